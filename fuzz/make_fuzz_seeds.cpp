@@ -1,0 +1,85 @@
+// Writes starting inputs for the fuzz targets: real dictionaries, volumes and names, so
+// that fuzzing begins from files that reach deep into the readers.
+#include "LibraryWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+using namespace lexoria;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put(const fs::path& p, const Bytes& b)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+}
+
+void Put(const fs::path& p, const std::string& s)
+{
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << s;
+}
+
+Bytes Block(int variant)
+{
+    BlockBuilder b(variant % 3);
+    b.BeginLine(19);
+    b.Word(40);
+    b.Word(3);
+    b.EndLine();
+    b.BeginLine(2);
+    b.Word(1);
+    b.Mark(13);
+    b.Word(2);
+    b.Mark(7);
+    b.Word(3);
+    b.Marker();
+    b.Word(4);
+    b.Mark(8);
+    b.Mark(11);
+    b.Word(5);
+    b.Mark(13);
+    b.Marker();
+    b.EndLine();
+    if (variant > 0) {
+        b.BeginLine(3);
+        b.Word(6);
+        b.Mark(7);
+        b.EndLine();
+        b.BeginLine();
+        b.Word(7);
+        b.Mark(39);
+        b.EndLine();
+    }
+    for (int f = 0; f < 2; ++f) {
+        b.BeginFootnote();
+        b.Word(8);
+        b.Mark(13);
+        b.Word(9);
+        b.EndLine();
+        b.BeginFootnoteLine();
+        b.Word(10);
+        b.Mark(11);
+        b.EndLine();
+    }
+    return WriteBlock(b.Finish());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const fs::path out = argc > 1 ? argv[1] : "seeds";
+    Put(out / "fuzz_dictionary" / "small", WriteDictionary({"Art", "Rozdzia\xB3", "", "ROZDZIA\xA3", "kodeks"}));
+    Put(out / "fuzz_dictionary" / "empty", WriteDictionary(std::vector<std::string>{}));
+    Put(out / "fuzz_volume" / "one", WriteVolume({{0, 0, 0, Block(0)}}));
+    Put(out / "fuzz_volume" / "three", WriteVolume({{0, 0, 0, Block(1)}, {1, 2, 1, Block(2)}, {3, 4, 0, Block(1)}}));
+    const char* names[] = {"Dz.U.2005.12.345", "Dz. U. z 1997 r. Nr 88, poz. 553", "Kodeks cywilny",
+                           "KODEKS POST\xCAPOWANIA CYWILNEGO", "Dz.U.2005..345", "2005.12.345."};
+    int i = 0;
+    for (const char* n : names) Put(out / "fuzz_reference" / std::to_string(i++), std::string(n));
+    return 0;
+}

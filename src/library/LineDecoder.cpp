@@ -1,0 +1,370 @@
+#include "LineDecoder.h"
+
+#include <algorithm>
+#include <array>
+#include <thread>
+
+namespace lexoria {
+
+namespace {
+
+struct MarkInfo {
+    char Text[2];
+    std::uint8_t Length;
+    bool SpaceBefore;
+    bool SpaceAfter;
+};
+
+// Mark code -> bytes (Windows-1250) and spacing. Codes not listed give no text, both flags set.
+constexpr std::array<MarkInfo, 256> MakeMarkTable()
+{
+    std::array<MarkInfo, 256> t{};
+    for (auto& m : t) m = {{0, 0}, 0, true, true};
+    struct Def {
+        int Code;
+        unsigned char A, B;
+        bool Before, After;
+    };
+    constexpr Def defs[] = {
+        {1, 0x20, 0x22, true, true}, {2, 0x23, 0, true, true},    {3, 0x24, 0, true, true},
+        {4, 0x25, 0, true, true},    {5, 0x26, 0, true, true},    {6, 0x27, 0, false, true},
+        {7, 0x28, 0, true, false},   {8, 0x29, 0, false, true},   {9, 0x2A, 0, true, true},
+        {10, 0x2B, 0, true, true},   {11, 0x2C, 0, false, true},  {12, 0x2D, 0, true, true},
+        {13, 0x2E, 0, false, true},  {14, 0x2F, 0, true, false},  {15, 0x3A, 0, false, true},
+        {16, 0x3B, 0, false, true},  {17, 0x3C, 0, true, true},   {18, 0x3D, 0, true, true},
+        {19, 0x3E, 0, true, true},   {20, 0x3F, 0, false, true},  {21, 0x40, 0, true, true},
+        {22, 0x5B, 0, true, false},  {23, 0x5C, 0, true, false},  {24, 0x5D, 0, false, true},
+        {25, 0x5E, 0, true, true},   {26, 0x5F, 0, true, false},  {27, 0x60, 0, true, true},
+        {28, 0x7B, 0, true, false},  {29, 0x7C, 0, true, false},  {30, 0x7D, 0, false, true},
+        {31, 0x7E, 0, true, true},   {34, 0x89, 0, false, true},  {35, 0x8B, 0, true, true},
+        {36, 0x91, 0, true, true},   {37, 0x92, 0, false, true},  {38, 0x93, 0, true, true},
+        {39, 0x20, 0x94, false, true}, {40, 0x95, 0, true, true}, {41, 0x96, 0, true, true},
+        {42, 0x9B, 0, true, true},   {43, 0xA1, 0, true, true},   {44, 0xA2, 0, true, true},
+        {46, 0xA8, 0, true, true},   {47, 0xA9, 0, true, true},   {48, 0xAB, 0, true, true},
+        {49, 0xAD, 0, true, true},   {50, 0xAE, 0, false, true},  {51, 0xB0, 0, false, true},
+        {52, 0xB1, 0, true, true},   {53, 0xB2, 0, true, true},   {54, 0xB4, 0, true, true},
+        {55, 0xB6, 0, true, true},   {56, 0xB7, 0, true, true},   {57, 0xB8, 0, true, true},
+        {58, 0xBB, 0, true, true},   {59, 0xBD, 0, false, true},  {60, 0xD7, 0, true, true},
+        {61, 0xF7, 0, true, true},   {62, 0xFF, 0, true, true},
+    };
+    for (const Def& d : defs) {
+        MarkInfo& m = t[d.Code];
+        m.Text[0] = static_cast<char>(d.A);
+        m.Text[1] = static_cast<char>(d.B);
+        m.Length = d.B ? 2 : 1;
+        m.SpaceBefore = d.Before;
+        m.SpaceAfter = d.After;
+    }
+    return t;
+}
+
+constexpr std::array<MarkInfo, 256> MarkTable = MakeMarkTable();
+
+constexpr std::string_view Prefixes[24] = {
+    "",        "ART",          "Art",          "\xA7",
+    "",        "",             "Ustawa",       "USTAWA",
+    "Kodeks",  "KODEKS",       "Cz\xEA\x9C\xE6", "CZ\xCA\x8C\xC6",
+    "Ksi\xEAga", "KSI\xCAGA",  "Tytu\xB3",     "TYTU\xA3",
+    "Dzia\xB3", "DZIA\xA3",    "Rozdzia\xB3",  "ROZDZIA\xA3",
+    "Oddzia\xB3", "ODDZIA\xA3", "Konstytucja", "KONSTYTUCJA",
+};
+
+// Footnotes beyond this many make the footnote pass give the processor away before each line.
+constexpr std::int64_t YieldAfterFootnotes = 515;
+
+} // namespace
+
+TPunctuation PunctuationText(std::uint8_t code)
+{
+    const MarkInfo& m = MarkTable[code];
+    return {std::string_view(m.Text, m.Length), m.SpaceBefore, m.SpaceAfter};
+}
+
+std::string_view PrefixText(std::uint8_t kind)
+{
+    return kind < 24 ? Prefixes[kind] : std::string_view();
+}
+
+LineDecoder::LineDecoder(const TBlockTables& tables, const TSlownik& dictionary,
+                         TDecodedDocument* doc)
+    : FT(tables), FDictionary(dictionary), FDoc(doc), FCollect(doc != nullptr),
+      FOut(doc ? &doc->Text : &FScratch), FWordPtr(tables.Words.data()),
+      FWordBytes(tables.WordBytes())
+{
+    FPendingStart = FOut->Size();
+    FGapCount = !FT.Znaki.empty() && FT.Znaki[0].Gap != 0 ? 1 : 0;
+    FCarry.reserve(16);
+    if (FT.Przypisy.size() > 1) {
+        FEntryIndex.reserve(FT.Przypisy.size());
+        for (std::size_t i = 0; i < FT.Przypisy.size(); ++i)
+            FEntryIndex.push_back(std::uint64_t(FT.Przypisy[i].Line) << 32 | i);
+        std::sort(FEntryIndex.begin(), FEntryIndex.end());
+    }
+}
+
+void LineDecoder::StartFootnotePass()
+{
+    FMarkerCount = 0;
+    FFootnoteLineCount = 0;
+    FEnded = false;
+}
+
+void LineDecoder::StoreRun(std::uint8_t kind)
+{
+    FDoc->Runs.push_back({static_cast<std::uint32_t>(FPendingStart),
+                          static_cast<std::uint32_t>(PendingLength()), kind});
+    FPendingStart = FOut->Size();
+}
+
+std::string LineDecoder::TakePending()
+{
+    std::string s(FOut->Data() + FPendingStart, PendingLength());
+    PendingReset();
+    return s;
+}
+
+// The first entry from the search start on that belongs to the current line. Entries are
+// found through an index sorted by line, so a document with many footnotes is not searched
+// from the search start to the end for every line.
+void LineDecoder::FindFootnoteEntry()
+{
+    FEntry = nullptr;
+    const auto& entries = FT.Przypisy;
+    if (FSearchStart >= entries.size() || FLine > 0xFFFF) return;
+    std::size_t found = entries.size();
+    if (entries[FSearchStart].Line == FLine) {
+        found = FSearchStart;
+    } else if (!FEntryIndex.empty()) {
+        const std::uint64_t key = std::uint64_t(FLine) << 32 | FSearchStart;
+        auto it = std::lower_bound(FEntryIndex.begin(), FEntryIndex.end(), key);
+        if (it != FEntryIndex.end() && (*it >> 32) == std::uint64_t(FLine))
+            found = static_cast<std::size_t>(*it & 0xFFFFFFFFu);
+    }
+    if (found < entries.size()) {
+        FEntry = &entries[found];
+        FSearchStart = found + 1;
+    }
+}
+
+void LineDecoder::EmitPunctuationGroup()
+{
+    const auto& z = FT.Znaki;
+    if (FMarkIndex >= z.size() || z[FMarkIndex].Gap != FGapCount) return;
+    do {
+        const MarkInfo& m = MarkTable[z[FMarkIndex].Code];
+        FOut->Put(std::string_view(m.Text, m.Length));
+        ++FMarkIndex;
+        ++FLineMarks;
+    } while (FMarkIndex < z.size() && z[FMarkIndex].Gap == 0);
+    FGapCount = 0;
+}
+
+void LineDecoder::WriteGroup()
+{
+    const auto& z = FT.Znaki;
+    do {
+        const MarkInfo& m = MarkTable[z[FMarkIndex].Code];
+        FOut->EnsureSpace(3);
+        if (!m.SpaceBefore) PendingPopBack();
+        FOut->PutUnchecked(m.Text, m.Length);
+        if (m.SpaceAfter) FOut->PutUnchecked(' ');
+        ++FMarkIndex;
+        ++FLineMarks;
+    } while (FMarkIndex < z.size() && z[FMarkIndex].Gap == 0);
+    FMarkBase += FGapCount;
+    FGapCount = 0;
+}
+
+void LineDecoder::EmitFootnoteMarkers(bool atLineEnd)
+{
+    if (!FEntry || FMarkerIndex >= FEntry->PositionCount ||
+        FT.Positions[FEntry->FirstPosition + FMarkerIndex] != FLineTokens)
+        return;
+    do {
+        ++FMarkerIndex;
+        ++FMarkerCount;
+        if (FCollect) {
+            StoreRun(KindText);
+            FDoc->Runs.push_back({static_cast<std::uint32_t>(FPendingStart), 0, KindMarker});
+            if (!atLineEnd) FOut->Put(' ');
+        } else if (atLineEnd) {
+            FOut->Put(" (" + std::to_string(FMarkerCount) + ")");
+        } else {
+            FOut->Put("(" + std::to_string(FMarkerCount) + ") ");
+        }
+        ++FGapCount;
+        ++FTokenCount;
+    } while (atLineEnd && FMarkerIndex < FEntry->PositionCount);
+
+    // A group of marks that stands right after the markers.
+    const auto& z = FT.Znaki;
+    if (FMarkIndex >= z.size()) return;
+    const std::int64_t g = z[FMarkIndex].Gap;
+    if (g == 1 || (!atLineEnd && g == FGapCount - 1)) {
+        std::int64_t step;
+        if (g == 1) {
+            FGapCount = 1;
+            step = 1;
+        } else {
+            FGapCount -= 1;
+            step = g;
+        }
+        if (!atLineEnd) PendingPopBack();
+        EmitPunctuationGroup();
+        ++FGapCount;
+        FOut->Put(' ');
+        FMarkBase += step;
+    }
+}
+
+void LineDecoder::CloseLine(bool mainPass, TStringList& target)
+{
+    // A footnote line beyond the footnotes that the block describes ends the pass.
+    if (!mainPass && FMarkerCount >= std::int64_t(FT.BlokPrzypisow.size())) {
+        FEnded = true;
+        return;
+    }
+
+    // G1: marks that belong to the next line (an opening parenthesis, say) are carried over,
+    // together with anything but spaces among the last characters.
+    const std::int64_t own = FT.ZnakiWWierszu[FLine];
+    const std::int64_t n = FLineMarks;
+    const std::int64_t t = (n > 0 && own > 0 && own < n) ? n - own : 0;
+    const std::size_t len = PendingLength();
+    const std::size_t take = std::uint64_t(t) + 1 < len ? std::size_t(t) + 1 : len;
+    FCarry.clear();
+    for (std::size_t i = FOut->Size() - take; i < FOut->Size(); ++i)
+        if (FOut->Data()[i] != ' ') FCarry.push_back(FOut->Data()[i]);
+    FOut->Truncate(FOut->Size() - take);
+
+    // G2, G3
+    EmitFootnoteMarkers(true);
+    if (!FT.Przypisy.empty() && own > FLineMarks) {
+        const std::int64_t times = own - FLineMarks;
+        --FGapCount;
+        for (std::int64_t i = 0; i < times; ++i) EmitPunctuationGroup();
+        ++FGapCount;
+    }
+
+    // G4: store the line.
+    if (mainPass) {
+        if (FCollect) {
+            StoreRun(KindText);
+        } else {
+            target.push_back(TakePending());
+        }
+        if (FLine > FT.TitleLineValue()) target.emplace_back();
+    } else {
+        if (FMarkerCount >= YieldAfterFootnotes) std::this_thread::yield();
+        if (FFootnoteLineCount == 0) {
+            target.emplace_back();
+            std::string first = "(" + std::to_string(FMarkerCount + 1) + ") ";
+            first.append(FOut->Data() + FPendingStart, PendingLength());
+            PendingReset();
+            target.push_back(std::move(first));
+        } else {
+            target.push_back(TakePending());
+        }
+    }
+
+    // G5
+    FLineTokens = 0;
+    FMarkerIndex = 0;
+    FLineMarks = 0;
+    FOut->Put(FCarry);
+    ++FLine;
+
+    // G6
+    if (mainPass) {
+        FindFootnoteEntry();
+    } else if (FMarkerCount < std::int64_t(FT.BlokPrzypisow.size()) &&
+               FT.BlokPrzypisow[FMarkerCount] == FFootnoteLineCount) {
+        ++FMarkerCount;
+        FFootnoteLineCount = 0;
+    } else {
+        ++FFootnoteLineCount;
+    }
+
+    // G7
+    if (mainPass && FCollect && FLine < std::int64_t(FT.SlowaWWierszu.size()))
+        FDoc->LineStarts.push_back(static_cast<std::uint32_t>(FDoc->Runs.size()));
+
+    // Run offsets are 32-bit; a document never comes near that, a damaged block might.
+    if (FCollect && FOut->Size() > 0xFFFFFF00u) FEnded = true;
+}
+
+void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
+                               TStringList& target)
+{
+    const bool mainPass = firstToken == 0;
+    const auto& z = FT.Znaki;
+    const std::int64_t lineCount = static_cast<std::int64_t>(FT.SlowaWWierszu.size());
+    FEnded = false;
+
+    for (std::int64_t token = firstToken; token <= lastToken && !FEnded; ++token) {
+        if (FLine >= lineCount) return; // a line the tables do not describe
+
+        // A: an opening parenthesis before the first token of a line.
+        if (FLineTokens == 0 && FMarkIndex < z.size() &&
+            z[FMarkIndex].Gap + FMarkBase == FTokenCount && z[FMarkIndex].Code == 7) {
+            FOut->Put('(');
+            FMarkBase += z[FMarkIndex].Gap;
+            ++FMarkIndex;
+            ++FLineMarks;
+            FGapCount = 1;
+        }
+
+        const std::uint8_t prefix =
+            mainPass && FLineTokens == 0 && FLine < std::int64_t(FT.Art.size()) ? FT.Art[FLine]
+                                                                                : 0;
+        if (prefix != 0) {
+            // B: a line prefix; whatever was pending is dropped.
+            PendingReset();
+            if (FCollect) {
+                FOut->Put(PrefixText(prefix));
+                StoreRun(prefix);
+                FOut->Put(' ');
+            } else {
+                FOut->Put(PrefixText(prefix));
+                FOut->Put(' ');
+            }
+        } else {
+            // C: a word.
+            if (!mainPass && FLineTokens == 0) {
+                PendingReset();
+                FOut->Put(' ');
+            }
+            EmitFootnoteMarkers(false);
+            if (std::uint64_t(FWordCount) >= FT.WordTotal) return; // word stream used up
+            std::uint32_t number = 0;
+            const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
+            switch (FWordBytes) {
+            case 1: number = p[0]; break;
+            case 2: number = p[0] | std::uint32_t(p[1]) << 8; break;
+            case 4:
+                number = p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                         std::uint32_t(p[3]) << 24;
+                break;
+            default: break;
+            }
+            FWordPtr += FWordBytes;
+            std::string_view word =
+                number < FDictionary.Loaded() ? FDictionary.Word(number) : std::string_view();
+            FOut->EnsureSpace(word.size() + 1);
+            if (!word.empty()) FOut->PutUnchecked(word.data(), word.size());
+            FOut->PutUnchecked(' ');
+            ++FWordCount;
+        }
+
+        // D, E, F
+        ++FLineTokens;
+        ++FTokenCount;
+        if (FMarkIndex < z.size() && z[FMarkIndex].Gap == FGapCount) WriteGroup();
+        ++FGapCount;
+
+        // G
+        if (FLineTokens == FT.SlowaWWierszu[FLine]) CloseLine(mainPass, target);
+    }
+}
+
+} // namespace lexoria

@@ -1,0 +1,85 @@
+#pragma once
+// The line decoder: turns the token stream of a block back into text. A main pass builds the
+// document's lines as typed runs (collect mode) or plain text lines (text mode); a footnote
+// pass continues with the same counters and writes the footnote texts as plain lines.
+//
+// Words and prefixes are tokens; punctuation marks are placed between tokens by a table of
+// (code, gap) pairs, where the gap counts tokens since the last group of marks; footnote
+// markers stand at token positions of a line and count as tokens themselves.
+
+#include "BlockTables.h"
+#include "CharBuffer.h"
+#include "Pliki.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lexoria {
+
+struct TPunctuation {
+    std::string_view Text;
+    bool SpaceBefore;
+    bool SpaceAfter;
+};
+
+TPunctuation PunctuationText(std::uint8_t code);
+std::string_view PrefixText(std::uint8_t kind);
+
+class LineDecoder {
+public:
+    // doc receives the runs in collect mode; it is null in text mode.
+    LineDecoder(const TBlockTables& tables, const TSlownik& dictionary, TDecodedDocument* doc);
+
+    void DecodeTokens(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
+    void EmitFootnoteMarkers(bool atLineEnd);
+    void EmitPunctuationGroup();
+    void FindFootnoteEntry();
+
+    // Between the passes: footnotes are counted afresh.
+    void StartFootnotePass();
+    std::int64_t WordCount() const { return FWordCount; }
+
+private:
+    std::size_t PendingLength() const { return FOut->Size() - FPendingStart; }
+    void PendingPopBack()
+    {
+        if (FOut->Size() > FPendingStart) FOut->Truncate(FOut->Size() - 1);
+    }
+    void PendingReset() { FOut->Truncate(FPendingStart); }
+    void StoreRun(std::uint8_t kind);
+    std::string TakePending();
+    void WriteGroup(); // step E: a group with its spacing rules
+    void CloseLine(bool mainPass, TStringList& target);
+
+    const TBlockTables& FT;
+    const TSlownik& FDictionary;
+    TDecodedDocument* FDoc;
+    const bool FCollect;
+    CharBuffer FScratch; // the pending text's home in text mode
+    CharBuffer* FOut;    // where the pending text lives: the document text or FScratch
+    std::size_t FPendingStart = 0;
+    std::string FCarry;
+
+    std::vector<std::uint64_t> FEntryIndex; // (Line << 32 | entry), sorted
+
+    const std::byte* FWordPtr;
+    int FWordBytes;
+
+    std::int64_t FLine = 0;
+    std::int64_t FLineTokens = 0;
+    std::int64_t FTokenCount = 0;
+    std::int64_t FWordCount = 0;
+    std::size_t FMarkIndex = 0;
+    std::int64_t FGapCount = 0;
+    std::int64_t FMarkBase = 0;
+    std::int64_t FLineMarks = 0;
+    const TPrzypis* FEntry = nullptr;
+    std::size_t FSearchStart = 0;
+    std::uint32_t FMarkerIndex = 0;
+    std::int64_t FMarkerCount = 0;
+    std::int64_t FFootnoteLineCount = 0;
+    bool FEnded = false; // the block broke a consistency rule: the pass stops
+};
+
+} // namespace lexoria

@@ -1,0 +1,17 @@
+#pragma once
+// The one place where Windows-1250 text meets the rest of the world: Qt's UTF-16 strings
+// and the UTF-8 of terminals and JSON.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace lexoria::Cp1250 {
+
+QString ToQString(std::string_view cp1250);
+std::string FromQString(const QString& text);
+std::string ToUtf8(std::string_view cp1250);
+std::string FromUtf8(std::string_view utf8);
+
+} // namespace lexoria::Cp1250
