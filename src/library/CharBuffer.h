@@ -66,6 +66,10 @@ public:
         if (!s.empty()) PutUnchecked(s.data(), s.size());
     }
 
+    // Raw writing: EnsureSpace first, write at End(), then Advance by what was written.
+    char* End() { return FData + FSize; }
+    void Advance(std::size_t n) { FSize += n; }
+
     void Truncate(std::size_t n)
     {
         if (n < FSize) FSize = n;

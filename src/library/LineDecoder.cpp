@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
+#include <cstring>
 
 namespace lexoria {
 
@@ -69,9 +69,6 @@ constexpr std::string_view Prefixes[24] = {
     "Oddzia\xB3", "ODDZIA\xA3", "Konstytucja", "KONSTYTUCJA",
 };
 
-// Footnotes beyond this many make the footnote pass give the processor away before each line.
-constexpr std::int64_t YieldAfterFootnotes = 515;
-
 } // namespace
 
 TPunctuation PunctuationText(std::uint8_t code)
@@ -94,6 +91,11 @@ LineDecoder::LineDecoder(const TBlockTables& tables, const TSlownik& dictionary,
     FPendingStart = FOut->Size();
     FGapCount = !FT.Znaki.empty() && FT.Znaki[0].Gap != 0 ? 1 : 0;
     FCarry.reserve(16);
+    // Where the entries start to be in ascending line order (in a sound block: at once).
+    FSortedFrom = FT.Przypisy.size();
+    while (FSortedFrom > 0 && (FSortedFrom == FT.Przypisy.size() ||
+                               FT.Przypisy[FSortedFrom - 1].Line <= FT.Przypisy[FSortedFrom].Line))
+        --FSortedFrom;
     if (FT.Przypisy.size() > 1) {
         FEntryIndex.reserve(FT.Przypisy.size());
         for (std::size_t i = 0; i < FT.Przypisy.size(); ++i)
@@ -132,8 +134,11 @@ void LineDecoder::FindFootnoteEntry()
     const auto& entries = FT.Przypisy;
     if (FSearchStart >= entries.size() || FLine > 0xFFFF) return;
     std::size_t found = entries.size();
-    if (entries[FSearchStart].Line == FLine) {
+    const std::int64_t next = entries[FSearchStart].Line;
+    if (next == FLine) {
         found = FSearchStart;
+    } else if (FSearchStart >= FSortedFrom && next > FLine) {
+        // The entries from here on are in line order and all lie further on.
     } else if (!FEntryIndex.empty()) {
         const std::uint64_t key = std::uint64_t(FLine) << 32 | FSearchStart;
         auto it = std::lower_bound(FEntryIndex.begin(), FEntryIndex.end(), key);
@@ -164,10 +169,13 @@ void LineDecoder::WriteGroup()
     const auto& z = FT.Znaki;
     do {
         const MarkInfo& m = MarkTable[z[FMarkIndex].Code];
-        FOut->EnsureSpace(3);
+        FOut->EnsureSpace(4);
         if (!m.SpaceBefore) PendingPopBack();
-        FOut->PutUnchecked(m.Text, m.Length);
-        if (m.SpaceAfter) FOut->PutUnchecked(' ');
+        char* d = FOut->End();
+        d[0] = m.Text[0]; // both bytes always; only Length of them count
+        d[1] = m.Text[1];
+        d[m.Length] = ' ';
+        FOut->Advance(m.Length + (m.SpaceAfter ? 1 : 0));
         ++FMarkIndex;
         ++FLineMarks;
     } while (FMarkIndex < z.size() && z[FMarkIndex].Gap == 0);
@@ -255,7 +263,6 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
         }
         if (FLine > FT.TitleLineValue()) target.emplace_back();
     } else {
-        if (FMarkerCount >= YieldAfterFootnotes) std::this_thread::yield();
         if (FFootnoteLineCount == 0) {
             target.emplace_back();
             std::string first = "(" + std::to_string(FMarkerCount + 1) + ") ";
@@ -293,6 +300,120 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
     if (FCollect && FOut->Size() > 0xFFFFFF00u) FEnded = true;
 }
 
+// How many of the next tokens are plain words in the middle of a line: no line start before
+// them, no footnote marker, not the token that closes the line, and no punctuation group
+// after any of them but perhaps the last. Such words need none of the steps but the word
+// itself, and the last one its group.
+std::int64_t LineDecoder::PlainWordsAhead(std::int64_t tokensLeft) const
+{
+    if (FLineTokens == 0) return 0;
+    std::int64_t k = std::int64_t(FT.SlowaWWierszu[FLine]) - FLineTokens - 1;
+    if (k <= 0) return 0;
+    if (tokensLeft < k) k = tokensLeft;
+    const std::int64_t wordsLeft = std::int64_t(FT.WordTotal) - FWordCount;
+    if (wordsLeft < k) k = wordsLeft;
+    if (FEntry && FMarkerIndex < FEntry->PositionCount) {
+        const std::int64_t p = FT.Positions[FEntry->FirstPosition + FMarkerIndex];
+        if (p >= FLineTokens && p - FLineTokens < k) k = p - FLineTokens;
+    }
+    if (FMarkIndex < FT.Znaki.size()) {
+        const std::int64_t g = FT.Znaki[FMarkIndex].Gap;
+        if (g >= FGapCount && g - FGapCount + 1 < k) k = g - FGapCount + 1;
+    }
+    return k;
+}
+
+// Appends a word and the space after it. A short word is copied with one fixed-size move:
+// the dictionary pool has slack after every word and the buffer is made roomy enough.
+inline void LineDecoder::AppendWord(std::uint32_t number)
+{
+    CharBuffer& out = *FOut;
+    out.EnsureSpace(256 + TSlownik::Slack);
+    char* dst = out.End();
+    std::size_t length = 0;
+    if (number < FDictionary.Loaded()) {
+        const char* src = FDictionary.WordData(number);
+        length = FDictionary.WordLength(number);
+        if (length <= TSlownik::Slack)
+            std::memcpy(dst, src, TSlownik::Slack);
+        else
+            std::memcpy(dst, src, length);
+    }
+    dst[length] = ' ';
+    out.Advance(length + 1);
+}
+
+inline std::uint32_t LineDecoder::ReadWordNumber()
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
+    FWordPtr += FWordBytes;
+    switch (FWordBytes) {
+    case 1: return p[0];
+    case 2: return p[0] | std::uint32_t(p[1]) << 8;
+    case 4:
+        return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    default: return 0;
+    }
+}
+
+template <int Bytes>
+static inline std::uint32_t WordNumberAt(const unsigned char* p)
+{
+    if constexpr (Bytes == 1) {
+        return p[0];
+    } else if constexpr (Bytes == 2) {
+        return p[0] | std::uint32_t(p[1]) << 8;
+    } else if constexpr (Bytes == 4) {
+        return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+    } else {
+        return 0;
+    }
+}
+
+// The hot loop of decoding. A short word is copied with one fixed-size move (the pool has
+// slack after every word and room is made in the buffer), so a word costs a handful of
+// instructions; room is made for a chunk of words at a time.
+template <int Bytes>
+void LineDecoder::PlainWords(std::int64_t count)
+{
+    constexpr std::size_t Slack = TSlownik::Slack;
+    constexpr std::int64_t Chunk = 16;
+    const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
+    const std::uint64_t loaded = FDictionary.Loaded();
+    const std::uint64_t* packed = FDictionary.PackedAddress(0);
+    const char* pool = FDictionary.PoolData();
+    CharBuffer& out = *FOut;
+    for (std::int64_t left = count; left > 0;) {
+        const std::int64_t n = left < Chunk ? left : Chunk;
+        left -= n;
+        out.EnsureSpace(std::size_t(n) * (256 + Slack));
+        char* dst = out.End();
+        char* const start = dst;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::uint32_t number = WordNumberAt<Bytes>(p);
+            p += Bytes;
+            const std::uint64_t e = number < loaded ? packed[number] : 0;
+            const std::size_t length = e & 0xFF;
+            const char* src = pool + (e >> 8);
+            std::memcpy(dst, src, Slack);
+            if (length > Slack) [[unlikely]]
+                std::memcpy(dst, src, length);
+            dst[length] = ' ';
+            dst += length + 1;
+        }
+        out.Advance(std::size_t(dst - start));
+    }
+    FWordPtr = reinterpret_cast<const std::byte*>(p);
+    FWordCount += count;
+
+    // Steps D to F for the words; only the last can have a group after it.
+    FLineTokens += count;
+    FTokenCount += count;
+    FGapCount += count - 1;
+    if (FMarkIndex < FT.Znaki.size() && FT.Znaki[FMarkIndex].Gap == FGapCount) WriteGroup();
+    ++FGapCount;
+}
+
 void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
                                TStringList& target)
 {
@@ -301,8 +422,20 @@ void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
     const std::int64_t lineCount = static_cast<std::int64_t>(FT.SlowaWWierszu.size());
     FEnded = false;
 
-    for (std::int64_t token = firstToken; token <= lastToken && !FEnded; ++token) {
+    std::int64_t token = firstToken;
+    while (token <= lastToken && !FEnded) {
         if (FLine >= lineCount) return; // a line the tables do not describe
+
+        if (const std::int64_t plain = PlainWordsAhead(lastToken - token + 1); plain > 0) {
+            switch (FWordBytes) {
+            case 1: PlainWords<1>(plain); break;
+            case 2: PlainWords<2>(plain); break;
+            case 4: PlainWords<4>(plain); break;
+            default: PlainWords<0>(plain); break;
+            }
+            token += plain;
+            continue;
+        }
 
         // A: an opening parenthesis before the first token of a line.
         if (FLineTokens == 0 && FMarkIndex < z.size() &&
@@ -336,23 +469,7 @@ void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
             }
             EmitFootnoteMarkers(false);
             if (std::uint64_t(FWordCount) >= FT.WordTotal) return; // word stream used up
-            std::uint32_t number = 0;
-            const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
-            switch (FWordBytes) {
-            case 1: number = p[0]; break;
-            case 2: number = p[0] | std::uint32_t(p[1]) << 8; break;
-            case 4:
-                number = p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-                         std::uint32_t(p[3]) << 24;
-                break;
-            default: break;
-            }
-            FWordPtr += FWordBytes;
-            std::string_view word =
-                number < FDictionary.Loaded() ? FDictionary.Word(number) : std::string_view();
-            FOut->EnsureSpace(word.size() + 1);
-            if (!word.empty()) FOut->PutUnchecked(word.data(), word.size());
-            FOut->PutUnchecked(' ');
+            AppendWord(ReadWordNumber());
             ++FWordCount;
         }
 
@@ -364,6 +481,7 @@ void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
 
         // G
         if (FLineTokens == FT.SlowaWWierszu[FLine]) CloseLine(mainPass, target);
+        ++token;
     }
 }
 

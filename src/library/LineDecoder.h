@@ -51,6 +51,11 @@ private:
     std::string TakePending();
     void WriteGroup(); // step E: a group with its spacing rules
     void CloseLine(bool mainPass, TStringList& target);
+    std::int64_t PlainWordsAhead(std::int64_t tokensLeft) const;
+    std::uint32_t ReadWordNumber();
+    void AppendWord(std::uint32_t number);
+    template <int Bytes>
+    void PlainWords(std::int64_t count);
 
     const TBlockTables& FT;
     const TSlownik& FDictionary;
@@ -62,6 +67,7 @@ private:
     std::string FCarry;
 
     std::vector<std::uint64_t> FEntryIndex; // (Line << 32 | entry), sorted
+    std::size_t FSortedFrom = 0;
 
     const std::byte* FWordPtr;
     int FWordBytes;

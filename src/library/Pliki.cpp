@@ -17,24 +17,27 @@ namespace lexoria {
 
 void TSlownik::Clear()
 {
-    FPool.clear();
-    FOffsets.clear();
+    FPool.assign(Slack, '\0');
+    FWords.clear();
     FData.clear();
     FSize = 0;
 }
 
 void TSlownik::Reserve(std::size_t entries, std::size_t poolBytes)
 {
-    FOffsets.reserve(entries + 1);
+    FWords.reserve(entries);
     FData.reserve(entries);
-    FPool.reserve(poolBytes);
+    FPool.reserve(poolBytes + Slack);
 }
 
+// The pool always ends with Slack zero bytes after the last word.
 void TSlownik::Append(std::string_view word, std::uint32_t data)
 {
-    if (FOffsets.empty()) FOffsets.push_back(0);
+    if (FPool.size() < Slack) FPool.assign(Slack, '\0');
+    FPool.resize(FPool.size() - Slack);
+    FWords.push_back(std::uint64_t(FPool.size()) << 8 | (word.size() & 0xFF));
     FPool.append(word);
-    FOffsets.push_back(static_cast<std::uint32_t>(FPool.size()));
+    FPool.append(Slack, '\0');
     FData.push_back(data);
     if (FSize < FData.size()) FSize = FData.size();
 }
@@ -304,7 +307,7 @@ void TPliki::DecodeBlock(TStringList& mainLines, TStringList& footnoteLines, boo
         // Room for the whole text up front, from the dictionary's average word length; a
         // damaged header cannot make it ask for more than a multiple of the block.
         const std::size_t words = FDictionary.Loaded();
-        const double average = words ? double(FDictionary.PoolBytes()) / double(words) : 8.0;
+        const double average = words ? double((FDictionary.PoolBytes() - TSlownik::Slack)) / double(words) : 8.0;
         const double tokens = t.LastMainToken >= 0 ? double(t.LastMainToken) + 1 : 0.0;
         const double estimate = tokens * (average + 1.0) + 2.0 * double(t.Znaki.size());
         const double cap = 16.0 * double(FStream.size()) + 4096.0;

@@ -156,16 +156,27 @@ public:
     bool empty() const { return FSize == 0; }
     TWpisSlownika operator[](std::size_t i) const
     {
-        if (i + 1 >= FOffsets.size()) return {};
+        if (i >= FWords.size()) return {};
         return {Word(i), FData[i]};
     }
     std::string_view Word(std::size_t i) const
     {
-        return {FPool.data() + FOffsets[i], FOffsets[i + 1] - FOffsets[i]};
+        return {WordData(i), WordLength(i)};
     }
     // Number of words that really came from the file; numbers at or above it read as empty.
-    std::size_t Loaded() const { return FOffsets.empty() ? 0 : FOffsets.size() - 1; }
+    std::size_t Loaded() const { return FWords.size(); }
     std::size_t PoolBytes() const { return FPool.size(); }
+
+    // Bytes readable past the start of any word: the pool is padded so that the decoder
+    // may copy a short word with one fixed-size move.
+    static constexpr std::size_t Slack = 16;
+    // A word's place in the pool and its length, packed in one value so that the decoder
+    // finds both with one load: offset << 8 | length.
+    std::uint64_t Packed(std::size_t i) const { return FWords[i]; }
+    const std::uint64_t* PackedAddress(std::size_t i) const { return FWords.data() + i; }
+    const char* PoolData() const { return FPool.data(); }
+    const char* WordData(std::size_t i) const { return FPool.data() + (FWords[i] >> 8); }
+    std::size_t WordLength(std::size_t i) const { return FWords[i] & 0xFF; }
 
     void Clear();
     void Reserve(std::size_t entries, std::size_t poolBytes);
@@ -174,7 +185,7 @@ public:
 
 private:
     std::string FPool;
-    std::vector<std::uint32_t> FOffsets; // FOffsets[i]..FOffsets[i+1] is word i
+    std::vector<std::uint64_t> FWords; // offset << 8 | length, per word
     std::vector<std::uint32_t> FData;
     std::size_t FSize = 0;
 };

@@ -1,0 +1,33 @@
+#pragma once
+// Generates a code of realistic size and structure for benchmarks: headings of every level,
+// articles and paragraphs of sentences with punctuation, and footnotes every few articles.
+// Words come from the Polish word list with Zipf-like frequencies (short words commoner),
+// as in real legal text. Nothing generated here is ever committed.
+
+#include "LibraryWriter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lexoria::bench {
+
+struct CorpusOptions {
+    std::size_t TargetTextBytes = 3'200'000; // decoded main text, roughly
+    std::size_t Vocabulary = 50'000;         // distinct words taken from the list
+    std::uint32_t Seed = 2026;
+    std::string WordList = "/usr/share/dict/polish";
+};
+
+struct Corpus {
+    std::vector<std::string> Words; // the dictionary, Windows-1250
+    Bytes Block;                    // one document block
+    std::size_t MainLines = 0;
+    std::size_t Footnotes = 0;
+};
+
+// Throws std::runtime_error when the word list cannot be read.
+Corpus GenerateCode(const CorpusOptions& options);
+
+} // namespace lexoria::bench

@@ -1,0 +1,105 @@
+// lexoria-cli as a script sees it: the exact JSON of dump, the catalogue, and exit codes.
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+using namespace lexoria;
+using namespace lexoria::test;
+
+namespace {
+
+struct Result {
+    int Exit;
+    std::string Out;
+};
+
+Result RunCli(const std::string& args)
+{
+    const std::string command = std::string(LEXORIA_CLI) + " " + args + " 2>/dev/null";
+    Result r{-1, {}};
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+class Cli : public ::testing::Test {
+protected:
+    Cli()
+    {
+        std::filesystem::create_directories(FDir / "Lexoria");
+        WriteFile(FDir / "Zuvadaruv.sko", FromBytes(ExampleWords()));
+        WriteFile(FDir.Path() / "Lexoria" / "Lexoria.rdu",
+                  WriteVolume({{0, 0, 0, ExampleBlock()}, {6, 6, 0, ExampleBlock()}, {13, 12, 0, ExampleBlock()}}));
+        WriteFile(FDir.Path() / "Lexoria" / "2005.rdu", WriteVolume({{12, 345, 0, ExampleBlock()}}));
+        FOptions = "--data " + Quote(FDir / "Lexoria") + " --dictionary " + Quote(FDir / "Zuvadaruv.sko");
+    }
+    static Bytes FromBytes(const std::vector<std::string>& words) { return WriteDictionary(words); }
+
+    TempDir FDir;
+    std::string FOptions;
+};
+
+TEST_F(Cli, DumpPrintsTheListsAndLinesAsOneJsonObject)
+{
+    const Result r = RunCli("dump " + FOptions + " 'Kodeks cywilny'");
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out,
+              "{\"catalogue\": [\"Kodeks cywilny\", \"Kodeks postępowania cywilnego\", \"\"], "
+              "\"lines\": [[{\"kind\": 2, \"text\": \"Art\"}, "
+              "{\"kind\": 0, \"text\": \" 5. Przepis stosuje się, odpowiednio (zob. uwagi).\"}, "
+              "{\"kind\": 4, \"text\": \"\"}, {\"kind\": 0, \"text\": \"\"}]], "
+              "\"main_lines\": [], "
+              "\"footnote_lines\": [\"\", \"(1)  Dz.U. Nr 12, poz. 345.\"], "
+              "\"messages\": []}\n");
+}
+
+TEST_F(Cli, DumpInTextModeAndOfTheCatalogueOnly)
+{
+    Result r = RunCli("dump --text-mode " + FOptions + " 'kodeks postępowania cywilnego'");
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_NE(r.Out.find("\"lines\": [], \"main_lines\": [\"Art 5. Przepis stosuje się, odpowiednio "
+                         "(zob. uwagi). (1)\"]"),
+              std::string::npos)
+        << r.Out;
+
+    r = RunCli("dump --catalogue-only " + FOptions + " Dz.U.2005.12.345");
+    EXPECT_EQ(r.Out, "{\"catalogue\": [\"Dz.U.2005.12.345\"], \"lines\": [], \"main_lines\": [], "
+                     "\"footnote_lines\": [], \"messages\": []}\n");
+}
+
+TEST_F(Cli, MessagesAreListedAndDoNotFailTheDump)
+{
+    const Result r = RunCli("dump " + FOptions + " 'Dz.U.2005.12.7 \"x\"'");
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_NE(r.Out.find("\"messages\": [\"Nie ma: Dz.U.2005.12.7 \\\"x\\\"\"]"), std::string::npos) << r.Out;
+}
+
+TEST_F(Cli, ErrorsOfThePlatformExitNonZero)
+{
+    EXPECT_NE(RunCli("dump " + FOptions + " Dz.U.2005..345").Exit, 0);
+    std::filesystem::create_directory(FDir.Path() / "Lexoria" / "1999.rdu");
+    EXPECT_NE(RunCli("dump " + FOptions + " Dz.U.1999.1.1").Exit, 0);
+    EXPECT_EQ(RunCli("nonsense").Exit, 2);
+}
+
+TEST_F(Cli, CatalogueListsTheTitles)
+{
+    Result r = RunCli("catalogue --data " + Quote(FDir / "Lexoria"));
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, "Kodeks cywilny\nKodeks postępowania cywilnego\n\n");
+    r = RunCli("catalogue --data " + Quote(FDir / "Lexoria") + " Dz.U.2005.1.1");
+    EXPECT_EQ(r.Out, "Dz.U.2005.12.345\n");
+}
+
+} // namespace
