@@ -69,6 +69,7 @@ public:
     // Raw writing: EnsureSpace first, write at End(), then Advance by what was written.
     char* End() { return FData + FSize; }
     void Advance(std::size_t n) { FSize += n; }
+    void SetEnd(const char* end) { FSize = std::size_t(end - FData); }
 
     void Truncate(std::size_t n)
     {

@@ -166,19 +166,30 @@ void LineDecoder::EmitPunctuationGroup()
 
 void LineDecoder::WriteGroup()
 {
-    const auto& z = FT.Znaki;
+    const TZnak* const z = FT.Znaki.data();
+    const std::size_t size = FT.Znaki.size();
+    std::size_t index = FMarkIndex;
+    CharBuffer& out = *FOut;
     do {
-        const MarkInfo& m = MarkTable[z[FMarkIndex].Code];
-        FOut->EnsureSpace(4);
-        if (!m.SpaceBefore) PendingPopBack();
-        char* d = FOut->End();
-        d[0] = m.Text[0]; // both bytes always; only Length of them count
-        d[1] = m.Text[1];
-        d[m.Length] = ' ';
-        FOut->Advance(m.Length + (m.SpaceAfter ? 1 : 0));
-        ++FMarkIndex;
-        ++FLineMarks;
-    } while (FMarkIndex < z.size() && z[FMarkIndex].Gap == 0);
+        // Room for a batch of marks; each writes at most three bytes.
+        constexpr std::size_t Batch = 64;
+        out.EnsureSpace(3 * Batch);
+        char* const pendingStart = out.Data() + FPendingStart;
+        char* d = out.End();
+        std::size_t written = 0;
+        do {
+            const MarkInfo& m = MarkTable[z[index].Code];
+            if (!m.SpaceBefore && d > pendingStart) --d;
+            d[0] = m.Text[0]; // both bytes always; only Length of them count
+            d[1] = m.Text[1];
+            d[m.Length] = ' ';
+            d += m.Length + (m.SpaceAfter ? 1 : 0);
+            ++index;
+        } while (index < size && z[index].Gap == 0 && ++written < Batch);
+        out.SetEnd(d);
+    } while (index < size && z[index].Gap == 0);
+    FLineMarks += std::int64_t(index - FMarkIndex);
+    FMarkIndex = index;
     FMarkBase += FGapCount;
     FGapCount = 0;
 }
@@ -300,62 +311,6 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
     if (FCollect && FOut->Size() > 0xFFFFFF00u) FEnded = true;
 }
 
-// How many of the next tokens are plain words in the middle of a line: no line start before
-// them, no footnote marker, not the token that closes the line, and no punctuation group
-// after any of them but perhaps the last. Such words need none of the steps but the word
-// itself, and the last one its group.
-std::int64_t LineDecoder::PlainWordsAhead(std::int64_t tokensLeft) const
-{
-    if (FLineTokens == 0) return 0;
-    std::int64_t k = std::int64_t(FT.SlowaWWierszu[FLine]) - FLineTokens - 1;
-    if (k <= 0) return 0;
-    if (tokensLeft < k) k = tokensLeft;
-    const std::int64_t wordsLeft = std::int64_t(FT.WordTotal) - FWordCount;
-    if (wordsLeft < k) k = wordsLeft;
-    if (FEntry && FMarkerIndex < FEntry->PositionCount) {
-        const std::int64_t p = FT.Positions[FEntry->FirstPosition + FMarkerIndex];
-        if (p >= FLineTokens && p - FLineTokens < k) k = p - FLineTokens;
-    }
-    if (FMarkIndex < FT.Znaki.size()) {
-        const std::int64_t g = FT.Znaki[FMarkIndex].Gap;
-        if (g >= FGapCount && g - FGapCount + 1 < k) k = g - FGapCount + 1;
-    }
-    return k;
-}
-
-// Appends a word and the space after it. A short word is copied with one fixed-size move:
-// the dictionary pool has slack after every word and the buffer is made roomy enough.
-inline void LineDecoder::AppendWord(std::uint32_t number)
-{
-    CharBuffer& out = *FOut;
-    out.EnsureSpace(256 + TSlownik::Slack);
-    char* dst = out.End();
-    std::size_t length = 0;
-    if (number < FDictionary.Loaded()) {
-        const char* src = FDictionary.WordData(number);
-        length = FDictionary.WordLength(number);
-        if (length <= TSlownik::Slack)
-            std::memcpy(dst, src, TSlownik::Slack);
-        else
-            std::memcpy(dst, src, length);
-    }
-    dst[length] = ' ';
-    out.Advance(length + 1);
-}
-
-inline std::uint32_t LineDecoder::ReadWordNumber()
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
-    FWordPtr += FWordBytes;
-    switch (FWordBytes) {
-    case 1: return p[0];
-    case 2: return p[0] | std::uint32_t(p[1]) << 8;
-    case 4:
-        return p[0] | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-    default: return 0;
-    }
-}
-
 template <int Bytes>
 static inline std::uint32_t WordNumberAt(const unsigned char* p)
 {
@@ -370,18 +325,19 @@ static inline std::uint32_t WordNumberAt(const unsigned char* p)
     }
 }
 
-// The hot loop of decoding. A short word is copied with one fixed-size move (the pool has
-// slack after every word and room is made in the buffer), so a word costs a handful of
-// instructions; room is made for a chunk of words at a time.
+// Copies count words from the word stream, each followed by a space. This is the hot loop
+// of decoding: a short word is copied with one fixed-size move (the pool has slack after
+// every word and room is made in the buffer first), and 8- and 16-bit word numbers index
+// the padded entry table without a bounds check.
 template <int Bytes>
-void LineDecoder::PlainWords(std::int64_t count)
+inline void LineDecoder::CopyWords(std::int64_t count)
 {
     constexpr std::size_t Slack = TSlownik::Slack;
     constexpr std::int64_t Chunk = 16;
     const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
-    const std::uint64_t loaded = FDictionary.Loaded();
-    const std::uint64_t* packed = FDictionary.PackedAddress(0);
-    const char* pool = FDictionary.PoolData();
+    const std::uint64_t* const table = FDictionary.PackedAddress(0);
+    const std::size_t tableSize = FDictionary.PackedSize();
+    const char* const pool = FDictionary.PoolData();
     CharBuffer& out = *FOut;
     for (std::int64_t left = count; left > 0;) {
         const std::int64_t n = left < Chunk ? left : Chunk;
@@ -389,10 +345,15 @@ void LineDecoder::PlainWords(std::int64_t count)
         out.EnsureSpace(std::size_t(n) * (256 + Slack));
         char* dst = out.End();
         char* const start = dst;
-        for (std::int64_t i = 0; i < n; ++i) {
+        const unsigned char* const end = p + n * Bytes;
+        do {
             const std::uint32_t number = WordNumberAt<Bytes>(p);
             p += Bytes;
-            const std::uint64_t e = number < loaded ? packed[number] : 0;
+            std::uint64_t e;
+            if constexpr (Bytes == 4)
+                e = number < tableSize ? table[number] : 0;
+            else
+                e = table[number];
             const std::size_t length = e & 0xFF;
             const char* src = pool + (e >> 8);
             std::memcpy(dst, src, Slack);
@@ -400,41 +361,98 @@ void LineDecoder::PlainWords(std::int64_t count)
                 std::memcpy(dst, src, length);
             dst[length] = ' ';
             dst += length + 1;
+        } while (p != end && Bytes != 0);
+        if constexpr (Bytes == 0) {
+            // No word numbers to read: every word is empty.
+            for (std::int64_t i = 1; i < n; ++i) *dst++ = ' ';
         }
         out.Advance(std::size_t(dst - start));
     }
     FWordPtr = reinterpret_cast<const std::byte*>(p);
     FWordCount += count;
+}
 
-    // Steps D to F for the words; only the last can have a group after it.
-    FLineTokens += count;
-    FTokenCount += count;
-    FGapCount += count - 1;
-    if (FMarkIndex < FT.Znaki.size() && FT.Znaki[FMarkIndex].Gap == FGapCount) WriteGroup();
-    ++FGapCount;
+template <int Bytes>
+static std::size_t WordBytes(const TBlockTables& t, const TSlownik& dictionary)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(t.Words.data());
+    const auto* const end = p + t.Words.size();
+    const std::uint64_t* const table = dictionary.PackedAddress(0);
+    const std::size_t tableSize = dictionary.PackedSize();
+    std::size_t sum = 0;
+    for (; p != end; p += Bytes) {
+        const std::uint32_t n = WordNumberAt<Bytes>(p);
+        sum += (Bytes == 4 ? (n < tableSize ? table[n] : 0) : table[n]) & 0xFF;
+    }
+    return sum;
+}
+
+std::size_t TextBytesBound(const TBlockTables& t, const TSlownik& dictionary)
+{
+    std::size_t words = 0;
+    switch (t.WordBytes()) {
+    case 1: words = WordBytes<1>(t, dictionary); break;
+    case 2: words = WordBytes<2>(t, dictionary); break;
+    case 4: words = WordBytes<4>(t, dictionary); break;
+    default: break;
+    }
+    // Each word adds a space; a line's prefix is at most 11 bytes and a space; a mark at
+    // most three bytes; the buffer keeps room for one more word and a batch of marks.
+    return words + t.WordTotal + 12 * t.Art.size() + 3 * t.Znaki.size() + 256 + 3 * 64 +
+           TSlownik::Slack;
 }
 
 void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
                                TStringList& target)
 {
+    switch (FWordBytes) {
+    case 1: DecodeTokensOf<1>(firstToken, lastToken, target); break;
+    case 2: DecodeTokensOf<2>(firstToken, lastToken, target); break;
+    case 4: DecodeTokensOf<4>(firstToken, lastToken, target); break;
+    default: DecodeTokensOf<0>(firstToken, lastToken, target); break;
+    }
+}
+
+template <int Bytes>
+void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken,
+                                 TStringList& target)
+{
     const bool mainPass = firstToken == 0;
     const auto& z = FT.Znaki;
     const std::int64_t lineCount = static_cast<std::int64_t>(FT.SlowaWWierszu.size());
+    const std::int64_t wordTotal = static_cast<std::int64_t>(FT.WordTotal);
     FEnded = false;
 
     std::int64_t token = firstToken;
     while (token <= lastToken && !FEnded) {
         if (FLine >= lineCount) return; // a line the tables do not describe
 
-        if (const std::int64_t plain = PlainWordsAhead(lastToken - token + 1); plain > 0) {
-            switch (FWordBytes) {
-            case 1: PlainWords<1>(plain); break;
-            case 2: PlainWords<2>(plain); break;
-            case 4: PlainWords<4>(plain); break;
-            default: PlainWords<0>(plain); break;
+        // Plain words in the middle of a line need only the word itself: no line start, no
+        // footnote marker, not the token that closes the line, and no group of marks after
+        // any of them but the last.
+        if (FLineTokens > 0) {
+            std::int64_t k = std::int64_t(FT.SlowaWWierszu[FLine]) - FLineTokens - 1;
+            if (lastToken - token + 1 < k) k = lastToken - token + 1;
+            if (wordTotal - FWordCount < k) k = wordTotal - FWordCount;
+            if (FEntry && FMarkerIndex < FEntry->PositionCount) {
+                const std::int64_t pos = FT.Positions[FEntry->FirstPosition + FMarkerIndex];
+                if (pos >= FLineTokens && pos - FLineTokens < k) k = pos - FLineTokens;
             }
-            token += plain;
-            continue;
+            if (FMarkIndex < z.size()) {
+                const std::int64_t g = z[FMarkIndex].Gap;
+                if (g >= FGapCount && g - FGapCount + 1 < k) k = g - FGapCount + 1;
+            }
+            if (k > 0) {
+                CopyWords<Bytes>(k);
+                // Steps D to F for the words; only the last can have a group after it.
+                FLineTokens += k;
+                FTokenCount += k;
+                FGapCount += k - 1;
+                if (FMarkIndex < z.size() && z[FMarkIndex].Gap == FGapCount) WriteGroup();
+                ++FGapCount;
+                token += k;
+                continue;
+            }
         }
 
         // A: an opening parenthesis before the first token of a line.
@@ -453,14 +471,9 @@ void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
         if (prefix != 0) {
             // B: a line prefix; whatever was pending is dropped.
             PendingReset();
-            if (FCollect) {
-                FOut->Put(PrefixText(prefix));
-                StoreRun(prefix);
-                FOut->Put(' ');
-            } else {
-                FOut->Put(PrefixText(prefix));
-                FOut->Put(' ');
-            }
+            FOut->Put(PrefixText(prefix));
+            if (FCollect) StoreRun(prefix);
+            FOut->Put(' ');
         } else {
             // C: a word.
             if (!mainPass && FLineTokens == 0) {
@@ -468,9 +481,8 @@ void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
                 FOut->Put(' ');
             }
             EmitFootnoteMarkers(false);
-            if (std::uint64_t(FWordCount) >= FT.WordTotal) return; // word stream used up
-            AppendWord(ReadWordNumber());
-            ++FWordCount;
+            if (FWordCount >= wordTotal) return; // word stream used up
+            CopyWords<Bytes>(1);
         }
 
         // D, E, F

@@ -26,6 +26,9 @@ struct TPunctuation {
 TPunctuation PunctuationText(std::uint8_t code);
 std::string_view PrefixText(std::uint8_t kind);
 
+// An upper bound of the bytes that decoding a block writes into its text buffer.
+std::size_t TextBytesBound(const TBlockTables& tables, const TSlownik& dictionary);
+
 class LineDecoder {
 public:
     // doc receives the runs in collect mode; it is null in text mode.
@@ -51,11 +54,10 @@ private:
     std::string TakePending();
     void WriteGroup(); // step E: a group with its spacing rules
     void CloseLine(bool mainPass, TStringList& target);
-    std::int64_t PlainWordsAhead(std::int64_t tokensLeft) const;
-    std::uint32_t ReadWordNumber();
-    void AppendWord(std::uint32_t number);
     template <int Bytes>
-    void PlainWords(std::int64_t count);
+    void DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
+    template <int Bytes>
+    void CopyWords(std::int64_t count);
 
     const TBlockTables& FT;
     const TSlownik& FDictionary;

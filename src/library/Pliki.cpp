@@ -18,14 +18,15 @@ namespace lexoria {
 void TSlownik::Clear()
 {
     FPool.assign(Slack, '\0');
-    FWords.clear();
+    FWords.assign(MinTable, 0);
+    FLoaded = 0;
     FData.clear();
     FSize = 0;
 }
 
 void TSlownik::Reserve(std::size_t entries, std::size_t poolBytes)
 {
-    FWords.reserve(entries);
+    FWords.reserve(std::max(entries, MinTable));
     FData.reserve(entries);
     FPool.reserve(poolBytes + Slack);
 }
@@ -35,11 +36,16 @@ void TSlownik::Append(std::string_view word, std::uint32_t data)
 {
     if (FPool.size() < Slack) FPool.assign(Slack, '\0');
     FPool.resize(FPool.size() - Slack);
-    FWords.push_back(std::uint64_t(FPool.size()) << 8 | (word.size() & 0xFF));
+    const std::uint64_t packed = std::uint64_t(FPool.size()) << 8 | (word.size() & 0xFF);
+    if (FLoaded < FWords.size())
+        FWords[FLoaded] = packed;
+    else
+        FWords.push_back(packed);
+    ++FLoaded;
     FPool.append(word);
     FPool.append(Slack, '\0');
     FData.push_back(data);
-    if (FSize < FData.size()) FSize = FData.size();
+    if (FSize < FLoaded) FSize = FLoaded;
 }
 
 // ---- Files ---------------------------------------------------------------------------
@@ -304,14 +310,9 @@ void TPliki::DecodeBlock(TStringList& mainLines, TStringList& footnoteLines, boo
     footnoteLines.clear();
 
     if (doc) {
-        // Room for the whole text up front, from the dictionary's average word length; a
-        // damaged header cannot make it ask for more than a multiple of the block.
-        const std::size_t words = FDictionary.Loaded();
-        const double average = words ? double((FDictionary.PoolBytes() - TSlownik::Slack)) / double(words) : 8.0;
-        const double tokens = t.LastMainToken >= 0 ? double(t.LastMainToken) + 1 : 0.0;
-        const double estimate = tokens * (average + 1.0) + 2.0 * double(t.Znaki.size());
-        const double cap = 16.0 * double(FStream.size()) + 4096.0;
-        doc->Text.Reserve(static_cast<std::size_t>(std::min(estimate, cap)));
+        // Room for the whole text up front, so that decoding never moves it: the words'
+        // own lengths plus what prefixes and marks can add.
+        doc->Text.Reserve(TextBytesBound(t, FDictionary));
         doc->LineStarts.reserve(t.Art.size() + 1);
         doc->Runs.reserve(2 * t.Art.size() + 2 * t.Positions.size() + 2);
     }

@@ -152,11 +152,13 @@ struct TWpisSlownika {
 // Its size is what the file promised; entries the file did not deliver are empty words.
 class TSlownik {
 public:
+    TSlownik() { Clear(); }
+
     std::size_t size() const { return FSize; }
     bool empty() const { return FSize == 0; }
     TWpisSlownika operator[](std::size_t i) const
     {
-        if (i >= FWords.size()) return {};
+        if (i >= FLoaded) return {};
         return {Word(i), FData[i]};
     }
     std::string_view Word(std::size_t i) const
@@ -164,16 +166,20 @@ public:
         return {WordData(i), WordLength(i)};
     }
     // Number of words that really came from the file; numbers at or above it read as empty.
-    std::size_t Loaded() const { return FWords.size(); }
+    std::size_t Loaded() const { return FLoaded; }
     std::size_t PoolBytes() const { return FPool.size(); }
 
     // Bytes readable past the start of any word: the pool is padded so that the decoder
     // may copy a short word with one fixed-size move.
     static constexpr std::size_t Slack = 16;
     // A word's place in the pool and its length, packed in one value so that the decoder
-    // finds both with one load: offset << 8 | length.
+    // finds both with one load: offset << 8 | length. The table has at least 65536 entries
+    // (those past the loaded words are 0: an empty word), so 8- and 16-bit word numbers
+    // need no bounds check.
+    static constexpr std::size_t MinTable = 65536;
     std::uint64_t Packed(std::size_t i) const { return FWords[i]; }
     const std::uint64_t* PackedAddress(std::size_t i) const { return FWords.data() + i; }
+    std::size_t PackedSize() const { return FWords.size(); }
     const char* PoolData() const { return FPool.data(); }
     const char* WordData(std::size_t i) const { return FPool.data() + (FWords[i] >> 8); }
     std::size_t WordLength(std::size_t i) const { return FWords[i] & 0xFF; }
@@ -185,7 +191,8 @@ public:
 
 private:
     std::string FPool;
-    std::vector<std::uint64_t> FWords; // offset << 8 | length, per word
+    std::vector<std::uint64_t> FWords; // offset << 8 | length, per word, padded with zeros
+    std::size_t FLoaded = 0;
     std::vector<std::uint32_t> FData;
     std::size_t FSize = 0;
 };
