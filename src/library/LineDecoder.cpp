@@ -164,7 +164,7 @@ void LineDecoder::EmitPunctuationGroup()
     FGapCount = 0;
 }
 
-void LineDecoder::WriteGroup()
+[[gnu::always_inline]] inline void LineDecoder::WriteGroup()
 {
     const TZnak* const z = FT.Znaki.data();
     const std::size_t size = FT.Znaki.size();
@@ -372,19 +372,23 @@ inline void LineDecoder::CopyWords(std::int64_t count)
     FWordCount += count;
 }
 
+// The words' bytes, estimated from every 16th word of the stream (a large block has
+// hundreds of thousands): close enough to size the buffer, at a fraction of the cost of
+// summing them all. A short estimate only makes the buffer grow once.
 template <int Bytes>
 static std::size_t WordBytes(const TBlockTables& t, const TSlownik& dictionary)
 {
+    constexpr std::size_t Stride = 16;
     const auto* p = reinterpret_cast<const unsigned char*>(t.Words.data());
-    const auto* const end = p + t.Words.size();
+    const std::size_t words = t.Words.size() / Bytes;
     const std::uint64_t* const table = dictionary.PackedAddress(0);
     const std::size_t tableSize = dictionary.PackedSize();
-    std::size_t sum = 0;
-    for (; p != end; p += Bytes) {
-        const std::uint32_t n = WordNumberAt<Bytes>(p);
+    std::size_t sum = 0, sampled = 0;
+    for (std::size_t i = 0; i < words; i += Stride, ++sampled) {
+        const std::uint32_t n = WordNumberAt<Bytes>(p + i * Bytes);
         sum += (Bytes == 4 ? (n < tableSize ? table[n] : 0) : table[n]) & 0xFF;
     }
-    return sum;
+    return sampled ? sum * words / sampled + sum * words / sampled / 16 : 0;
 }
 
 std::size_t TextBytesBound(const TBlockTables& t, const TSlownik& dictionary)

@@ -115,7 +115,6 @@ void TPliki::SetWorkBuffer(std::span<const std::byte> block)
 void TPliki::LoadDictionary(const std::filesystem::path& fileName)
 {
     if (!FileExists(fileName)) return;
-    FDictionary.Clear();
     WorkBufferGuard guard{FStream};
     {
         std::ifstream f = OpenReadOnly(fileName);
@@ -124,7 +123,19 @@ void TPliki::LoadDictionary(const std::filesystem::path& fileName)
         FStream.resize(static_cast<std::size_t>(size));
         if (size) ReadExactly(f, 0, FStream.data(), FStream.size(), fileName);
     }
+    ParseDictionary();
+}
 
+void TPliki::LoadDictionaryFrom(std::span<const std::byte> bytes)
+{
+    WorkBufferGuard guard{FStream};
+    FStream.assign(bytes.begin(), bytes.end());
+    ParseDictionary();
+}
+
+void TPliki::ParseDictionary()
+{
+    FDictionary.Clear();
     ByteReader r(FStream);
     char magic[3] = {0, 0, 0};
     r.ReadBytes(magic, 3);

@@ -227,6 +227,8 @@ public:
     explicit TPliki(MessageSink& sink);
 
     void LoadDictionary(const std::filesystem::path& fileName);
+    // The same from bytes already in memory (the library builder checks what it wrote).
+    void LoadDictionaryFrom(std::span<const std::byte> bytes);
     void BuildHeadingIndex();
     static int HeadingKindOf(std::string_view text);
 
@@ -248,6 +250,8 @@ public:
     const TPlik& Lines() const { return FLines; }
 
 private:
+    void ParseDictionary();
+
     MessageSink& FSink;
     std::vector<std::byte> FStream;
     TRodzaje FRodzaje;

@@ -37,4 +37,16 @@ std::string FromUtf8(std::string_view utf8)
     return FromQString(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
+bool FromUtf8Exact(std::string_view utf8, std::string& cp1250)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(QByteArrayView(utf8.data(), qsizetype(utf8.size())));
+    if (decoder.hasError()) return false;
+    QStringEncoder encoder(CodePage);
+    const QByteArray bytes = encoder.encode(text);
+    if (encoder.hasError()) return false;
+    cp1250.assign(bytes.constData(), std::size_t(bytes.size()));
+    return true;
+}
+
 } // namespace lexoria::Cp1250

@@ -13,5 +13,8 @@ QString ToQString(std::string_view cp1250);
 std::string FromQString(const QString& text);
 std::string ToUtf8(std::string_view cp1250);
 std::string FromUtf8(std::string_view utf8);
+// As FromUtf8, but false when the text is not valid UTF-8 or has a character that
+// Windows-1250 lacks.
+bool FromUtf8Exact(std::string_view utf8, std::string& cp1250);
 
 } // namespace lexoria::Cp1250

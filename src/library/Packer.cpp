@@ -1,0 +1,434 @@
+#include "Packer.h"
+
+#include "Errors.h"
+#include "LineDecoder.h"
+#include "References.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <unordered_map>
+
+namespace lexoria {
+
+namespace {
+
+enum class OpKind { Word, Mark, Marker };
+
+struct Op {
+    OpKind Kind;
+    std::string Word;
+    std::uint8_t Code = 0;
+};
+
+struct EncodedLine {
+    std::size_t SourceLine = 0;
+    std::uint8_t Prefix = 0;
+    std::vector<Op> Ops;
+    std::size_t EndMarkers = 0;
+    std::string Text; // the line as it must decode (markers written "[*]")
+};
+
+struct Document {
+    std::string Path;
+    std::size_t NameLine = 0;
+    std::string Name;
+    TNumerPozycjaDZU Ref;
+    std::uint8_t TitleByte = 0;
+    std::vector<EncodedLine> Lines;
+    std::vector<std::vector<EncodedLine>> Footnotes;
+    std::size_t Markers = 0;
+    Bytes Block;
+};
+
+// Single-byte marks by byte: the code and its spacing. Marks of two bytes (a space and a
+// quotation mark) are never chosen: the text is always written as a word instead.
+struct MarkByte {
+    std::uint8_t Code = 0;
+    bool SpaceBefore = true;
+    bool SpaceAfter = true;
+};
+
+const std::array<MarkByte, 256>& MarkBytes()
+{
+    static const std::array<MarkByte, 256> table = [] {
+        std::array<MarkByte, 256> t{};
+        for (int code = 1; code < 256; ++code) {
+            const TPunctuation p = PunctuationText(static_cast<std::uint8_t>(code));
+            if (p.Text.size() != 1) continue;
+            MarkByte& m = t[static_cast<unsigned char>(p.Text[0])];
+            if (m.Code == 0) m = {static_cast<std::uint8_t>(code), p.SpaceBefore, p.SpaceAfter};
+        }
+        return t;
+    }();
+    return table;
+}
+
+// A mark that opens: written after a space, with none after it ("(", "/").
+bool IsOpening(char c)
+{
+    const MarkByte& m = MarkBytes()[static_cast<unsigned char>(c)];
+    return m.Code && m.SpaceBefore && !m.SpaceAfter;
+}
+
+// A mark that closes: glued to what stands before it, a space after it (".", ",", ")").
+bool IsClosing(char c)
+{
+    const MarkByte& m = MarkBytes()[static_cast<unsigned char>(c)];
+    return m.Code && !m.SpaceBefore && m.SpaceAfter;
+}
+
+std::uint8_t CodeOf(char c) { return MarkBytes()[static_cast<unsigned char>(c)].Code; }
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// The line prefix a main-text line starts with, if any: its kind and how many bytes it takes.
+std::pair<std::uint8_t, std::size_t> DetectPrefix(std::string_view line)
+{
+    if (StartsWith(line, "Art.")) return {KindArt, 3};
+    if (StartsWith(line, "ART.")) return {KindArtUpper, 3};
+    if (StartsWith(line, "\xA7") && (line.size() == 1 || line[1] == ' ')) return {KindParagraph, 1};
+    for (std::uint8_t kind = KindFirstHeading; kind <= KindLastHeading; ++kind) {
+        const std::string_view word = PrefixText(kind);
+        if (!StartsWith(line, word)) continue;
+        if (line.size() == word.size() || line[word.size()] == ' ' || IsClosing(line[word.size()]))
+            return {kind, word.size()};
+    }
+    return {0, 0};
+}
+
+class LineEncoder {
+public:
+    LineEncoder(const std::string& path, std::size_t lineNo) : FPath(path), FLine(lineNo) {}
+
+    [[noreturn]] void Fail(const std::string& message) const { throw PackError(FPath, FLine, message); }
+
+    // Encodes text whose decoding starts with a pending space (after a prefix, or at the start
+    // of a footnote line) or with nothing (a main line without a prefix). tokenBefore: a
+    // token of this line stands before the text (the prefix).
+    EncodedLine Encode(std::string_view text, std::uint8_t prefix, bool footnote)
+    {
+        EncodedLine line;
+        line.SourceLine = FLine;
+        line.Prefix = prefix;
+
+        // Markers at the line end.
+        std::string_view body = text;
+        while (body.size() >= 3 && body.substr(body.size() - 3) == MarkerText) {
+            body.remove_suffix(3);
+            ++line.EndMarkers;
+        }
+        if (footnote && (line.EndMarkers || body.find(MarkerText) != std::string_view::npos))
+            Fail("footnote markers stand in the document's lines, not in footnotes");
+        if (!body.empty() && body.back() == ' ')
+            Fail(line.EndMarkers ? "a marker at the line end follows the text without a space"
+                                 : "a line cannot end with a space");
+
+        bool tokenBefore = prefix != 0;
+        if (prefix != 0) {
+            // The prefix leaves a space pending: the rest starts with that space, or with
+            // closing marks that take its place.
+            if (!body.empty() && body[0] == ' ') {
+                body.remove_prefix(1);
+            } else {
+                std::size_t n = 0;
+                while (n < body.size() && IsClosing(body[n])) ++n;
+                if (n == 0 && !body.empty()) Fail("a line prefix must be followed by a space or a full stop");
+                for (std::size_t i = 0; i < n; ++i) line.Ops.push_back({OpKind::Mark, {}, CodeOf(body[i])});
+                body.remove_prefix(n);
+                if (!body.empty()) {
+                    if (body[0] != ' ') Fail("the marks after the line prefix must be followed by a space");
+                    body.remove_prefix(1);
+                }
+            }
+        }
+        if (footnote && !body.empty() && body[0] == '(')
+            Fail("a footnote line cannot start with \"(\"");
+
+        std::size_t start = 0;
+        while (start < body.size()) {
+            const std::size_t space = body.find(' ', start);
+            const std::string_view chunk = body.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
+            if (chunk.empty()) Fail("two spaces in a row cannot be stored; write one");
+            EncodeChunk(chunk, tokenBefore, line.Ops);
+            tokenBefore = true;
+            if (space == std::string_view::npos) break;
+            start = space + 1;
+            if (start == body.size()) Fail("a line cannot end with a space");
+        }
+        if (!tokenBefore) Fail("a line needs at least one word");
+        if (!line.Ops.empty() && line.Ops.back().Kind == OpKind::Marker)
+            Fail("a marker between words needs a word after it");
+        line.Text = std::string(text);
+        return line;
+    }
+
+private:
+    void EncodeChunk(std::string_view chunk, bool tokenBefore, std::vector<Op>& ops)
+    {
+        if (chunk == MarkerText) {
+            if (!tokenBefore) Fail("a marker cannot open a line");
+            if (!ops.empty() && ops.back().Kind == OpKind::Marker)
+                Fail("only one marker can stand between two words");
+            ops.push_back({OpKind::Marker, {}, 0});
+            return;
+        }
+        if (chunk.find(MarkerText) != std::string_view::npos)
+            Fail("a marker stands at the line end right after the text, or between two words with a space on each side");
+        // Opening marks before the word (only when a token of this line stands before them,
+        // since a group of marks follows a token) and closing marks after it; what is left
+        // is the word. A chunk that is all marks is stored as a word.
+        std::size_t left = 0, right = chunk.size();
+        if (tokenBefore)
+            while (left < right && IsOpening(chunk[left])) ++left;
+        while (right > left && IsClosing(chunk[right - 1])) --right;
+        if (left == right) {
+            left = 0;
+            right = chunk.size();
+        }
+        for (std::size_t i = 0; i < left; ++i) ops.push_back({OpKind::Mark, {}, CodeOf(chunk[i])});
+        const std::string_view word = chunk.substr(left, right - left);
+        if (word.size() > 255) Fail("a word longer than 255 bytes cannot be stored");
+        ops.push_back({OpKind::Word, std::string(word), 0});
+        for (std::size_t i = right; i < chunk.size(); ++i) ops.push_back({OpKind::Mark, {}, CodeOf(chunk[i])});
+    }
+
+    std::string FPath;
+    std::size_t FLine;
+};
+
+std::string_view Trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return s;
+}
+
+Document ParseSource(const SourceFile& source)
+{
+    Document doc;
+    doc.Path = source.Path;
+    enum { BeforeName, Body, Footnotes } section = BeforeName;
+    for (std::size_t i = 0; i < source.Lines.size(); ++i) {
+        const std::size_t lineNo = i + 1;
+        const std::string_view raw = Trimmed(source.Lines[i]);
+        if (raw.empty() || raw[0] == '#') continue;
+        if (section == BeforeName) {
+            if (!StartsWith(raw, "@name ")) throw PackError(doc.Path, lineNo, "the first line must be \"@name\" and the document's name");
+            doc.Name = std::string(raw.substr(6));
+            doc.NameLine = lineNo;
+            section = Body;
+            continue;
+        }
+        if (section == Body && StartsWith(raw, "@title-lines")) {
+            const std::string_view n = raw.substr(12);
+            int value = -1;
+            if (n.size() >= 2 && n[0] == ' ' && n.size() <= 4 &&
+                std::all_of(n.begin() + 1, n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                value = std::stoi(std::string(n.substr(1)));
+            if (value < 0 || value > 255 || !doc.Lines.empty())
+                throw PackError(doc.Path, lineNo, "\"@title-lines N\" (N from 0 to 255) stands before the document's lines");
+            doc.TitleByte = static_cast<std::uint8_t>(value);
+            continue;
+        }
+        if (section == Body && raw == "@footnotes") {
+            section = Footnotes;
+            continue;
+        }
+        if (raw[0] == '@') throw PackError(doc.Path, lineNo, "unknown directive");
+        LineEncoder encoder(doc.Path, lineNo);
+        if (section == Body) {
+            std::string_view text = raw;
+            std::pair<std::uint8_t, std::size_t> prefix{0, 0};
+            if (text[0] == '\\')
+                text.remove_prefix(1);
+            else
+                prefix = DetectPrefix(text);
+            EncodedLine line = encoder.Encode(text.substr(prefix.second), prefix.first, false);
+            line.Text = std::string(text);
+            for (const Op& op : line.Ops) doc.Markers += op.Kind == OpKind::Marker;
+            doc.Markers += line.EndMarkers;
+            doc.Lines.push_back(std::move(line));
+        } else if (StartsWith(raw, "* ")) {
+            doc.Footnotes.emplace_back();
+            EncodedLine line = encoder.Encode(raw.substr(2), 0, true);
+            line.Text = "(" + std::to_string(doc.Footnotes.size()) + ")  " + std::string(raw.substr(2));
+            doc.Footnotes.back().push_back(std::move(line));
+        } else if (StartsWith(raw, "  ") && !doc.Footnotes.empty()) {
+            EncodedLine line = encoder.Encode(raw.substr(2), 0, true);
+            line.Text = " " + std::string(raw.substr(2));
+            doc.Footnotes.back().push_back(std::move(line));
+        } else {
+            throw PackError(doc.Path, lineNo, "a footnote starts with \"* \" and continues with lines indented by two spaces");
+        }
+    }
+    if (section == BeforeName) throw PackError(doc.Path, 1, "no \"@name\" line");
+    if (doc.Lines.empty()) throw PackError(doc.Path, doc.NameLine, "the document has no lines");
+    if (doc.Markers != doc.Footnotes.size())
+        throw PackError(doc.Path, doc.NameLine,
+                        "the document has " + std::to_string(doc.Markers) + " footnote markers but " +
+                            std::to_string(doc.Footnotes.size()) + " footnotes");
+
+    try {
+        ParseReference(doc.Name, doc.Ref);
+    } catch (const ConvertError& e) {
+        throw PackError(doc.Path, doc.NameLine, std::string("the name does not convert: ") + e.what());
+    }
+    if (doc.Ref.Volume == CodesVolume) {
+        if (EntryTitle(CodesVolume, {0, doc.Ref.Number, doc.Ref.Position, 0}) != doc.Name)
+            throw PackError(doc.Path, doc.NameLine, "not a code title of the code table, nor a journal reference");
+    } else {
+        const bool digits = !doc.Ref.Volume.empty() &&
+                            std::all_of(doc.Ref.Volume.begin(), doc.Ref.Volume.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digits || EntryTitle(doc.Ref.Volume, {0, doc.Ref.Number, doc.Ref.Position, 0}) != doc.Name)
+            throw PackError(doc.Path, doc.NameLine, "a journal reference is written Dz.U.YEAR.NUMBER.POSITION");
+    }
+    return doc;
+}
+
+void BuildBlock(Document& doc, const std::unordered_map<std::string, std::uint32_t>& numbers)
+{
+    BlockBuilder b(doc.TitleByte);
+    auto emit = [&](const EncodedLine& line) {
+        for (const Op& op : line.Ops) {
+            switch (op.Kind) {
+            case OpKind::Word: b.Word(numbers.at(op.Word)); break;
+            case OpKind::Mark: b.Mark(op.Code); break;
+            case OpKind::Marker: b.Marker(); break;
+            }
+        }
+        for (std::size_t m = 0; m < line.EndMarkers; ++m) b.Marker();
+        b.EndLine();
+    };
+    const EncodedLine* current = nullptr;
+    try {
+        for (const EncodedLine& line : doc.Lines) {
+            current = &line;
+            b.BeginLine(line.Prefix);
+            emit(line);
+        }
+        for (const auto& footnote : doc.Footnotes) {
+            for (std::size_t i = 0; i < footnote.size(); ++i) {
+                current = &footnote[i];
+                if (i == 0)
+                    b.BeginFootnote();
+                else
+                    b.BeginFootnoteLine();
+                emit(footnote[i]);
+            }
+        }
+        current = nullptr;
+        doc.Block = WriteBlock(b.Finish());
+    } catch (const BuildError& e) {
+        throw PackError(doc.Path, current ? current->SourceLine : doc.NameLine, e.what());
+    }
+}
+
+// Decodes every block again and compares it with its source, line by line.
+void Verify(const std::vector<Document>& docs, const Bytes& dictionary)
+{
+    CollectingSink sink;
+    TPliki pliki(sink);
+    pliki.LoadDictionaryFrom(dictionary);
+    for (const Document& doc : docs) {
+        TStringList mainLines, footnoteLines;
+        TPlik plik;
+        pliki.SetWorkBuffer(doc.Block);
+        pliki.DecodeBlock(mainLines, footnoteLines, true, plik);
+        if (!sink.Messages.empty()) throw PackError(doc.Path, doc.NameLine, "the block does not decode cleanly");
+        for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
+            std::string got;
+            if (i < plik.size())
+                for (TTekst run : plik[i]) got += run.Kind == KindMarker ? std::string(MarkerText) : std::string(run.Text);
+            if (got != doc.Lines[i].Text)
+                throw PackError(doc.Path, doc.Lines[i].SourceLine,
+                                "the line cannot be stored exactly; it would read \"" + got + "\"");
+        }
+        if (plik.size() != doc.Lines.size()) throw PackError(doc.Path, doc.NameLine, "the line count changed in storing");
+        std::size_t k = 0;
+        for (const auto& footnote : doc.Footnotes) {
+            for (std::size_t i = 0; i < footnote.size(); ++i) {
+                if (i == 0) {
+                    if (k >= footnoteLines.size() || !footnoteLines[k].empty())
+                        throw PackError(doc.Path, footnote[i].SourceLine, "the footnote cannot be stored exactly");
+                    ++k;
+                }
+                const std::string got = k < footnoteLines.size() ? footnoteLines[k] : std::string();
+                if (got != footnote[i].Text)
+                    throw PackError(doc.Path, footnote[i].SourceLine,
+                                    "the footnote line cannot be stored exactly; it would read \"" + got + "\"");
+                ++k;
+            }
+        }
+        if (k != footnoteLines.size()) throw PackError(doc.Path, doc.NameLine, "the footnotes changed in storing");
+    }
+}
+
+} // namespace
+
+PackedLibrary Pack(const std::vector<SourceFile>& sources)
+{
+    std::vector<Document> docs;
+    docs.reserve(sources.size());
+    std::map<std::pair<std::string, std::pair<int, int>>, std::string> seen;
+    for (const SourceFile& s : sources) {
+        Document doc = ParseSource(s);
+        const auto key = std::make_pair(doc.Ref.Volume, std::make_pair(int(doc.Ref.Number), int(doc.Ref.Position)));
+        if (auto it = seen.find(key); it != seen.end())
+            throw PackError(doc.Path, doc.NameLine, "the document " + doc.Name + " is also in " + it->second);
+        seen.emplace(key, doc.Path);
+        docs.push_back(std::move(doc));
+    }
+    if (docs.empty()) throw PackError("(sources)", 0, "no documents to pack");
+
+    // One dictionary for the whole library, commonest words first, so that most blocks
+    // get by with narrow word numbers.
+    std::unordered_map<std::string, std::uint64_t> frequency;
+    auto countWords = [&](const EncodedLine& line) {
+        for (const Op& op : line.Ops)
+            if (op.Kind == OpKind::Word) ++frequency[op.Word];
+    };
+    PackedLibrary result;
+    for (const Document& doc : docs) {
+        for (const auto& line : doc.Lines) countWords(line);
+        for (const auto& footnote : doc.Footnotes)
+            for (const auto& line : footnote) countWords(line);
+        result.Lines += doc.Lines.size();
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> words(frequency.begin(), frequency.end());
+    std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    std::unordered_map<std::string, std::uint32_t> numbers;
+    std::vector<std::string> dictionary;
+    for (auto& [word, count] : words) {
+        numbers.emplace(word, static_cast<std::uint32_t>(dictionary.size()));
+        dictionary.push_back(word);
+    }
+    result.Dictionary = WriteDictionary(dictionary);
+    result.Words = dictionary.size();
+
+    for (Document& doc : docs) BuildBlock(doc, numbers);
+    Verify(docs, result.Dictionary);
+
+    std::map<std::string, std::vector<const Document*>> volumes;
+    for (const Document& doc : docs) volumes[doc.Ref.Volume].push_back(&doc);
+    for (auto& [volume, members] : volumes) {
+        std::sort(members.begin(), members.end(), [](const Document* a, const Document* b) {
+            return std::pair(a->Ref.Number, a->Ref.Position) < std::pair(b->Ref.Number, b->Ref.Position);
+        });
+        std::vector<VolumeRecord> records;
+        for (const Document* doc : members) {
+            records.push_back({doc->Ref.Number, doc->Ref.Position, 0, doc->Block});
+            if (volume != CodesVolume) result.Availability.push_back(doc->Name + ".txt");
+        }
+        try {
+            result.Volumes[volume + ".rdu"] = WriteVolume(records);
+        } catch (const BuildError& e) {
+            throw PackError(members.front()->Path, members.front()->NameLine, e.what());
+        }
+    }
+    result.Documents = docs.size();
+    return result;
+}
+
+} // namespace lexoria

@@ -1,0 +1,56 @@
+#pragma once
+// The library builder: turns documents written as text into a library (a dictionary, the
+// codes volume, one volume per journal year, availability files). It inverts the line
+// decoding and proves it: every block it writes is decoded again and compared with the
+// source, so a line the format cannot hold exactly is an error, never a silent change.
+//
+// Source markup (the CLI reads it from UTF-8 files; here it arrives as Windows-1250 lines):
+//   # comment                 ignored, as are blank lines
+//   @name NAME                first: a code title or a journal reference (Dz.U.2005.12.345)
+//   @title-lines N            optional: the first N lines are the document's title
+//   line ...                  the document's lines, exactly as they read; a line that starts
+//                             with "Art.", "ART.", "§" or a heading word (Rozdział, ROZDZIAŁ,
+//                             ...) gets that line prefix; "\" at the start takes the rest
+//                             literally; "[*]" is a footnote marker, at the line end right
+//                             after the text or between two words with a space on each side
+//   @footnotes                the footnotes, in marker order:
+//   * first line              a footnote's first line
+//     further line            (two spaces) a further line of the same footnote
+
+#include "LibraryWriter.h"
+#include "Pliki.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lexoria {
+
+struct SourceFile {
+    std::string Path;               // as reported in errors
+    std::vector<std::string> Lines; // Windows-1250, without line ends
+};
+
+// An error in a source: file:line: message (message in UTF-8-safe ASCII where ours; source
+// text quoted in it stays Windows-1250).
+class PackError : public std::runtime_error {
+public:
+    PackError(const std::string& path, std::size_t line, const std::string& message)
+        : std::runtime_error(path + ":" + std::to_string(line) + ": " + message) {}
+};
+
+struct PackedLibrary {
+    Bytes Dictionary;
+    std::map<std::string, Bytes> Volumes;  // file name ("Lexoria.rdu", "2005.rdu") -> bytes
+    std::vector<std::string> Availability; // file names in "Dzienniki Ustaw"
+    std::size_t Documents = 0;
+    std::size_t Lines = 0;
+    std::size_t Words = 0;
+};
+
+PackedLibrary Pack(const std::vector<SourceFile>& sources);
+
+inline constexpr const char* MarkerText = "[*]";
+
+} // namespace lexoria

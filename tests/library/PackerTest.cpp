@@ -1,0 +1,151 @@
+#include "DecodeHelpers.h"
+#include "Packer.h"
+
+using namespace lexoria;
+using namespace lexoria::test;
+
+namespace {
+
+// Packs one code whose lines are given, then reads it back as the browser would.
+struct Packed {
+    PackedLibrary Library;
+    TStringList Catalogue;
+    TStringList Footnotes;
+    std::vector<std::string> Lines; // runs joined, markers as "[*]"
+    std::vector<std::vector<int>> Kinds;
+};
+
+Packed PackAndRead(const std::vector<std::string>& body, const std::string& name = "Kodeks pracy",
+                   std::vector<SourceFile> more = {})
+{
+    SourceFile f{"test.txt", {"@name " + name}};
+    f.Lines.insert(f.Lines.end(), body.begin(), body.end());
+    more.insert(more.begin(), f);
+    Packed p;
+    p.Library = Pack(more);
+
+    TempDir dir;
+    std::filesystem::create_directories(dir / "Lexoria");
+    WriteFile(dir / "Zuvadaruv.sko", p.Library.Dictionary);
+    for (const auto& [file, bytes] : p.Library.Volumes) WriteFile(dir.Path() / "Lexoria" / file, bytes);
+    CollectingSink sink;
+    TPliki pliki(sink);
+    pliki.LoadDictionary(dir / "Zuvadaruv.sko");
+    TStringList main;
+    TPlik plik;
+    pliki.LoadDocument(dir.Path() / "Lexoria" / "", name, main, p.Footnotes, plik, true, true, p.Catalogue);
+    EXPECT_TRUE(sink.Messages.empty());
+    for (TWiersz line : plik) {
+        std::string text;
+        std::vector<int> kinds;
+        for (TTekst run : line) {
+            text += run.Kind == KindMarker ? std::string("[*]") : std::string(run.Text);
+            kinds.push_back(run.Kind);
+        }
+        p.Lines.push_back(text);
+        p.Kinds.push_back(kinds);
+    }
+    return p;
+}
+
+TEST(Packer, TrickyLinesComeBackExactly)
+{
+    const std::vector<std::string> lines = {
+        "KODEKS PRACY",
+        "Rozdzia\xB3 1",
+        "Przepisy og\xF3lne",
+        "Art. 1. Kodeks pracy okre\x9Cla prawa i obowi\xB9zki pracownik\xF3w (zob. te\xBF art. 2).",
+        "Art. 2. [*] Pracownikiem jest osoba zatrudniona: na podstawie umowy; powo\xB3" "ania, wyboru.",
+        "\xA7 1. Tekst z cudzys\xB3owem \x84tak\x94 i \"takim\", a tak\xBF" "e 5% i 10 z\xB3 / rok.",
+        "\xA7 2. Przepis ko\xF1" "czy si\xEA markerem.[*]",
+        "ART. 3. Dwa markery na ko\xF1" "cu.[*][*]",
+        "(uchylony)",
+        "Art. 4. (uchylony)",
+        "Art.",
+        "Rozdzia\xB3",
+        "DZIA\xA3 II",
+        "\\Kodeks niniejszy stosuje si\xEA odpowiednio.",
+        "Dz.U. z 2005 r. Nr 12, poz. 345; Dz. U. 1997. 88. 553.",
+        "a) litera, b) druga, 1) punkt;",
+        "Marker [*] w \xB6rodku i na ko\xF1" "cu.[*]",
+    };
+    std::vector<std::string> body = lines;
+    body.push_back("@footnotes");
+    for (int i = 1; i <= 6; ++i) {
+        body.push_back("* Przypis " + std::to_string(i) + " (Dz.U.2005.12.345).");
+        if (i == 2) body.push_back("  Jego druga linia, z dat\xB9 1 stycznia 2005 r.");
+    }
+    const Packed p = PackAndRead(body);
+    std::vector<std::string> expected = lines;
+    expected[13] = "Kodeks niniejszy stosuje si\xEA odpowiednio.";
+    EXPECT_EQ(p.Lines, expected);
+    EXPECT_EQ(p.Kinds[0][0], 9);
+    EXPECT_EQ(p.Kinds[1][0], 18);
+    EXPECT_EQ(p.Kinds[3][0], 2);
+    EXPECT_EQ(p.Kinds[5][0], 3);
+    EXPECT_EQ(p.Kinds[7][0], 1);
+    EXPECT_EQ(p.Kinds[13][0], 0) << "an escaped line has no prefix";
+    ASSERT_EQ(p.Footnotes.size(), 13u);
+    EXPECT_EQ(p.Footnotes[1], "(1)  Przypis 1 (Dz.U.2005.12.345).");
+    EXPECT_EQ(p.Footnotes[4], " Jego druga linia, z dat\xB9 1 stycznia 2005 r.");
+    EXPECT_EQ(p.Footnotes[12], "(6)  Przypis 6 (Dz.U.2005.12.345).");
+    EXPECT_EQ(p.Catalogue, TStringList{"Kodeks pracy"});
+}
+
+TEST(Packer, JournalsGoToTheirYearWithAnAvailabilityFile)
+{
+    const Packed p = PackAndRead({"Tekst."}, "Kodeks cywilny",
+                                 {{"b.txt", {"@name Dz.U.2005.12.345", "USTAWA", "Art. 1. Tekst."}},
+                                  {"c.txt", {"@name Dz.U.2005.3.7", "Art. 1. Inny."}},
+                                  {"d.txt", {"@name Dz.U.1997.88.553", "Art. 1. Stary."}}});
+    EXPECT_EQ(p.Library.Volumes.size(), 3u);
+    EXPECT_TRUE(p.Library.Volumes.count("2005.rdu"));
+    EXPECT_TRUE(p.Library.Volumes.count("1997.rdu"));
+    EXPECT_EQ(p.Library.Availability,
+              (std::vector<std::string>{"Dz.U.1997.88.553.txt", "Dz.U.2005.3.7.txt", "Dz.U.2005.12.345.txt"}));
+}
+
+TEST(Packer, WhatTheFormatCannotHoldIsAnErrorNamingFileAndLine)
+{
+    std::string LongLine = "s\xB3owo";
+    for (int i = 0; i < 300; ++i) LongLine += " s\xB3owo";
+    LongLine += ".";
+    struct Case {
+        std::vector<std::string> Lines;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {{"@name Kodeks pracy", "Dwie  spacje."}, "test.txt:2: two spaces"},
+        {{"@name Kodeks pracy", "Spacja na ko\xF1" "cu. "}, "test.txt:2: a line cannot end"},
+        {{"@name Kodeks pracy", "Tekst.", "Marker bez przypisu.[*]"}, "test.txt:1: the document has 1 footnote markers but 0"},
+        {{"@name Kodeks pracy", "Tekst [*]"}, "test.txt:2:"},
+        {{"@name Kodeks pracy", "[*] Tekst."}, "test.txt:2: a marker cannot open a line"},
+        {{"@name Kodeks pracy", "Tekst[*]w \x9Crodku.", "@footnotes", "* P."}, "test.txt:2: a marker stands"},
+        {{"@name Kodeks pracy", "Tekst.[*]", "@footnotes", "* (P)."}, "test.txt:4: a footnote line cannot start"},
+        {{"@name Kodeks pracy", "Tekst.[*]", "@footnotes", "* P.[*]"}, "test.txt:4: footnote markers stand"},
+        {{"@name Kodeks pracy", "Tekst.", LongLine}, "test.txt:3: more than 255 tokens without a punctuation mark"},
+        {{"@name Kodeks pracy"}, "test.txt:1: the document has no lines"},
+        {{"Tekst."}, "test.txt:1: the first line must be"},
+        {{"@name Kodeks pracowniczy", "Tekst."}, "test.txt:1: not a code title"},
+        {{"@name Dz.U.2005.12", "Tekst."}, "test.txt:1: a journal reference"},
+        {{"@name Kodeks pracy", "@title-lines x"}, "test.txt:2: \"@title-lines N\""},
+        {{"@name Kodeks pracy", "Tekst.", "@footnotes", "bez gwiazdki"}, "test.txt:4: a footnote starts"},
+        {{"@name Kodeks pracy", "Art.5."}, "test.txt:2: the marks after the line prefix"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Pack({{"test.txt", c.Lines}});
+            ADD_FAILURE() << "no error for " << c.Lines.back();
+        } catch (const PackError& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, c.Error.size()), c.Error) << e.what();
+        }
+    }
+    try {
+        Pack({{"a.txt", {"@name Kodeks pracy", "A."}}, {"b.txt", {"@name Kodeks pracy", "B."}}});
+        ADD_FAILURE() << "a document twice";
+    } catch (const PackError& e) {
+        EXPECT_EQ(std::string(e.what()), "b.txt:1: the document Kodeks pracy is also in a.txt");
+    }
+}
+
+} // namespace
