@@ -2,9 +2,11 @@
 // Generates a code of realistic size and structure for benchmarks: headings of every level,
 // articles and paragraphs of sentences with punctuation, and footnotes every few articles.
 // Words come from the Polish word list with Zipf-like frequencies (short words commoner),
-// as in real legal text. Nothing generated here is ever committed.
+// as in real legal text. The code is written as library source text and packed by the
+// library builder, like any other document. Nothing generated here is ever committed.
 
 #include "LibraryWriter.h"
+#include "Packer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,20 +16,25 @@
 namespace lexoria::bench {
 
 struct CorpusOptions {
-    std::size_t TargetTextBytes = 3'200'000; // decoded main text, roughly
+    std::size_t TargetTextBytes = 3'200'000; // main text, roughly
     std::size_t Vocabulary = 50'000;         // distinct words taken from the list
     std::uint32_t Seed = 2026;
     std::string WordList = "/usr/share/dict/polish";
 };
 
+// The code's source: "@name Kodeks cywilny", its lines, its footnotes (Windows-1250).
+// Throws std::runtime_error when the word list cannot be read.
+SourceFile GenerateCodeSource(const CorpusOptions& options);
+
 struct Corpus {
-    std::vector<std::string> Words; // the dictionary, Windows-1250
-    Bytes Block;                    // one document block
+    Bytes Dictionary; // a dictionary file
+    Bytes Block;      // the code's block
     std::size_t MainLines = 0;
     std::size_t Footnotes = 0;
+    std::size_t SourceBytes = 0;
 };
 
-// Throws std::runtime_error when the word list cannot be read.
+// The source packed into a dictionary and one block.
 Corpus GenerateCode(const CorpusOptions& options);
 
 } // namespace lexoria::bench

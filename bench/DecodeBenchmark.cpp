@@ -89,7 +89,7 @@ struct Fixture {
         Corpus = bench::GenerateCode({});
         Dir = std::filesystem::temp_directory_path() / ("lexoria-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(Dir);
-        const Bytes dict = WriteDictionary(Corpus.Words);
+        const Bytes& dict = Corpus.Dictionary;
         std::ofstream(Dir / "Zuvadaruv.sko", std::ios::binary)
             .write(reinterpret_cast<const char*>(dict.data()), std::streamsize(dict.size()));
         Sink = std::make_unique<SilentSink>();

@@ -101,15 +101,20 @@ void BlockBuilder::BeginLine(std::uint8_t prefixKind)
 {
     if (FInLine) throw BuildError("line not ended");
     if (FInFootnotes) throw BuildError("main-text lines must come before the footnotes");
+    StartLine();
+    FSpec.Art.resize(FMainLines + 1);
+    FSpec.Art[FMainLines] = prefixKind;
+    if (prefixKind != 0) Token();
+}
+
+void BlockBuilder::StartLine()
+{
     FInLine = true;
     FLineTokens = 0;
     FLineMarks = 0;
     FLinePositions.clear();
     FLastWasMark = false;
     FLastWasEndMarker = false;
-    FSpec.Art.resize(FMainLines + 1);
-    FSpec.Art[FMainLines] = prefixKind;
-    if (prefixKind != 0) Token();
 }
 
 void BlockBuilder::BeginFootnote()
@@ -117,11 +122,7 @@ void BlockBuilder::BeginFootnote()
     if (FInLine) throw BuildError("line not ended");
     FInFootnotes = true;
     FSpec.BlokPrzypisow.push_back(0);
-    FInLine = true;
-    FLineTokens = 0;
-    FLineMarks = 0;
-    FLastWasMark = false;
-    FLastWasEndMarker = false;
+    StartLine();
 }
 
 void BlockBuilder::BeginFootnoteLine()
@@ -130,11 +131,7 @@ void BlockBuilder::BeginFootnoteLine()
     if (FSpec.BlokPrzypisow.empty()) throw BuildError("footnote line outside a footnote");
     if (FSpec.BlokPrzypisow.back() == 255) throw BuildError("a footnote has at most 256 lines");
     ++FSpec.BlokPrzypisow.back();
-    FInLine = true;
-    FLineTokens = 0;
-    FLineMarks = 0;
-    FLastWasMark = false;
-    FLastWasEndMarker = false;
+    StartLine();
 }
 
 void BlockBuilder::Token()

@@ -95,6 +95,7 @@ public:
 
 private:
     void Token();
+    void StartLine();
     BlockSpec FSpec;
     std::int64_t FTokens = 0;        // tokens so far, markers included
     std::int64_t FLastGroup = -1;    // token after which the last group of marks stood

@@ -142,8 +142,6 @@ public:
                 }
             }
         }
-        if (footnote && !body.empty() && body[0] == '(')
-            Fail("a footnote line cannot start with \"(\"");
 
         std::size_t start = 0;
         while (start < body.size()) {
@@ -427,6 +425,7 @@ PackedLibrary Pack(const std::vector<SourceFile>& sources)
             throw PackError(members.front()->Path, members.front()->NameLine, e.what());
         }
     }
+    for (Document& doc : docs) result.Blocks.emplace(doc.Name, std::move(doc.Block));
     result.Documents = docs.size();
     return result;
 }

@@ -44,6 +44,7 @@ struct PackedLibrary {
     Bytes Dictionary;
     std::map<std::string, Bytes> Volumes;  // file name ("Lexoria.rdu", "2005.rdu") -> bytes
     std::vector<std::string> Availability; // file names in "Dzienniki Ustaw"
+    std::map<std::string, Bytes> Blocks;   // document name -> its block, as in its volume
     std::size_t Documents = 0;
     std::size_t Lines = 0;
     std::size_t Words = 0;

@@ -61,6 +61,33 @@ struct TDecodedDocument {
     }
 };
 
+// Walks a container that hands out its elements by value through operator[].
+template <class Container, class Value>
+class IndexIterator {
+public:
+    using value_type = Value;
+    using difference_type = std::ptrdiff_t;
+    IndexIterator() = default;
+    IndexIterator(const Container* c, std::size_t i) : FC(c), FI(i) {}
+    Value operator*() const { return (*FC)[FI]; }
+    IndexIterator& operator++()
+    {
+        ++FI;
+        return *this;
+    }
+    IndexIterator operator++(int)
+    {
+        auto t = *this;
+        ++FI;
+        return t;
+    }
+    bool operator==(const IndexIterator& o) const { return FI == o.FI; }
+
+private:
+    const Container* FC = nullptr;
+    std::size_t FI = 0;
+};
+
 // One line: its runs, in order.
 class TWiersz {
 public:
@@ -76,20 +103,7 @@ public:
         return {r.Kind, std::string_view(FText + r.Offset, r.Length)};
     }
 
-    class iterator {
-    public:
-        using value_type = TTekst;
-        using difference_type = std::ptrdiff_t;
-        iterator() = default;
-        iterator(const TWiersz* w, std::size_t i) : FW(w), FI(i) {}
-        TTekst operator*() const { return (*FW)[FI]; }
-        iterator& operator++() { ++FI; return *this; }
-        iterator operator++(int) { auto t = *this; ++FI; return t; }
-        bool operator==(const iterator& o) const { return FI == o.FI; }
-    private:
-        const TWiersz* FW = nullptr;
-        std::size_t FI = 0;
-    };
+    using iterator = IndexIterator<TWiersz, TTekst>;
     iterator begin() const { return {this, 0}; }
     iterator end() const { return {this, FCount}; }
 
@@ -116,20 +130,7 @@ public:
         return {d.Text.Data(), d.Runs.data() + first, last - first};
     }
 
-    class iterator {
-    public:
-        using value_type = TWiersz;
-        using difference_type = std::ptrdiff_t;
-        iterator() = default;
-        iterator(const TPlik* p, std::size_t i) : FP(p), FI(i) {}
-        TWiersz operator*() const { return (*FP)[FI]; }
-        iterator& operator++() { ++FI; return *this; }
-        iterator operator++(int) { auto t = *this; ++FI; return t; }
-        bool operator==(const iterator& o) const { return FI == o.FI; }
-    private:
-        const TPlik* FP = nullptr;
-        std::size_t FI = 0;
-    };
+    using iterator = IndexIterator<TPlik, TWiersz>;
     iterator begin() const { return {this, 0}; }
     iterator end() const { return {this, size()}; }
 

@@ -74,6 +74,7 @@ TEST(Packer, TrickyLinesComeBackExactly)
     for (int i = 1; i <= 6; ++i) {
         body.push_back("* Przypis " + std::to_string(i) + " (Dz.U.2005.12.345).");
         if (i == 2) body.push_back("  Jego druga linia, z dat\xB9 1 stycznia 2005 r.");
+        if (i == 3) body.push_back("  (Dz. U. 1997. 88. 553) w nawiasie na pocz\xB9tku.");
     }
     const Packed p = PackAndRead(body);
     std::vector<std::string> expected = lines;
@@ -85,10 +86,11 @@ TEST(Packer, TrickyLinesComeBackExactly)
     EXPECT_EQ(p.Kinds[5][0], 3);
     EXPECT_EQ(p.Kinds[7][0], 1);
     EXPECT_EQ(p.Kinds[13][0], 0) << "an escaped line has no prefix";
-    ASSERT_EQ(p.Footnotes.size(), 13u);
+    ASSERT_EQ(p.Footnotes.size(), 14u);
     EXPECT_EQ(p.Footnotes[1], "(1)  Przypis 1 (Dz.U.2005.12.345).");
     EXPECT_EQ(p.Footnotes[4], " Jego druga linia, z dat\xB9 1 stycznia 2005 r.");
-    EXPECT_EQ(p.Footnotes[12], "(6)  Przypis 6 (Dz.U.2005.12.345).");
+    EXPECT_EQ(p.Footnotes[7], " (Dz. U. 1997. 88. 553) w nawiasie na pocz\xB9tku.");
+    EXPECT_EQ(p.Footnotes[13], "(6)  Przypis 6 (Dz.U.2005.12.345).");
     EXPECT_EQ(p.Catalogue, TStringList{"Kodeks pracy"});
 }
 
@@ -121,7 +123,6 @@ TEST(Packer, WhatTheFormatCannotHoldIsAnErrorNamingFileAndLine)
         {{"@name Kodeks pracy", "Tekst [*]"}, "test.txt:2:"},
         {{"@name Kodeks pracy", "[*] Tekst."}, "test.txt:2: a marker cannot open a line"},
         {{"@name Kodeks pracy", "Tekst[*]w \x9Crodku.", "@footnotes", "* P."}, "test.txt:2: a marker stands"},
-        {{"@name Kodeks pracy", "Tekst.[*]", "@footnotes", "* (P)."}, "test.txt:4: a footnote line cannot start"},
         {{"@name Kodeks pracy", "Tekst.[*]", "@footnotes", "* P.[*]"}, "test.txt:4: footnote markers stand"},
         {{"@name Kodeks pracy", "Tekst.", LongLine}, "test.txt:3: more than 255 tokens without a punctuation mark"},
         {{"@name Kodeks pracy"}, "test.txt:1: the document has no lines"},
