@@ -332,6 +332,11 @@ static inline std::uint32_t WordNumberAt(const unsigned char* p)
 template <int Bytes>
 inline void LineDecoder::CopyWords(std::int64_t count)
 {
+    if constexpr (Bytes == 0) {
+        // A word width the block format does not know reads nothing and appends nothing.
+        FWordCount += count;
+        return;
+    }
     constexpr std::size_t Slack = TSlownik::Slack;
     constexpr std::int64_t Chunk = 16;
     const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
@@ -361,11 +366,7 @@ inline void LineDecoder::CopyWords(std::int64_t count)
                 std::memcpy(dst, src, length);
             dst[length] = ' ';
             dst += length + 1;
-        } while (p != end && Bytes != 0);
-        if constexpr (Bytes == 0) {
-            // No word numbers to read: every word is empty.
-            for (std::int64_t i = 1; i < n; ++i) *dst++ = ' ';
-        }
+        } while (p != end);
         out.Advance(std::size_t(dst - start));
     }
     FWordPtr = reinterpret_cast<const std::byte*>(p);

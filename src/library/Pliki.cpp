@@ -323,7 +323,9 @@ void TPliki::DecodeBlock(TStringList& mainLines, TStringList& footnoteLines, boo
     if (doc) {
         // Room for the whole text up front, so that decoding never moves it: the words'
         // own lengths plus what prefixes and marks can add.
-        doc->Text.Reserve(TextBytesBound(t, FDictionary));
+        // A damaged header can promise billions of words; the reservation never exceeds a
+        // generous multiple of the block (a block that really decodes to more grows).
+        doc->Text.Reserve(std::min<std::size_t>(TextBytesBound(t, FDictionary), 64 * FStream.size() + 4096));
         doc->LineStarts.reserve(t.Art.size() + 1);
         doc->Runs.reserve(2 * t.Art.size() + 2 * t.Positions.size() + 2);
     }

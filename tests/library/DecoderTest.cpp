@@ -369,6 +369,24 @@ TEST(Decoder, InconsistentBlocksNeverReadOutsideTheirTables)
     }
 }
 
+TEST(Decoder, AHeaderPromisingBillionsOfWordsDoesNotReserveForThem)
+{
+    // Word width 0 reads no bytes, so a last word number near 2^32 fits any block.
+    BlockSpec s;
+    s.LastMainToken = 1;
+    s.WordWidth = 0;
+    s.ZnakiWWierszu = {0, 0};
+    s.SlowaWWierszu = {2, 0};
+    Bytes block = WriteBlock(s);
+    for (int i = 1; i <= 4; ++i) block[block.size() - i] = std::byte{0xFF};
+    block[block.size() - 4] = std::byte{0xFE};
+    Library lib({"a"});
+    Decoded d = lib.Decode(block);
+    ASSERT_EQ(d.Plik.size(), 1u);
+    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, ""}})) << "an unknown word width appends nothing";
+    EXPECT_LT(d.Plik.Document()->MemoryBytes(), 1u << 20);
+}
+
 TEST(Decoder, PrefixAndPunctuationTables)
 {
     EXPECT_EQ(PrefixText(3), "\xA7");
