@@ -7,6 +7,8 @@
 #include "Json.h"
 #include "Packer.h"
 #include "Pliki.h"
+#include "Renderer.h"
+#include "SaveFiles.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +30,7 @@ const char* Usage =
     "usage:\n"
     "  lexoria-cli catalogue [--data DIR] [NAME]\n"
     "  lexoria-cli dump [--data DIR] [--dictionary FILE] [--text-mode] [--catalogue-only] NAME\n"
+    "  lexoria-cli export [--data DIR] [--dictionary FILE] NAME (--html FILE | --txt FILE)\n"
     "  lexoria-cli pack SOURCE_DIR OUTPUT_DIR\n";
 
 class UsageError : public std::runtime_error {
@@ -55,10 +58,14 @@ struct Options {
     std::optional<fs::path> Dictionary;
     bool TextMode = false;
     bool CatalogueOnly = false;
+    std::optional<fs::path> Html;
+    std::optional<fs::path> Text;
     std::vector<std::string> Names;
 };
 
-Options ParseOptions(const std::vector<std::string>& args, bool dumpOptions)
+enum class Command { Catalogue, Dump, Export };
+
+Options ParseOptions(const std::vector<std::string>& args, Command command)
 {
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -69,12 +76,16 @@ Options ParseOptions(const std::vector<std::string>& args, bool dumpOptions)
         };
         if (a == "--data")
             o.Data = fs::path(value());
-        else if (dumpOptions && a == "--dictionary")
+        else if (command != Command::Catalogue && a == "--dictionary")
             o.Dictionary = fs::path(value());
-        else if (dumpOptions && a == "--text-mode")
+        else if (command == Command::Dump && a == "--text-mode")
             o.TextMode = true;
-        else if (dumpOptions && a == "--catalogue-only")
+        else if (command == Command::Dump && a == "--catalogue-only")
             o.CatalogueOnly = true;
+        else if (command == Command::Export && a == "--html")
+            o.Html = fs::path(value());
+        else if (command == Command::Export && a == "--txt")
+            o.Text = fs::path(value());
         else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
             throw UsageError("unknown option " + a);
         else
@@ -105,7 +116,7 @@ void AppendList(std::string& out, const TStringList& list)
 
 int Catalogue(const std::vector<std::string>& args)
 {
-    const Options o = ParseOptions(args, false);
+    const Options o = ParseOptions(args, Command::Catalogue);
     if (o.Names.size() > 1) throw UsageError("catalogue takes at most one NAME");
     CliSink sink(true);
     TPliki pliki(sink);
@@ -120,7 +131,7 @@ int Catalogue(const std::vector<std::string>& args)
 
 int Dump(const std::vector<std::string>& args)
 {
-    const Options o = ParseOptions(args, true);
+    const Options o = ParseOptions(args, Command::Dump);
     if (o.Names.size() != 1) throw UsageError("dump takes exactly one NAME");
     CliSink sink(false);
     TPliki pliki(sink);
@@ -156,6 +167,34 @@ int Dump(const std::vector<std::string>& args)
     AppendList(out, sink.Messages);
     out += "}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+// The browser's save of a document, same bytes: the same renderer and writers, with the
+// system colours taken as black (the text) on the style table's own background.
+int Export(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Export);
+    if (o.Names.size() != 1) throw UsageError("export takes exactly one NAME");
+    if (o.Html.has_value() == o.Text.has_value()) throw UsageError("export takes --html FILE or --txt FILE");
+    CliSink sink(true);
+    TPliki pliki(sink);
+    pliki.LoadDictionary(o.Dictionary ? *o.Dictionary : ProgramFolder() / DictionaryFileName);
+    const fs::path folder = DataFolder(o, pliki);
+
+    TStringList mainLines, footnoteLines, catalogue, contents;
+    TPlik plik;
+    pliki.LoadDocument(folder, Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines, plik, true, true, catalogue);
+    RichView view;
+    view.FirstJumpNo = FirstMarkerJump;
+    TAktywne aktywne;
+    RenderLines(plik, view, contents, aktywne);
+
+    const TRVStyle styles = DocumentStyleTable();
+    const ColorResolver black = [](TColor) { return std::uint32_t(0); };
+    const bool saved = o.Html ? SaveAsHtml(view, styles, *o.Html, "Lexoria", "rvimg", true, black)
+                              : SaveAsText(view, *o.Text);
+    if (!saved) throw std::runtime_error("cannot write \"" + (o.Html ? *o.Html : *o.Text).string() + "\"");
     return 0;
 }
 
@@ -252,6 +291,7 @@ int main(int argc, char** argv)
         if (command == "catalogue") return Catalogue(args);
         if (command == "dump") return Dump(args);
         if (command == "pack") return PackLibrary(args);
+        if (command == "export") return Export(args);
         throw UsageError("unknown command " + command);
     } catch (const PackError& e) {
         std::cerr << "lexoria-cli: " << Cp1250::ToUtf8(e.what()) << '\n';

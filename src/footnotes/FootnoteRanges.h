@@ -1,0 +1,29 @@
+#pragma once
+// The footnotes of one open document: its footnote lines and where each footnote starts and
+// ends among them, so that a click on marker k shows exactly the lines of footnote k.
+
+#include "Pliki.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace lexoria {
+
+struct TFootnoteRange {
+    std::int32_t First = 0;
+    std::int32_t Last = 0; // inclusive
+};
+
+struct AZapisPrzypisu {
+    std::vector<TFootnoteRange> Ranges; // element f is footnote f + 1
+    TStringList Lines;
+};
+
+// A footnote starts at a line beginning with "("; it runs to the last empty line before the
+// next one starts (that line included), the final footnote to the last line.
+AZapisPrzypisu BuildFootnoteRanges(const TStringList& footnoteLines);
+
+// Appends the lines of footnote `index` (from 0) to out; nothing for an index out of range.
+void CopyFootnoteLines(const AZapisPrzypisu& record, std::int32_t index, TStringList& out);
+
+} // namespace lexoria

@@ -1,0 +1,19 @@
+#pragma once
+// Saving a document model to files: HTML with the marker pictures as BMP files beside it,
+// or plain text. These are the only files the program writes.
+
+#include "Writers.h"
+
+#include <filesystem>
+
+namespace lexoria {
+
+// Writes fileName and, beside it, one BMP per distinct picture named imagePrefix + n +
+// ".bmp" (n from 1; an existing file is replaced, a read-only one skipped). False when the
+// file could not be written.
+bool SaveAsHtml(const RichView& view, const TRVStyle& styles, const std::filesystem::path& fileName,
+                std::string_view title, std::string_view imagePrefix, bool overwriteImages,
+                const ColorResolver& colors);
+bool SaveAsText(const RichView& view, const std::filesystem::path& fileName, int lineWidth = TextLineWidth);
+
+} // namespace lexoria

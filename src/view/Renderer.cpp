@@ -1,0 +1,107 @@
+#include "Renderer.h"
+
+#include <string>
+
+namespace lexoria {
+
+namespace {
+
+bool IsHeadingKind(int k) { return k >= KindFirstHeading && k <= KindLastHeading; }
+
+class LineRenderer {
+public:
+    LineRenderer(RichView& view, TStringList& contents, TAktywne& aktywne)
+        : FView(view), FContents(contents), FAktywne(aktywne) {}
+
+    void Line(const TWiersz& line)
+    {
+        const int k = line[0].Kind;
+        if (k >= KindArtUpper && k <= KindParagraph) {
+            FInHeading = false;
+            FHeadingCount = 0;
+        } else if (IsHeadingKind(k)) {
+            FInHeading = true;
+            ++FHeadingCount;
+        }
+        std::string heading;
+        for (std::size_t j = 0; j < line.size(); ++j) {
+            const TTekst run = line[j];
+            if (FInHeading) heading.append(run.Text);
+            if (run.Kind == KindMarker) {
+                if (FInHeading) {
+                    // Marker flush: the heading so far is its own centred line; the
+                    // checkpoint goes below it.
+                    FView.AppendCentredLine(heading, HeadingStyle);
+                    if (!heading.empty()) ContentsEntry(k, heading);
+                    if (FHeadingCount == 1 && k >= 6 && k <= 21) Checkpoint();
+                    heading.clear();
+                }
+                FAktywne.push_back(FMarker++);
+                FView.AppendHotspot(MarkerImageIndex, MainImageList, false);
+            } else if (!FInHeading) {
+                FView.AppendText(run.Text, BodyStyle);
+            } else if (j + 1 == line.size()) {
+                // End-of-line flush: the checkpoint goes above the heading's line.
+                if (!heading.empty()) {
+                    ContentsEntry(k, heading);
+                    if (FHeadingCount == 1 && k >= 6 && k <= 23) Checkpoint();
+                }
+                FView.AppendCentredLine(heading, HeadingStyle);
+                heading.clear();
+            }
+        }
+        FView.AppendTextNewLine(" ", BodyStyle);
+    }
+
+private:
+    void Checkpoint()
+    {
+        FView.AddCheckpoint(std::to_string(FCheckpoints++));
+        FHeadingCount = 0;
+    }
+
+    void ContentsEntry(int k, const std::string& text)
+    {
+        if (k >= 22 && k <= 23) {
+            // Only the document's first "Konstytucja" heading is listed.
+            if (FKonstytucja) FContents.push_back(text);
+            FKonstytucja = false;
+            return;
+        }
+        if (!IsHeadingKind(k)) return;
+        const std::size_t indent = std::size_t((k - KindFirstHeading) / 2) * 3;
+        FContents.push_back(std::string(indent, ' ') + text);
+    }
+
+    RichView& FView;
+    TStringList& FContents;
+    TAktywne& FAktywne;
+    bool FInHeading = false;
+    int FHeadingCount = 0;
+    int FCheckpoints = 0;
+    std::int32_t FMarker = 1;
+    bool FKonstytucja = true;
+};
+
+} // namespace
+
+void RenderLines(const TPlik& plik, RichView& view, TStringList& contents, TAktywne& aktywne,
+                 const std::function<void(int percent)>& progress)
+{
+    LineRenderer renderer(view, contents, aktywne);
+    const std::size_t count = plik.size();
+    int shown = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const TWiersz line = plik[i];
+        if (!line.empty()) renderer.Line(line);
+        if (progress) {
+            const int percent = int((i + 1) * 100 / count);
+            if (percent != shown) {
+                shown = percent;
+                progress(percent);
+            }
+        }
+    }
+}
+
+} // namespace lexoria

@@ -1,0 +1,32 @@
+#pragma once
+// Lays a document's decoded lines out in a viewer model: body text as it comes, heading
+// lines centred in the heading style, footnote markers as hotspot pictures, one checkpoint
+// per listed heading, and the table of contents beside it.
+
+#include "Pliki.h"
+#include "RichView.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace lexoria {
+
+using TAktywne = std::vector<std::int32_t>;
+
+// The picture of a footnote marker: image 6 of the main window's image list.
+inline constexpr int MarkerImageIndex = 6;
+inline constexpr int MainImageList = 0;
+inline constexpr std::int32_t FirstMarkerJump = 1000;
+
+struct TRenderOutput {
+    TStringList Contents; // table-of-contents lines
+};
+
+// Lays out plik into view (which the caller has cleared and given FirstJumpNo 1000).
+// Every marker appends its ordinal within the document to aktywne. progress, when given,
+// is told each whole percentage of lines done as it changes.
+void RenderLines(const TPlik& plik, RichView& view, TStringList& contents, TAktywne& aktywne,
+                 const std::function<void(int percent)>& progress = {});
+
+} // namespace lexoria
