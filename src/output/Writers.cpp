@@ -117,11 +117,11 @@ std::string HtmlDocument(const RichView& view, const TRVStyle& styles, std::stri
         }
         case ItemKind::Checkpoint:
             out += CRLF;
-            out += "<A name=RichViewCheckPoint" + std::to_string(item.Checkpoint) + "></A>" + CRLF;
+            out += "<A name=RichViewCheckPoint" + std::to_string(item.Checkpoint()) + "></A>" + CRLF;
             break;
         case ItemKind::Hotspot:
             if (item.StartsLine && lineOpen) out += std::string("<BR>") + CRLF;
-            out += "<IMG src=\"" + images(item.ImageList, item.ImageIndex) + "\">";
+            out += "<IMG src=\"" + images(item.ImageList(), item.ImageIndex()) + "\">";
             lineOpen = true;
             break;
         }

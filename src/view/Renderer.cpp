@@ -88,6 +88,11 @@ private:
 void RenderLines(const TPlik& plik, RichView& view, TStringList& contents, TAktywne& aktywne,
                  const std::function<void(int percent)>& progress)
 {
+    if (const TDecodedDocument* doc = plik.Document()) {
+        // About one item a run and one a line; the runs' text and a space a line.
+        view.Reserve(view.ItemCount() + doc->Runs.size() + doc->LineStarts.size(),
+                     doc->Text.Size() + doc->LineStarts.size());
+    }
     LineRenderer renderer(view, contents, aktywne);
     const std::size_t count = plik.size();
     int shown = -1;

@@ -40,7 +40,7 @@ void RichView::AddText(std::string_view text, int style, bool startsLine, bool c
     item.Centred = centred;
     item.TextOffset = static_cast<std::uint32_t>(FText.size());
     item.TextLength = static_cast<std::uint32_t>(text.size());
-    if (TRVStyle::IsLinkStyle(style)) item.LinkIndex = FLinks++;
+    if (TRVStyle::IsLinkStyle(style)) item.Extra = FLinks++;
     FText.append(text);
     FItems.push_back(item);
 }
@@ -67,9 +67,8 @@ void RichView::AppendHotspot(int imageIndex, int imageList, bool fromNewLine)
     item.Kind = ItemKind::Hotspot;
     item.StartsLine = fromNewLine || !FHasContent;
     FHasContent = true;
-    item.ImageList = static_cast<std::uint8_t>(imageList);
-    item.ImageIndex = imageIndex;
-    item.LinkIndex = FLinks++;
+    item.TextLength = std::uint32_t(imageList & 0xFF) << 24 | std::uint32_t(imageIndex & 0xFFFFFF);
+    item.Extra = FLinks++;
     FItems.push_back(item);
 }
 
@@ -77,10 +76,10 @@ int RichView::AddCheckpoint(std::string_view)
 {
     TRVItem item;
     item.Kind = ItemKind::Checkpoint;
-    item.Checkpoint = static_cast<std::int32_t>(FCheckpointItems.size());
+    item.Extra = static_cast<std::int32_t>(FCheckpointItems.size());
     FCheckpointItems.push_back(FItems.size());
     FItems.push_back(item);
-    return item.Checkpoint;
+    return item.Extra;
 }
 
 } // namespace lexoria

@@ -15,17 +15,22 @@ namespace lexoria {
 
 enum class ItemKind : std::uint8_t { Text, Hotspot, Checkpoint };
 
+// 16 bytes an item: a large code has a hundred thousand of them.
 struct TRVItem {
     ItemKind Kind = ItemKind::Text;
-    std::uint8_t Style = 0;      // text items
-    bool StartsLine = false;     // text and hotspots
-    bool Centred = false;        // text items
-    std::uint8_t ImageList = 0;  // hotspots
-    std::int32_t ImageIndex = 0; // hotspots
-    std::uint32_t TextOffset = 0, TextLength = 0;
-    std::int32_t LinkIndex = -1;  // k of a link item, -1 otherwise
-    std::int32_t Checkpoint = -1; // number of a checkpoint item
+    std::uint8_t Style = 0;  // text items
+    bool StartsLine = false; // text and hotspots
+    bool Centred = false;    // text items
+    std::uint32_t TextOffset = 0;
+    std::uint32_t TextLength = 0; // hotspots: image list << 24 | image index
+    std::int32_t Extra = -1;      // text and hotspots: link index or -1; checkpoints: number
+
+    std::int32_t LinkIndex() const { return Kind == ItemKind::Checkpoint ? -1 : Extra; }
+    std::int32_t Checkpoint() const { return Kind == ItemKind::Checkpoint ? Extra : -1; }
+    int ImageList() const { return int(TextLength >> 24); }
+    int ImageIndex() const { return int(TextLength & 0xFFFFFF); }
 };
+static_assert(sizeof(TRVItem) == 16);
 
 class RichView {
 public:
@@ -52,7 +57,7 @@ public:
     // The jump number of a link item; -1 for items that are not links.
     std::int32_t JumpNumber(const TRVItem& item) const
     {
-        return item.LinkIndex < 0 ? -1 : FirstJumpNo + item.LinkIndex;
+        return item.LinkIndex() < 0 ? -1 : FirstJumpNo + item.LinkIndex();
     }
     std::size_t MemoryBytes() const
     {
@@ -62,7 +67,7 @@ public:
     void Reserve(std::size_t items, std::size_t textBytes)
     {
         FItems.reserve(items);
-        FText.reserve(textBytes);
+        FText.reserve(FText.size() + textBytes);
     }
 
 private:

@@ -20,7 +20,7 @@ std::vector<std::string> Describe(const RichView& v)
                           std::to_string(item.Style) + ":" + std::string(v.TextOf(item)));
             break;
         case ItemKind::Hotspot: out.push_back(item.StartsLine ? "H!" : "H"); break;
-        case ItemKind::Checkpoint: out.push_back("K" + std::to_string(item.Checkpoint)); break;
+        case ItemKind::Checkpoint: out.push_back("K" + std::to_string(item.Checkpoint())); break;
         }
     }
     return out;
