@@ -2,24 +2,15 @@
 // heading index only ever holds words of the dictionary.
 #include "Pliki.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <span>
 
 using namespace lexoria;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("lexoria-fuzz-dict-" + std::to_string(getpid()));
-    {
-        std::ofstream f(file, std::ios::binary | std::ios::trunc);
-        f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    }
     SilentSink sink;
     TPliki pliki(sink);
-    pliki.LoadDictionary(file);
+    pliki.LoadDictionaryFrom(std::span(reinterpret_cast<const std::byte*>(data), size));
     const TSlownik& d = pliki.Dictionary();
     std::size_t total = 0;
     for (std::size_t i = 0; i < d.Loaded(); ++i) total += d[i].Text.size();
