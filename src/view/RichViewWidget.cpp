@@ -46,12 +46,12 @@ void TRichView::SetStyleTable(RVStyleTable* table)
     Relayout();
 }
 
-QColor TRichView::ResolveColor(TColor color) const
+QColor TRichView::ResolveStyleColor(const QPalette& palette, TColor color)
 {
     if (IsSystemColor(color)) {
-        if (color == clHighlight) return palette().color(QPalette::Highlight);
-        if (color == clHighlightText) return palette().color(QPalette::HighlightedText);
-        return palette().color(QPalette::Text);
+        if (color == clHighlight) return palette.color(QPalette::Highlight);
+        if (color == clHighlightText) return palette.color(QPalette::HighlightedText);
+        return palette.color(QPalette::Text);
     }
     const std::uint32_t bgr = std::uint32_t(color);
     return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr));

@@ -67,7 +67,8 @@ public:
     QRect ItemRect(std::size_t item);
 
     // Resolves a style-table colour for this widget (system colours from the palette).
-    QColor ResolveColor(TColor color) const;
+    QColor ResolveColor(TColor color) const { return ResolveStyleColor(palette(), color); }
+    static QColor ResolveStyleColor(const QPalette& palette, TColor color);
 
 signals:
     void Jump(int number);

@@ -1,0 +1,90 @@
+#include "Dialogs.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lexoria {
+
+void QtDialogs::Message(QWidget* parent, const QString& text)
+{
+    QMessageBox::information(parent, QStringLiteral("Lexoria"), text, QMessageBox::Ok);
+}
+
+bool QtDialogs::OkCancel(QWidget* parent, const QString& caption, const QString& text)
+{
+    return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
+           QMessageBox::Ok;
+}
+
+// The font dialog of the desktop offers a colour beside the font; Qt's does not, so ours
+// embeds Qt's font chooser and adds a colour button.
+std::optional<FontChoice> QtDialogs::ChooseFont(QWidget* parent, const FontChoice& current)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Czcionka"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* fonts = new QFontDialog(current.Font, &dialog);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts->setWindowFlags(Qt::Widget);
+    layout->addWidget(fonts);
+    QColor color = current.Color;
+    auto* colorButton = new QPushButton(QStringLiteral("Kolor..."), &dialog);
+    auto paint = [&] { colorButton->setStyleSheet(QStringLiteral("color: %1").arg(color.name())); };
+    paint();
+    QObject::connect(colorButton, &QPushButton::clicked, &dialog, [&] {
+        const QColor chosen = QColorDialog::getColor(color, &dialog);
+        if (chosen.isValid()) {
+            color = chosen;
+            paint();
+        }
+    });
+    layout->addWidget(colorButton);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FontChoice{fonts->currentFont(), color};
+}
+
+std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& current)
+{
+    const QColor c = QColorDialog::getColor(current, parent);
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& proposedName, int filterIndex)
+{
+    const QStringList filters = {QStringLiteral("Plik HTML (html) (*.html)"), QStringLiteral("Plik HTM (htm) (*.htm)"),
+                                 QStringLiteral("Plik tekstowy (txt) (*.txt)")};
+    QFileDialog dialog(parent, QStringLiteral("Zapisz do pliku"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(filterIndex - 1, filters.first()));
+    // The replace question is asked by the caller, about the file that is really written.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return SaveChoice{dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
+}
+
+bool QtDialogs::ConfirmReplace(QWidget* parent, const QString& fileName)
+{
+    return QMessageBox::question(parent, QStringLiteral("Zapisz do pliku"),
+                                 QStringLiteral("Plik %1 już istnieje.\nCzy zastąpić go?").arg(fileName),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtDialogs::Error(QWidget* parent, const QString& text)
+{
+    QMessageBox::critical(parent, QStringLiteral("Lexoria"), text, QMessageBox::Ok);
+}
+
+} // namespace lexoria

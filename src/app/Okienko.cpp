@@ -1,0 +1,726 @@
+#include "Okienko.h"
+
+#include "Cp1250.h"
+#include "DataFolder.h"
+#include "Errors.h"
+#include "SaveFiles.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScreen>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSvgWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cfenv>
+#include <cmath>
+
+// The pictures are compiled into this library; a static library must ask for them.
+static void InitResources() { Q_INIT_RESOURCE(lexoria); }
+
+namespace lexoria {
+
+namespace {
+
+const QColor PaleGreen(0xED, 0xFF, 0xEB);
+
+// The name a document is loaded under: the file-name part of a journal file's path, less
+// ".txt"; a code title as it is.
+std::string LoadName(const std::string& name)
+{
+    std::string s = name;
+    const auto cut = s.find_last_of("\\:/");
+    if (cut != std::string::npos) s = s.substr(cut + 1);
+    if (s.size() >= 4 && s.compare(s.size() - 4, 4, ".txt") == 0) s.resize(s.size() - 4);
+    return s;
+}
+
+TColor ToTColor(const QColor& c) { return TColor(c.red() | c.green() << 8 | c.blue() << 16); }
+
+} // namespace
+
+// The library's messages are the window's message boxes.
+class TfLexoria::WindowSink final : public MessageSink {
+public:
+    explicit WindowSink(TfLexoria& window) : FWindow(window) {}
+    void ShowMessage(const std::string& text) override
+    {
+        FWindow.FDialogs->Message(&FWindow, Cp1250::ToQString(text));
+    }
+
+private:
+    TfLexoria& FWindow;
+};
+
+TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialogs> dialogs, QWidget* parent)
+    : QMainWindow(parent), FProgramFolder(std::move(programFolder)), FDialogs(std::move(dialogs))
+{
+    InitResources();
+    setWindowTitle(QStringLiteral("Lexoria"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/lexoria.svg")));
+    resize(1040, 598 + 57 + 19);
+
+    // FormCreate: the library and its dictionary, the shared style table.
+    FSink = std::make_unique<WindowSink>(*this);
+    FPliki = std::make_unique<TPliki>(*FSink);
+    FPliki->LoadDictionary(FProgramFolder / DictionaryFileName);
+    FStyles = new RVStyleTable(DocumentStyleTable(), this);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+
+    BuildToolbar();
+    column->addWidget(FToolbarPanel);
+
+    auto* split = new QSplitter(Qt::Horizontal, central); // sPodzialka
+    FLeftPanel = new QSplitter(Qt::Vertical, split);      // Panel1 with sPodzialPion
+    FCodeList = new QListWidget(FLeftPanel);
+    FCodeList->setToolTip(QStringLiteral("Lista kodeksów"));
+    FCodeList->setStatusTip(QStringLiteral("Lista kodeksów"));
+    FContentsList = new QListWidget(FLeftPanel);
+    FContentsList->setToolTip(QStringLiteral("Spis treści"));
+    FContentsList->setStatusTip(QStringLiteral("Spis treści"));
+    for (QListWidget* list : {FCodeList, FContentsList}) {
+        QPalette pal = list->palette();
+        pal.setColor(QPalette::Base, PaleGreen);
+        list->setPalette(pal);
+    }
+    FLeftPanel->setSizes({201, 400});
+    FField = new QWidget(split);
+    split->addWidget(FLeftPanel);
+    split->addWidget(FField);
+    split->setSizes({260, 780});
+    split->setStretchFactor(1, 1);
+    column->addWidget(split, 1);
+
+    // The start panel, centred in the document area.
+    FStartPanel = new QWidget(FField);
+    auto* startLayout = new QVBoxLayout(FStartPanel);
+    auto* picture = new QSvgWidget(QStringLiteral(":/icons/lexoria.svg"), FStartPanel);
+    picture->setFixedSize(240, 240);
+    startLayout->addWidget(picture, 0, Qt::AlignHCenter);
+    auto* title = new QLabel(QStringLiteral("Lexoria"), FStartPanel);
+    QFont titleFont(QStringLiteral("Times New Roman"));
+    titleFont.setPixelSize(59);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: #008000"));
+    startLayout->addWidget(title, 0, Qt::AlignHCenter);
+    FStartPanel->resize(553, 360);
+    FField->installEventFilter(this);
+
+    statusBar()->setSizeGripEnabled(true);
+    BuildMenus();
+
+    connect(FCodeList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!FUpdatingList) OnCodeListSelection(row);
+    });
+    connect(FCodeList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        if (!FUpdatingList) OnCodeListCheck(item);
+    });
+    FCodeList->installEventFilter(this);
+    connect(FContentsList, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!FUpdatingList) OnContentsSelection(row);
+    });
+
+    for (QTimer* t : {&tZegar, &tOtwarcie, &tOdswiezTablica}) t->setSingleShot(true);
+    tZegar.setInterval(100);
+    tOtwarcie.setInterval(10);
+    tOdswiezTablica.setInterval(10);
+    connect(&tZegar, &QTimer::timeout, this, &TfLexoria::tZegarTimer);
+    connect(&tOtwarcie, &QTimer::timeout, this, &TfLexoria::tOtwarcieTimer);
+    connect(&tOdswiezTablica, &QTimer::timeout, this, &TfLexoria::tOdswiezTablicaTimer);
+    pPoleResize();
+}
+
+TfLexoria::~TfLexoria()
+{
+    for (TFootnoteWindowSlot& slot : FFootnoteWindows) delete slot.Window;
+}
+
+void TfLexoria::BuildToolbar()
+{
+    FToolbarPanel = new QWidget(this); // pNarzedzia
+    auto* row = new QHBoxLayout(FToolbarPanel);
+    row->setContentsMargins(0, 0, 0, 0);
+    FToolbar = new QToolBar(FToolbarPanel); // tbNarzedzia
+    FToolbar->setIconSize(QSize(32, 32));
+    FToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FToolbar->setMovable(false);
+    row->addWidget(FToolbar, 1);
+    auto* progress = new QWidget(FToolbarPanel); // pPostep
+    progress->setFixedWidth(271);
+    auto* progressRow = new QHBoxLayout(progress);
+    FProgressLabel = new QLabel(QStringLiteral("Wczytywanie:"), progress);
+    FProgressBar = new QProgressBar(progress);
+    FProgressBar->setFixedSize(195, 22);
+    FProgressBar->setTextVisible(false);
+    FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { background: aqua; border: 1px solid gray; }"
+                                               "QProgressBar::chunk { background: green; }"));
+    progressRow->addWidget(FProgressLabel);
+    progressRow->addWidget(FProgressBar);
+    FProgressLabel->hide();
+    FProgressBar->hide();
+    row->addWidget(progress);
+    FToolbarPanel->setFixedHeight(57);
+}
+
+void TfLexoria::BuildMenus()
+{
+    auto action = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto slot) {
+        QAction* a = menu->addAction(text);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* files = menuBar()->addMenu(QStringLiteral("Pliki"));
+    QAction* open = files->addAction(QStringLiteral("Otwórz"));
+    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    open->setVisible(false);
+    files->addSeparator()->setVisible(false);
+    QAction* save = action(files, QStringLiteral("Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
+    files->addSeparator();
+    QAction* print = files->addAction(QStringLiteral("Drukuj"));
+    print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    print->setEnabled(false); // the print preview comes with printing
+    files->addSeparator();
+    action(files, QStringLiteral("Zamknij"), {}, [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edycja"));
+    QAction* copy = action(edit, QStringLiteral("Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), &TfLexoria::KopiujClick);
+    QAction* all = action(edit, QStringLiteral("Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")),
+                          &TfLexoria::ZaznaczWszystkoClick);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("Widok"));
+    QAction* font = action(view, QStringLiteral("Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
+    QAction* colour = action(view, QStringLiteral("Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
+    FLargeButtons = action(view, QStringLiteral("Duże wyłączniki"), {}, &TfLexoria::Duzewylczniki1Click);
+    view->addSeparator();
+    QAction* closeOpen = action(view, QStringLiteral("Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
+    view->addSeparator();
+    action(view, QStringLiteral("Lexoria"), {}, &TfLexoria::tbLexoriaClick);
+    action(view, QStringLiteral("Spis treści"), {}, &TfLexoria::tbSpisTresciClick);
+    view->addSeparator();
+    QMenu* styles = view->addMenu(QStringLiteral("Styl przycisków"));
+    action(styles, QStringLiteral("Ikony"), {}, &TfLexoria::Ikony1Click);
+    action(styles, QStringLiteral("Ikony i teksty"), {}, &TfLexoria::Ikonyiteksty1Click);
+    action(styles, QStringLiteral("Teksty"), {}, &TfLexoria::eksty1Click);
+
+    // The toolbar: each button with its caption, hint (tooltip and status bar) and picture.
+    auto button = [this](const QString& caption, const QString& hint, const QString& icon, auto slot) {
+        QAction* a = FToolbar->addAction(QIcon(QStringLiteral(":/icons/") + icon), caption);
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    button(QStringLiteral("Zapisz"), QStringLiteral("Zapis do pliku"), QStringLiteral("save.svg"), &TfLexoria::Zapisz1Click);
+    QAction* printButton = FToolbar->addAction(QIcon(QStringLiteral(":/icons/print.svg")), QStringLiteral("Drukuj"));
+    printButton->setToolTip(QStringLiteral("Drukownie dokumentu"));
+    printButton->setStatusTip(QStringLiteral("Drukownie dokumentu"));
+    printButton->setEnabled(false);
+    button(QStringLiteral("Lexoria"), QStringLiteral("Spis kodeksów"), QStringLiteral("codes.svg"), &TfLexoria::tbLexoriaClick);
+    button(QStringLiteral("Spis treści"), QStringLiteral("Spis treści"), QStringLiteral("contents.svg"),
+           &TfLexoria::tbSpisTresciClick);
+    button(QStringLiteral("Zamknij otwarty"), QStringLiteral("Zamyka otwarty dokument"), QStringLiteral("close.svg"),
+           &TfLexoria::CloseActiveDocument);
+
+    // pmPodreczne, the viewers' pop-up menu.
+    FViewerMenu = new QMenu(this);
+    FViewerMenu->addAction(QStringLiteral("&Kopiuj"), this, &TfLexoria::KopiujClick);
+    FViewerMenu->addAction(QStringLiteral("&Zaznacz wszystko"), this, &TfLexoria::ZaznaczWszystkoClick);
+    FViewerMenu->addSeparator();
+    FViewerMenu->addAction(QStringLiteral("Zapisz"), this, &TfLexoria::Zapisz1Click);
+    FViewerMenu->addSeparator();
+    FViewerMenu->addAction(QStringLiteral("Drukuj"))->setEnabled(false);
+    FViewerMenu->addSeparator();
+    FViewerMenu->addAction(QStringLiteral("Czcionka"), this, &TfLexoria::Czcionka1Click);
+    FViewerMenu->addAction(QStringLiteral("Kolor tła"), this, &TfLexoria::Kolorta1Click);
+    // pmZakladki, the tabs' pop-up menu.
+    FTabsMenu = new QMenu(this);
+    FTabsMenu->addAction(QStringLiteral("Zamknij"), this, &TfLexoria::CloseActiveDocument);
+    FTabsMenu->addSeparator();
+    FLargeButtonsTab = FTabsMenu->addAction(QStringLiteral("Duże wyłączniki"), this, &TfLexoria::Duzewylczniki1Click);
+    (void)save;
+    (void)copy;
+    (void)all;
+    (void)font;
+    (void)colour;
+    (void)closeOpen;
+}
+
+// ---- Start -----------------------------------------------------------------------------------
+
+void TfLexoria::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (FShown) return;
+    FShown = true;
+    ResolveDataFolder();
+    // Fit the window to the screen.
+    if (QScreen* screen = this->screen()) {
+        const QRect avail = screen->availableGeometry();
+        QRect g = frameGeometry();
+        if (avail.width() < g.width()) resize(avail.width() - (g.width() - width()), height());
+        if (avail.height() < g.height()) resize(width(), avail.height() - (g.height() - height()));
+    }
+}
+
+void TfLexoria::ResolveDataFolder()
+{
+    FDataFolder = FProgramFolder / DataFolderName / "";
+    LoadCatalogue();
+    if (FCatalogue.empty()) {
+        FDataFolder = ParentFolder(FProgramFolder) / DataFolderName / "";
+        LoadCatalogue();
+    }
+}
+
+void TfLexoria::LoadCatalogue()
+{
+    FPliki->LoadDocument(FDataFolder, "Kodeks cywilny", FMainLines, FFootnoteLines, FPlik, true, false, FCatalogueList);
+    FUpdatingList = true;
+    for (const std::string& title : FCatalogueList) {
+        auto* item = new QListWidgetItem(Cp1250::ToQString(title), FCodeList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        FCatalogue.push_back(title);
+    }
+    FUpdatingList = false;
+}
+
+bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FField && event->type() == QEvent::Resize) pPoleResize();
+    if (watched == FCodeList && event->type() == QEvent::KeyRelease) RefreshCodeList(false);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfLexoria::pPoleResize()
+{
+    FStartPanel->move((FField->width() - FStartPanel->width()) / 2, (FField->height() - FStartPanel->height()) / 2);
+    if (FTabs) FTabs->setGeometry(FField->rect());
+}
+
+// ---- Documents -------------------------------------------------------------------------------
+
+TRichView* TfLexoria::ActiveViewer() const
+{
+    if (!FTabs || FTabs->currentIndex() < 0) return nullptr;
+    QWidget* page = FTabs->currentWidget();
+    return page ? page->findChild<TRichView*>() : nullptr;
+}
+
+void TfLexoria::CreateTabs()
+{
+    FTabs = new TPageExtControl(FField);
+    FTabs->setGeometry(FField->rect());
+    FTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTabs->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { FTabsMenu->popup(FTabs->tabBar()->mapToGlobal(p)); });
+    connect(FTabs, &TPageExtControl::Changed, this, [this] {
+        UpdateCaption();
+        RefreshCodeList(false);
+        SyncActiveDocument();
+    });
+    connect(FTabs, &TPageExtControl::TabClose, this, [this](int index, bool&) {
+        CloseDocument(index, true);
+        tOtwarcie.start();
+    });
+    FTabs->SetSmallCloseBtn(FLargeButtons->text() == QStringLiteral("Duże wyłączniki"));
+    FTabs->show();
+}
+
+void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
+{
+    if (!FTabs) CreateTabs();
+    if (!ActivateIfOpen(name)) return;
+    FDocumentTitles.push_back(name);
+    FDocumentPaths.push_back(name);
+    auto* page = new QWidget;
+    ++FDocumentCounter;
+    page->setObjectName(QStringLiteral("ts_plik%1").arg(FDocumentCounter));
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* viewer = new TRichView(page);
+    viewer->setObjectName(QStringLiteral("se_plik%1").arg(FDocumentCounter));
+    viewer->SetStyleTable(FStyles);
+    layout->addWidget(viewer);
+    const int index = FTabs->addTab(page, Cp1250::ToQString(name));
+    FTabs->ShowPage(index);
+    UpdateCaption();
+    connect(viewer, &TRichView::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
+    try {
+        RenderDocument(name, viewer, fromCodeList);
+    } catch (...) {
+        // The document could not be read at all: no tab stands for it, so that the
+        // per-document lists keep one element per tab.
+        FDocumentTitles.pop_back();
+        FDocumentPaths.pop_back();
+        if (FFootnoteRanges.size() > FDocuments.size()) FFootnoteRanges.pop_back();
+        FTabs->DestroyActivePage();
+        UpdateCaption();
+        FProgressLabel->hide();
+        FProgressBar->hide();
+        if (FTabs->count() == 0) FTabs->hide();
+        throw;
+    }
+}
+
+bool TfLexoria::ActivateIfOpen(const std::string& name)
+{
+    for (std::size_t i = 0; i < FDocumentPaths.size(); ++i) {
+        if (FDocumentPaths[i] == name) {
+            FTabs->ShowPage(int(i));
+            UpdateCaption();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfLexoria::UpdateCaption()
+{
+    if (!FTabs) return;
+    const int active = FTabs->currentIndex();
+    if (active >= 0 && std::size_t(active) < FDocumentTitles.size())
+        setWindowTitle(QStringLiteral("Lexoria: ") + Cp1250::ToQString(FDocumentTitles[std::size_t(active)]));
+}
+
+void TfLexoria::ShowProgress(const QString& caption, int maximum)
+{
+    FProgressLabel->setText(caption);
+    FProgressBar->setRange(0, std::max(1, maximum));
+    FProgressBar->setValue(0);
+    FProgressLabel->show();
+    FProgressBar->show();
+    FProgressLabel->parentWidget()->repaint();
+}
+
+void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer, bool fromCodeList)
+{
+    FMainLines.clear();
+    viewer->ClearDocument();
+    viewer->Document().FirstJumpNo = FirstMarkerJump;
+    FPlik = TPlik();
+    FFootnoteLines.clear();
+    FPliki->LoadDocument(FDataFolder, LoadName(name), FMainLines, FFootnoteLines, FPlik, true, true, FCatalogueList);
+    FFootnoteRanges.push_back(BuildFootnoteRanges(FFootnoteLines));
+
+    ShowProgress(QStringLiteral("Wczytywanie"), 100);
+    FUpdatingList = true;
+    FContentsList->clear();
+    FUpdatingList = false;
+    TDocumentEntry entry;
+    RenderLines(FPlik, viewer->Document(), entry.Contents, FAktywne, [this](int percent) {
+        FProgressBar->setValue(percent);
+        FProgressBar->repaint();
+    });
+    viewer->FormatDocument();
+    viewer->viewport()->update();
+    entry.CodeIndex = fromCodeList ? FCodeList->currentRow() : FDocumentCounter + 11;
+    FDocuments.push_back(entry);
+    FUpdatingList = true;
+    FContentsList->clear();
+    for (const std::string& line : entry.Contents) FContentsList->addItem(Cp1250::ToQString(line));
+    FUpdatingList = false;
+    tZegar.start();
+}
+
+void TfLexoria::SyncActiveDocument()
+{
+    if (FDocuments.empty() || !FTabs) return;
+    const int active = FTabs->currentIndex();
+    if (active < 0 || std::size_t(active) >= FDocuments.size()) return;
+    const TDocumentEntry& e = FDocuments[std::size_t(active)];
+    for (TFootnoteWindowSlot& slot : FFootnoteWindows)
+        if (slot.Window) slot.Window->setVisible(slot.Document == e.CodeIndex);
+    FUpdatingList = true;
+    if (e.CodeIndex >= 0 && e.CodeIndex < FCodeList->count()) FCodeList->setCurrentRow(e.CodeIndex);
+    FContentsList->clear();
+    for (const std::string& line : e.Contents) FContentsList->addItem(Cp1250::ToQString(line));
+    FUpdatingList = false;
+}
+
+void TfLexoria::RefreshCodeList(bool recheck)
+{
+    FUpdatingList = true;
+    if (FDocuments.empty()) {
+        for (int i = 0; i < FCodeList->count(); ++i) FCodeList->item(i)->setCheckState(Qt::Unchecked);
+        FContentsList->clear();
+        FUpdatingList = false;
+        return;
+    }
+    const int active = FTabs ? FTabs->currentIndex() : -1;
+    FContentsList->clear();
+    if (active >= 0 && std::size_t(active) < FDocuments.size())
+        for (const std::string& line : FDocuments[std::size_t(active)].Contents)
+            FContentsList->addItem(Cp1250::ToQString(line));
+    if (recheck) {
+        for (int i = 0; i < FCodeList->count(); ++i) FCodeList->item(i)->setCheckState(Qt::Unchecked);
+        // Below 14, not 15: the last code never gets its mark back here.
+        for (const TDocumentEntry& e : FDocuments)
+            if (e.CodeIndex < 14 && e.CodeIndex >= 0 && e.CodeIndex < FCodeList->count())
+                FCodeList->item(e.CodeIndex)->setCheckState(Qt::Checked);
+        if (active >= 0 && std::size_t(active) < FDocuments.size()) {
+            const int index = FDocuments[std::size_t(active)].CodeIndex;
+            if (index >= 0 && index < FCodeList->count()) FCodeList->setCurrentRow(index);
+        }
+    }
+    FUpdatingList = false;
+}
+
+void TfLexoria::CloseDocument(int index, bool keepSheet)
+{
+    if (!FTabs || FTabs->count() == 0) {
+        FDialogs->Message(this, QStringLiteral("Nie ma żadnego otwartego dokumentu."));
+        return;
+    }
+    if (index < 0 || std::size_t(index) >= FDocuments.size()) return;
+    const std::int32_t code = FDocuments[std::size_t(index)].CodeIndex;
+    bool any = false;
+    for (TFootnoteWindowSlot& slot : FFootnoteWindows) {
+        if (slot.Window && slot.Document == code) {
+            delete slot.Window;
+            slot.Window = nullptr;
+        }
+        any |= slot.Window != nullptr;
+    }
+    if (!any) FFootnoteWindows.clear();
+    const std::size_t active = std::size_t(FTabs->currentIndex());
+    if (active < FDocuments.size()) {
+        FDocumentTitles.erase(FDocumentTitles.begin() + std::ptrdiff_t(active));
+        FDocumentPaths.erase(FDocumentPaths.begin() + std::ptrdiff_t(active));
+        FFootnoteRanges.erase(FFootnoteRanges.begin() + std::ptrdiff_t(active));
+        FDocuments.erase(FDocuments.begin() + std::ptrdiff_t(active));
+    }
+    if (!keepSheet) FTabs->DestroyActivePage();
+    UpdateCaption();
+    tOdswiezTablica.start();
+}
+
+void TfLexoria::CloseActiveDocument()
+{
+    if (!FTabs || FTabs->count() == 0) {
+        ShowNoDocumentMessage();
+        return;
+    }
+    CloseDocument(FTabs->currentIndex(), false);
+    RefreshCodeList(true);
+    tOtwarcie.start();
+}
+
+void TfLexoria::ShowNoDocumentMessage()
+{
+    FDialogs->Message(this, QStringLiteral("Najpierw otwórz jakiś kodeks z listy kodeksów."));
+}
+
+void TfLexoria::OnCodeListSelection(int row)
+{
+    if (row < 0 || std::size_t(row) >= FCatalogue.size()) return;
+    RefreshCodeList(false);
+    OpenDocument(FCatalogue[std::size_t(row)], true);
+    SyncActiveDocument();
+    FUpdatingList = true;
+    if (QListWidgetItem* item = FCodeList->item(FCodeList->currentRow())) item->setCheckState(Qt::Checked);
+    FUpdatingList = false;
+    FTabs->show();
+}
+
+void TfLexoria::OnCodeListCheck(QListWidgetItem*)
+{
+    const int row = FCodeList->currentRow();
+    QListWidgetItem* item = FCodeList->item(row);
+    if (!item || std::size_t(row) >= FCatalogue.size()) return;
+    if (item->checkState() == Qt::Checked) {
+        OpenDocument(FCatalogue[std::size_t(row)], true);
+        FTabs->show();
+    } else if (FDialogs->OkCancel(this, QStringLiteral("Próba zamknięcia"),
+                                  QStringLiteral("Czy na pewno zamknąć: \r\n") +
+                                      Cp1250::ToQString(FCatalogue[std::size_t(row)]) + QStringLiteral("?"))) {
+        CloseActiveDocument();
+    }
+}
+
+void TfLexoria::OnContentsSelection(int row)
+{
+    TRichView* viewer = ActiveViewer();
+    if (!viewer || row < 0) return;
+    // An entry without a checkpoint of its own (a heading whose text went on after its
+    // marker) has nothing sound to scroll to: the view stays where it is.
+    if (std::size_t(row) >= viewer->Document().CheckpointCount()) return;
+    viewer->ScrollToY(viewer->CheckpointY(row));
+}
+
+void TfLexoria::tOtwarcieTimer()
+{
+    RefreshCodeList(true);
+    if (FTabs && FTabs->count() == 0) FTabs->hide();
+}
+
+void TfLexoria::tOdswiezTablicaTimer()
+{
+    if (FTabs) FTabs->update();
+    SyncActiveDocument();
+}
+
+void TfLexoria::tZegarTimer()
+{
+    FProgressLabel->hide();
+    FProgressBar->hide();
+}
+
+void TfLexoria::tbLexoriaClick() { FCodeList->setVisible(!FCodeList->isVisible()); }
+void TfLexoria::tbSpisTresciClick() { FContentsList->setVisible(!FContentsList->isVisible()); }
+
+// ---- Saving and the clipboard ------------------------------------------------------------------
+
+void TfLexoria::Zapisz1Click()
+{
+    TRichView* viewer = ActiveViewer();
+    if (!viewer) {
+        ShowNoDocumentMessage();
+        return;
+    }
+    const auto choice = FDialogs->SaveFile(this, FTabs->tabText(FTabs->currentIndex()), FSaveFilter);
+    if (!choice) return;
+    FSaveFilter = choice->FilterIndex;
+    static const char* Extensions[] = {".html", ".htm", ".txt"};
+    const int type = std::clamp(choice->FilterIndex, 1, 3);
+    // The extension goes onto every name, even one that has an extension already.
+    const QString file = choice->FileName + QString::fromLatin1(Extensions[type - 1]);
+    const std::filesystem::path path(file.toStdU16String());
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !FDialogs->ConfirmReplace(this, file)) return;
+    if (type == 3) {
+        SaveAsText(viewer->Document(), path, TextLineWidth);
+    } else {
+        const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(ToTColor(viewer->ResolveColor(c))); };
+        SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors);
+    }
+}
+
+void TfLexoria::KopiujClick()
+{
+    if (TRichView* viewer = ActiveViewer())
+        viewer->CopySelectionAsText();
+    else
+        ShowNoDocumentMessage();
+}
+
+void TfLexoria::ZaznaczWszystkoClick()
+{
+    if (TRichView* viewer = ActiveViewer()) {
+        viewer->SelectAllText();
+        viewer->viewport()->repaint();
+    } else {
+        ShowNoDocumentMessage();
+    }
+}
+
+// ---- View settings -----------------------------------------------------------------------------
+
+void TfLexoria::Czcionka1Click()
+{
+    TRVStyle& table = FStyles->Style;
+    const TFontInfo& body = table.TextStyles[BodyStyle];
+    FontChoice current;
+    current.Font = QFont(QString::fromStdString(body.FontName), body.Size);
+    current.Font.setBold(body.Bold);
+    current.Font.setItalic(body.Italic);
+    current.Font.setUnderline(body.Underline);
+    current.Font.setStrikeOut(body.StrikeOut);
+    current.Color = TRichView::ResolveStyleColor(palette(), body.Color);
+    if (const auto chosen = FDialogs->ChooseFont(this, current)) {
+        const double r = double(chosen->Font.pointSize()) / double(body.Size);
+        const QFont& f = chosen->Font;
+        if (f.bold() || f.italic() || f.underline() || f.strikeOut())
+            FDialogs->Message(this, QStringLiteral("Zostały wybrane opcje stylu czcionki, które nie zostaną uwzględnione"));
+        std::fesetround(FE_TONEAREST); // an exact half goes to the even neighbour
+        for (TFontInfo& style : table.TextStyles) {
+            style.FontName = f.family().toStdString();
+            style.Size = int(std::nearbyint(style.Size * r));
+            style.Color = ToTColor(chosen->Color);
+        }
+    }
+    if (!FTabs || FTabs->count() == 0) return;
+    ShowProgress(QStringLiteral("Czcionki:"), FTabs->count());
+    for (int i = 0; i < FTabs->count(); ++i) {
+        if (auto* viewer = FTabs->widget(i)->findChild<TRichView*>()) {
+            viewer->FormatDocument();
+            viewer->viewport()->repaint();
+        }
+        FProgressBar->setValue(i + 1);
+    }
+    FProgressLabel->hide();
+    FProgressBar->hide();
+}
+
+void TfLexoria::Kolorta1Click()
+{
+    const QColor current = TRichView::ResolveStyleColor(palette(), FStyles->Style.Color);
+    if (const auto chosen = FDialogs->ChooseColor(this, current)) {
+        FStyles->Style.Color = ToTColor(*chosen);
+        if (TRichView* viewer = ActiveViewer()) viewer->viewport()->update();
+    }
+    FCodeList->update();
+    FContentsList->update();
+}
+
+// Before the first document there is no tab control yet: the command then only changes the
+// setting that the tab control will be created with (its captions say which).
+void TfLexoria::Duzewylczniki1Click()
+{
+    const bool nowSmall = FLargeButtons->text() != QStringLiteral("Duże wyłączniki");
+    if (FTabs) FTabs->SetSmallCloseBtn(nowSmall);
+    const QString caption = nowSmall ? QStringLiteral("Duże wyłączniki") : QStringLiteral("Małe wyłączniki");
+    FLargeButtons->setText(caption);
+    FLargeButtonsTab->setText(caption);
+    if (FTabs) {
+        QFont f = FTabs->font();
+        f.setPointSize(f.pointSize() + 1);
+        FTabs->setFont(f);
+        f.setPointSize(f.pointSize() - 1);
+        FTabs->setFont(f);
+    }
+    tOdswiezTablica.start();
+}
+
+void TfLexoria::SetButtonStyle(Qt::ToolButtonStyle style)
+{
+    FToolbar->setToolButtonStyle(style);
+    FToolbar->adjustSize();
+    int height = 0;
+    for (QAction* a : FToolbar->actions())
+        if (QWidget* w = FToolbar->widgetForAction(a)) height = std::max(height, w->sizeHint().height());
+    FToolbarPanel->setFixedHeight(std::max(height, 22));
+}
+
+void TfLexoria::Ikony1Click()
+{
+    FToolbar->setIconSize(QSize(32, 32));
+    SetButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void TfLexoria::Ikonyiteksty1Click()
+{
+    FToolbar->setIconSize(QSize(32, 32));
+    SetButtonStyle(Qt::ToolButtonTextUnderIcon);
+}
+
+void TfLexoria::eksty1Click() { SetButtonStyle(Qt::ToolButtonTextOnly); }
+
+} // namespace lexoria

@@ -1,0 +1,156 @@
+#pragma once
+// The main window: the code list and the table of contents at the left, the tabs of the
+// open documents, the menus, the toolbar with the progress display, the status bar.
+
+#include "Dialogs.h"
+#include "FootnoteRanges.h"
+#include "Pliki.h"
+#include "Renderer.h"
+#include "RichViewWidget.h"
+#include "TabControl.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+namespace lexoria {
+
+struct TDocumentEntry {
+    TStringList Contents;
+    std::int32_t CodeIndex = 0;
+};
+
+class TfLexoria;
+
+struct TFootnoteWindowSlot {
+    QWidget* Window = nullptr;
+    std::int32_t Document = 0;
+};
+
+class TfLexoria : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder: where the dictionary and the data folder are looked for; dialogs: how
+    // the window asks the user (tests give a scripted one).
+    TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialogs> dialogs, QWidget* parent = nullptr);
+    ~TfLexoria() override;
+
+    // Operations of the shell.
+    void ResolveDataFolder();
+    void LoadCatalogue();
+    void OpenDocument(const std::string& name, bool fromCodeList);
+    bool ActivateIfOpen(const std::string& name);
+    void UpdateCaption();
+    void SyncActiveDocument();
+    void RefreshCodeList(bool recheck);
+    void CloseDocument(int index, bool keepSheet);
+    void CloseActiveDocument();
+    void ShowNoDocumentMessage();
+
+    // Commands.
+    void Zapisz1Click();
+    void KopiujClick();
+    void ZaznaczWszystkoClick();
+    void Czcionka1Click();
+    void Kolorta1Click();
+    void Duzewylczniki1Click();
+    void Ikony1Click();
+    void Ikonyiteksty1Click();
+    void eksty1Click();
+    void tbLexoriaClick();
+    void tbSpisTresciClick();
+
+    // What tests and other windows look at.
+    const std::filesystem::path& DataFolder() const { return FDataFolder; }
+    TPageExtControl* Tabs() const { return FTabs; }
+    QListWidget* CodeList() const { return FCodeList; }
+    QListWidget* ContentsList() const { return FContentsList; }
+    TRichView* ActiveViewer() const;
+    int DocumentCounter() const { return FDocumentCounter; }
+    const TStringList& DocumentTitles() const { return FDocumentTitles; }
+    const TStringList& DocumentPaths() const { return FDocumentPaths; }
+    const std::vector<TDocumentEntry>& Documents() const { return FDocuments; }
+    const std::vector<AZapisPrzypisu>& FootnoteRanges() const { return FFootnoteRanges; }
+    const TAktywne& Aktywne() const { return FAktywne; }
+    RVStyleTable* StyleTable() const { return FStyles; }
+    QLabel* ProgressLabel() const { return FProgressLabel; }
+    QProgressBar* ProgressBar() const { return FProgressBar; }
+    QWidget* ToolbarPanel() const { return FToolbarPanel; }
+    QToolBar* Toolbar() const { return FToolbar; }
+    QAction* LargeButtonsAction() const { return FLargeButtons; }
+    QAction* LargeButtonsTabAction() const { return FLargeButtonsTab; }
+    QTimer& OpenTimer() { return tOtwarcie; }
+    QTimer& RefreshTabsTimer() { return tOdswiezTablica; }
+    QTimer& ClockTimer() { return tZegar; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolbar();
+    void RenderDocument(const std::string& name, TRichView* viewer, bool fromCodeList);
+    void ShowProgress(const QString& caption, int maximum);
+    void CreateTabs();
+    void SetButtonStyle(Qt::ToolButtonStyle style);
+    void OnCodeListSelection(int row);
+    void OnCodeListCheck(QListWidgetItem* item);
+    void OnContentsSelection(int row);
+    void tOtwarcieTimer();
+    void tOdswiezTablicaTimer();
+    void tZegarTimer();
+    void pPoleResize();
+
+    class WindowSink;
+    std::filesystem::path FProgramFolder;
+    std::shared_ptr<Dialogs> FDialogs;
+    std::unique_ptr<WindowSink> FSink;
+    std::filesystem::path FDataFolder;
+    std::unique_ptr<TPliki> FPliki;
+    TPlik FPlik;
+    TStringList FMainLines, FFootnoteLines;
+    int FDocumentCounter = 0;
+    TPageExtControl* FTabs = nullptr;
+    std::vector<AZapisPrzypisu> FFootnoteRanges;
+    std::vector<TDocumentEntry> FDocuments;
+    TStringList FDocumentTitles, FDocumentPaths;
+    TAktywne FAktywne;
+    TStringList FCatalogue;
+    std::vector<TFootnoteWindowSlot> FFootnoteWindows;
+    TStringList FCatalogueList;
+    RVStyleTable* FStyles = nullptr;
+    bool FShown = false;
+    bool FUpdatingList = false;
+    int FSaveFilter = 1;
+
+    QWidget* FToolbarPanel = nullptr;
+    QToolBar* FToolbar = nullptr;
+    QLabel* FProgressLabel = nullptr;
+    QProgressBar* FProgressBar = nullptr;
+    QSplitter* FLeftPanel = nullptr;
+    QListWidget* FCodeList = nullptr;
+    QListWidget* FContentsList = nullptr;
+    QWidget* FField = nullptr;     // pPole, the document area
+    QWidget* FStartPanel = nullptr; // pLexoria
+    QMenu* FViewerMenu = nullptr;  // pmPodreczne
+    QMenu* FTabsMenu = nullptr;    // pmZakladki
+    QAction* FLargeButtons = nullptr;
+    QAction* FLargeButtonsTab = nullptr;
+    QTimer tZegar, tOtwarcie, tOdswiezTablica;
+};
+
+} // namespace lexoria

@@ -1,0 +1,46 @@
+#pragma once
+// The tab control of the open documents: a close button on the active tab only (small or
+// large), a close event that may refuse, a change event only for the user's own switches,
+// and the active tab filled with a colour.
+
+#include <QColor>
+#include <QTabWidget>
+
+class QToolButton;
+
+namespace lexoria {
+
+class TPageExtControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TPageExtControl(QWidget* parent = nullptr);
+
+    bool SmallCloseBtn() const { return FSmall; }
+    void SetSmallCloseBtn(bool small);
+    // Activates a page as the program does: no change event.
+    void ShowPage(int index);
+    void SetActiveFill(const QColor& color);
+    // Presses the active tab's close button, as the user does.
+    void PressCloseButton();
+    // Destroys the active page; the neighbour that takes its place becomes active, without
+    // a change event.
+    void DestroyActivePage();
+
+signals:
+    // The user switched tabs.
+    void Changed();
+    // The close button of tab `index` was pressed; leave mayClose true to let the control
+    // take the page out.
+    void TabClose(int index, bool& mayClose);
+
+private:
+    void PlaceCloseButton();
+    void OnCurrentChanged(int index);
+
+    bool FSmall = true;
+    bool FProgrammatic = false;
+    QToolButton* FClose = nullptr;
+    int FClosePage = -1;
+};
+
+} // namespace lexoria
