@@ -496,8 +496,13 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
         if (FMarkIndex < z.size() && z[FMarkIndex].Gap == FGapCount) WriteGroup();
         ++FGapCount;
 
-        // G
-        if (FLineTokens == FT.SlowaWWierszu[FLine]) CloseLine(mainPass, target);
+        // G. A line that has passed its token count can never close (the block breaks its
+        // own rules): the pass ends rather than run on through every remaining token.
+        const std::int64_t lineEnd = FT.SlowaWWierszu[FLine];
+        if (FLineTokens == lineEnd)
+            CloseLine(mainPass, target);
+        else if (FLineTokens > lineEnd)
+            return;
         ++token;
     }
 }

@@ -387,6 +387,25 @@ TEST(Decoder, AHeaderPromisingBillionsOfWordsDoesNotReserveForThem)
     EXPECT_LT(d.Plik.Document()->MemoryBytes(), 1u << 20);
 }
 
+TEST(Decoder, ALineWithNoTokensEndsThePassInsteadOfRunningOn)
+{
+    // Two billion tokens promised, words of width 0 (no bytes), and a second line of 0
+    // tokens that no token count can ever reach.
+    BlockSpec s;
+    s.LastMainToken = 0x7FFFFFF0;
+    s.WordWidth = 0;
+    s.ZnakiWWierszu = {0, 0, 0};
+    s.SlowaWWierszu = {1, 0, 0};
+    s.Art = {0, 0};
+    Bytes block = WriteBlock(s);
+    const std::byte w[4] = {std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0x7F}};
+    std::copy(w, w + 4, block.end() - 4);
+    Library lib({"a"});
+    Decoded d = lib.Decode(block);
+    ASSERT_EQ(d.Plik.size(), 1u);
+    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, ""}}));
+}
+
 TEST(Decoder, PrefixAndPunctuationTables)
 {
     EXPECT_EQ(PrefixText(3), "\xA7");
