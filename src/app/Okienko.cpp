@@ -87,10 +87,10 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
 
     auto* split = new QSplitter(Qt::Horizontal, central); // sPodzialka
     FLeftPanel = new QSplitter(Qt::Vertical, split);      // Panel1 with sPodzialPion
-    FCodeList = new QListWidget(FLeftPanel);
+    FCodeList = new TUserListBox(FLeftPanel);
     FCodeList->setToolTip(QStringLiteral("Lista kodeksów"));
     FCodeList->setStatusTip(QStringLiteral("Lista kodeksów"));
-    FContentsList = new QListWidget(FLeftPanel);
+    FContentsList = new TUserListBox(FLeftPanel);
     FContentsList->setToolTip(QStringLiteral("Spis treści"));
     FContentsList->setStatusTip(QStringLiteral("Spis treści"));
     for (QListWidget* list : {FCodeList, FContentsList}) {
@@ -126,14 +126,14 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     BuildMenus();
 
     connect(FCodeList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!FUpdatingList) OnCodeListSelection(row);
+        if (!FUpdatingList && !FCodeList->Arriving) OnCodeListSelection(row);
     });
     connect(FCodeList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!FUpdatingList) OnCodeListCheck(item);
     });
     FCodeList->installEventFilter(this);
     connect(FContentsList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!FUpdatingList) OnContentsSelection(row);
+        if (!FUpdatingList && !FContentsList->Arriving) OnContentsSelection(row);
     });
 
     for (QTimer* t : {&tZegar, &tOtwarcie, &tOdswiezTablica}) t->setSingleShot(true);

@@ -9,6 +9,7 @@
 #include "RichViewWidget.h"
 #include "TabControl.h"
 
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -18,7 +19,6 @@
 
 class QAction;
 class QLabel;
-class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QProgressBar;
@@ -31,6 +31,24 @@ namespace lexoria {
 struct TDocumentEntry {
     TStringList Contents;
     std::int32_t CodeIndex = 0;
+};
+
+// A list whose selection changes only when the user changes it: Qt's item views make the
+// first item current when they gain focus, which here would open the first code.
+class TUserListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    bool Arriving = false; // inside the focus event: selection changes are not the user's
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool none = !currentIndex().isValid();
+        Arriving = true;
+        QListWidget::focusInEvent(event);
+        if (none) setCurrentIndex(QModelIndex()); // still nothing chosen: a click on any item counts
+        Arriving = false;
+    }
 };
 
 class TfLexoria;
@@ -76,8 +94,8 @@ public:
     // What tests and other windows look at.
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
     TPageExtControl* Tabs() const { return FTabs; }
-    QListWidget* CodeList() const { return FCodeList; }
-    QListWidget* ContentsList() const { return FContentsList; }
+    TUserListBox* CodeList() const { return FCodeList; }
+    TUserListBox* ContentsList() const { return FContentsList; }
     TRichView* ActiveViewer() const;
     int DocumentCounter() const { return FDocumentCounter; }
     const TStringList& DocumentTitles() const { return FDocumentTitles; }
@@ -142,8 +160,8 @@ private:
     QLabel* FProgressLabel = nullptr;
     QProgressBar* FProgressBar = nullptr;
     QSplitter* FLeftPanel = nullptr;
-    QListWidget* FCodeList = nullptr;
-    QListWidget* FContentsList = nullptr;
+    TUserListBox* FCodeList = nullptr;
+    TUserListBox* FContentsList = nullptr;
     QWidget* FField = nullptr;     // pPole, the document area
     QWidget* FStartPanel = nullptr; // pLexoria
     QMenu* FViewerMenu = nullptr;  // pmPodreczne

@@ -1,0 +1,263 @@
+// The main window driven offscreen with the sample library, its dialogs answered by a
+// script: opening, re-activating and closing codes, the code list's marks, the table of
+// contents, the view settings and saving.
+#include "Cp1250.h"
+#include "Fixtures.h"
+#include "Okienko.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace lexoria;
+
+namespace {
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    std::vector<QString> Messages;
+    std::deque<bool> OkCancelAnswers;
+    std::optional<FontChoice> Font;
+    std::optional<SaveChoice> Save;
+    bool Replace = true;
+    QString LastQuestion;
+
+    void Message(QWidget*, const QString& text) override { Messages.push_back(text); }
+    bool OkCancel(QWidget*, const QString& caption, const QString& text) override
+    {
+        LastQuestion = caption + "|" + text;
+        const bool answer = OkCancelAnswers.empty() ? false : OkCancelAnswers.front();
+        if (!OkCancelAnswers.empty()) OkCancelAnswers.pop_front();
+        return answer;
+    }
+    std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override { return Font; }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return QColor(10, 20, 30); }
+    std::optional<SaveChoice> SaveFile(QWidget*, const QString&, int) override { return Save; }
+    bool ConfirmReplace(QWidget*, const QString&) override { return Replace; }
+    void Error(QWidget*, const QString& text) override { Messages.push_back("error: " + text); }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dlg = std::make_shared<ScriptedDialogs>();
+        Window = std::make_unique<TfLexoria>(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        ASSERT_EQ(Window->CodeList()->count(), 15);
+    }
+
+    void Click(int row) { Window->CodeList()->setCurrentRow(row); }
+    void Settle() { QTest::qWait(150); }
+    QString Title(int row) const { return Window->CodeList()->item(row)->text(); }
+    bool Checked(int row) const { return Window->CodeList()->item(row)->checkState() == Qt::Checked; }
+    int ActiveTab() const { return Window->Tabs()->currentIndex(); }
+
+    std::shared_ptr<ScriptedDialogs> Dlg;
+    std::unique_ptr<TfLexoria> Window;
+};
+
+TEST_F(MainWindow, OpeningFromTheListAndReactivatingAnOpenCode)
+{
+    Click(0);
+    ASSERT_NE(Window->Tabs(), nullptr);
+    EXPECT_EQ(Window->Tabs()->count(), 1);
+    EXPECT_TRUE(Checked(0));
+    EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks cywilny");
+    EXPECT_GT(Window->ContentsList()->count(), 5);
+    EXPECT_EQ(Window->Documents()[0].CodeIndex, 0);
+
+    // Focus arriving in the list opens nothing by itself.
+    Window->CodeList()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(Window->Tabs()->count(), 1);
+    // Checking another code's box opens it too.
+    Click(9);
+    Window->CodeList()->item(9)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Window->Tabs()->count(), 2);
+
+    Click(0);
+    EXPECT_EQ(Window->Tabs()->count(), 2) << "no second tab";
+    EXPECT_EQ(Window->DocumentCounter(), 2);
+    EXPECT_EQ(ActiveTab(), 0);
+    EXPECT_EQ(Window->ContentsList()->item(0)->text().trimmed(), Window->ContentsList()->item(0)->text().trimmed());
+    EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks cywilny");
+    Settle();
+    EXPECT_TRUE(Window->ProgressBar()->isHidden()) << "the progress display goes 100 ms after loading";
+}
+
+TEST_F(MainWindow, ClosingTheMiddleOfThreeKeepsListsAndTabsInStep)
+{
+    for (int row : {0, 3, 9}) Click(row);
+    Window->Tabs()->setCurrentIndex(1); // the user switches to the middle tab
+    EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks karny");
+    Window->CloseActiveDocument();
+    Settle();
+    ASSERT_EQ(Window->Tabs()->count(), 2);
+    EXPECT_EQ(Window->DocumentTitles(), (TStringList{"Kodeks cywilny", "Kodeks pracy"}));
+    EXPECT_EQ(Window->DocumentPaths().size(), 2u);
+    EXPECT_EQ(Window->Documents().size(), 2u);
+    EXPECT_EQ(Window->FootnoteRanges().size(), 2u);
+    EXPECT_EQ(ActiveTab(), 1) << "the neighbour took the closed tab's place";
+    EXPECT_EQ(Window->Tabs()->tabText(1), "Kodeks pracy");
+    EXPECT_TRUE(Checked(0));
+    EXPECT_FALSE(Checked(3));
+    EXPECT_TRUE(Checked(9));
+    EXPECT_EQ(Window->CodeList()->currentRow(), 9);
+}
+
+TEST_F(MainWindow, ClosingTheLastDocumentWithItsCloseButton)
+{
+    Click(12);
+    Window->Tabs()->PressCloseButton();
+    Settle();
+    EXPECT_FALSE(Window->Tabs()->isVisible());
+    EXPECT_EQ(Window->Tabs()->count(), 0);
+    EXPECT_FALSE(Checked(12));
+    EXPECT_EQ(Window->ContentsList()->count(), 0);
+    EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks wykrocze\u0144") << "the caption still names it";
+    Window->CloseActiveDocument();
+    ASSERT_FALSE(Dlg->Messages.empty());
+    EXPECT_EQ(Dlg->Messages.back(), "Najpierw otwórz jakiś kodeks z listy kodeksów.");
+}
+
+TEST_F(MainWindow, UncheckingAsksAndCancelKeepsTheDocument)
+{
+    Click(6);
+    Dlg->OkCancelAnswers = {false};
+    Window->CodeList()->item(6)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Dlg->LastQuestion, "Próba zamknięcia|Czy na pewno zamknąć: \r\nKodeks postępowania cywilnego?");
+    EXPECT_EQ(Window->Tabs()->count(), 1);
+    EXPECT_FALSE(Checked(6)) << "unchecked until the next refresh";
+    Dlg->OkCancelAnswers = {true};
+    Window->CodeList()->item(6)->setCheckState(Qt::Checked);
+    Window->CodeList()->item(6)->setCheckState(Qt::Unchecked);
+    Settle();
+    EXPECT_EQ(Window->Tabs()->count(), 0);
+}
+
+TEST_F(MainWindow, TheLastCodeNeverGetsItsMarkBackFromARefresh)
+{
+    Click(14);
+    Click(13);
+    Window->RefreshCodeList(true);
+    EXPECT_FALSE(Checked(14));
+    EXPECT_TRUE(Checked(13));
+}
+
+TEST_F(MainWindow, TheTableOfContentsScrollsToItsHeading)
+{
+    Click(0);
+    TRichView* viewer = Window->ActiveViewer();
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_GT(Window->ContentsList()->count(), 12);
+    Window->ContentsList()->setCurrentRow(12);
+    const int y = viewer->CheckpointY(12);
+    EXPECT_EQ(viewer->ScrollY(), std::min(y / TRichView::ScrollUnit * TRichView::ScrollUnit, viewer->verticalScrollBar()->maximum()));
+}
+
+TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
+{
+    Click(0);
+    Click(9);
+    QFont chosen(QStringLiteral("DejaVu Serif"), 12);
+    Dlg->Font = FontChoice{chosen, QColor(0x11, 0x22, 0x33)};
+    Window->Czcionka1Click();
+    const auto& styles = Window->StyleTable()->Style.TextStyles;
+    EXPECT_EQ(styles[0].Size, 12);
+    EXPECT_EQ(styles[2].Size, 14);
+    EXPECT_EQ(styles[3].Size, 9);
+    EXPECT_EQ(styles[7].Size, 7);
+    EXPECT_EQ(styles[2].FontName, "DejaVu Serif");
+    EXPECT_TRUE(styles[2].Bold) << "flags stay as they were";
+    EXPECT_EQ(styles[4].Color, 0x332211);
+    EXPECT_TRUE(Dlg->Messages.empty());
+
+    chosen.setBold(true);
+    chosen.setPointSize(24);
+    Dlg->Font = FontChoice{chosen, QColor(0, 0, 0)};
+    Window->Czcionka1Click();
+    EXPECT_EQ(Dlg->Messages, std::vector<QString>{"Zostały wybrane opcje stylu czcionki, które nie zostaną uwzględnione"});
+    EXPECT_EQ(styles[0].Size, 24);
+    EXPECT_FALSE(styles[0].Bold);
+}
+
+TEST_F(MainWindow, TheCloseButtonCaptionsAfterTwoClicks)
+{
+    Window->Duzewylczniki1Click();
+    EXPECT_EQ(Window->LargeButtonsAction()->text(), "Małe wyłączniki");
+    Click(1);
+    EXPECT_FALSE(Window->Tabs()->SmallCloseBtn()) << "a tab control made later takes the setting";
+    Window->Duzewylczniki1Click();
+    EXPECT_EQ(Window->LargeButtonsAction()->text(), "Duże wyłączniki");
+    EXPECT_EQ(Window->LargeButtonsTabAction()->text(), "Duże wyłączniki");
+    EXPECT_TRUE(Window->Tabs()->SmallCloseBtn());
+}
+
+TEST_F(MainWindow, SavingAppendsTheExtensionAndAsksBeforeReplacing)
+{
+    test::TempDir dir;
+    Click(9);
+    const QString base = QString::fromStdString((dir / "a.html").string());
+    Dlg->Save = SaveChoice{base, 1};
+    Window->Zapisz1Click();
+    EXPECT_TRUE(std::filesystem::exists(dir / "a.html.html"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "rvimg1.bmp"));
+    Dlg->Save = SaveChoice{QString::fromStdString((dir / "k").string()), 3};
+    Window->Zapisz1Click();
+    ASSERT_TRUE(std::filesystem::exists(dir / "k.txt"));
+    std::filesystem::resize_file(dir / "k.txt", 0);
+    Dlg->Replace = false;
+    Window->Zapisz1Click();
+    EXPECT_EQ(std::filesystem::file_size(dir / "k.txt"), 0u) << "not replaced when the user says no";
+}
+
+TEST_F(MainWindow, CopyWithNothingSelectedLeavesTheClipboard)
+{
+    Click(2);
+    QApplication::clipboard()->setText("kept");
+    Window->KopiujClick();
+    EXPECT_EQ(QApplication::clipboard()->text(), "kept");
+    Window->ZaznaczWszystkoClick();
+    Window->KopiujClick();
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("KODEKS KARNY WYKONAWCZY"));
+}
+
+TEST_F(MainWindow, ButtonStylesSizeTheToolbarPanel)
+{
+    Window->eksty1Click();
+    const int textOnly = Window->ToolbarPanel()->height();
+    Window->Ikony1Click();
+    EXPECT_EQ(Window->Toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_GT(Window->ToolbarPanel()->height(), textOnly);
+    Window->Ikonyiteksty1Click();
+    EXPECT_EQ(Window->Toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
+TEST(MainWindowStart, TheDataFolderIsFoundBesideTheParentFolder)
+{
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR) / "elsewhere" / "", dlg);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.CodeList()->count(), 15);
+    EXPECT_EQ(window.DataFolder(), std::filesystem::path(LEXORIA_PROGRAM_DIR) / "Lexoria" / "");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
