@@ -79,6 +79,8 @@ int main(int argc, char** argv)
     Put(out / "fuzz_volume" / "three", WriteVolume({{0, 0, 0, Block(1)}, {1, 2, 1, Block(2)}, {3, 4, 0, Block(1)}}));
     const char* names[] = {"Dz.U.2005.12.345", "Dz. U. z 1997 r. Nr 88, poz. 553", "Kodeks cywilny",
                            "KODEKS POST\xCAPOWANIA CYWILNEGO", "Dz.U.2005..345", "2005.12.345."};
+    Put(out / "fuzz_rtf" / "licence", std::string("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}"
+                                                  "{\\b Licencja}\\par Tekst z \\'b3 i \\u321? www.brakmor.pl\\par}"));
     int i = 0;
     for (const char* n : names) Put(out / "fuzz_reference" / std::to_string(i++), std::string(n));
     return 0;

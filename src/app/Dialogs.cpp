@@ -87,4 +87,6 @@ void QtDialogs::Error(QWidget* parent, const QString& text)
     QMessageBox::critical(parent, QStringLiteral("Lexoria"), text, QMessageBox::Ok);
 }
 
+void QtDialogs::Run(QDialog& dialog) { dialog.exec(); }
+
 } // namespace lexoria

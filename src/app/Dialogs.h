@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace lexoria {
@@ -36,6 +37,8 @@ public:
     virtual bool ConfirmReplace(QWidget* parent, const QString& fileName) = 0;
     // An error of the platform: its text, and the event that caused it is abandoned.
     virtual void Error(QWidget* parent, const QString& text) = 0;
+    // Shows one of the program's own modal windows (about box, licence) until it closes.
+    virtual void Run(QDialog& dialog) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -47,6 +50,7 @@ public:
     std::optional<SaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) override;
     bool ConfirmReplace(QWidget* parent, const QString& fileName) override;
     void Error(QWidget* parent, const QString& text) override;
+    void Run(QDialog& dialog) override;
 };
 
 } // namespace lexoria

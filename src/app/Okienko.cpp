@@ -3,7 +3,10 @@
 #include "Cp1250.h"
 #include "DataFolder.h"
 #include "Errors.h"
+#include "Licencja.h"
+#include "OLexoria.h"
 #include "SaveFiles.h"
+#include "WebLinks.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -106,21 +109,36 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     split->setStretchFactor(1, 1);
     column->addWidget(split, 1);
 
-    // The start panel, centred in the document area.
+    // The start panel, centred in the document area: the picture, the name, and the makers'
+    // logos with their web addresses at its bottom corners.
     FStartPanel = new QWidget(FField);
-    auto* startLayout = new QVBoxLayout(FStartPanel);
+    FStartPanel->resize(553, 521);
     auto* picture = new QSvgWidget(QStringLiteral(":/icons/lexoria.svg"), FStartPanel);
-    picture->setFixedSize(240, 240);
-    startLayout->addWidget(picture, 0, Qt::AlignHCenter);
+    picture->setGeometry(146, 40, 260, 260);
+    FStartPicture = picture;
     auto* title = new QLabel(QStringLiteral("Lexoria"), FStartPanel);
     QFont titleFont(QStringLiteral("Times New Roman"));
     titleFont.setPixelSize(59);
     titleFont.setBold(true);
     title->setFont(titleFont);
     title->setStyleSheet(QStringLiteral("color: #008000"));
-    startLayout->addWidget(title, 0, Qt::AlignHCenter);
-    FStartPanel->resize(553, 360);
-    FField->installEventFilter(this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(126, 330, 300, 80);
+    title->setAttribute(Qt::WA_NoMousePropagation);
+    FBrakmorLink = new TLinkLabel(QStringLiteral("brakmor.pl"), BrakmorPage(), FStartPanel);
+    FBrakmorLink->setGeometry(0, 500, 100, 18);
+    FBrakmorLink->setAlignment(Qt::AlignCenter);
+    auto* brakmorLogo = new TLogo(QStringLiteral(":/icons/brakmor.svg"), QSize(74, 74), FBrakmorLink, FStartPanel);
+    brakmorLogo->move(13, 420);
+    FQuadrelisLink = new TLinkLabel(QStringLiteral("quadrelis.pl"), QuadrelisPage(), FStartPanel);
+    FQuadrelisLink->setGeometry(453, 500, 100, 18);
+    FQuadrelisLink->setAlignment(Qt::AlignCenter);
+    auto* quadrelisLogo = new TLogo(QStringLiteral(":/icons/quadrelis.svg"), QSize(66, 73), FQuadrelisLink, FStartPanel);
+    quadrelisLogo->move(470, 421);
+    for (QWidget* w : {FField, FStartPanel, FStartPicture}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
 
     statusBar()->setSizeGripEnabled(true);
     BuildMenus();
@@ -219,6 +237,14 @@ void TfLexoria::BuildMenus()
     action(styles, QStringLiteral("Ikony i teksty"), {}, &TfLexoria::Ikonyiteksty1Click);
     action(styles, QStringLiteral("Teksty"), {}, &TfLexoria::eksty1Click);
 
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Pomoc"));
+    action(help, QStringLiteral("Strona firmowa"), {}, &TfLexoria::Stronafirmowa1Click);
+    action(help, QStringLiteral("List"), {}, &TfLexoria::List1Click);
+    help->addSeparator();
+    action(help, QStringLiteral("Licencja"), {}, &TfLexoria::Licencja1Click);
+    help->addSeparator();
+    action(help, QStringLiteral("O programie Lexoria"), {}, &TfLexoria::OLexoria1Click);
+
     // The toolbar: each button with its caption, hint (tooltip and status bar) and picture.
     auto button = [this](const QString& caption, const QString& hint, const QString& icon, auto slot) {
         QAction* a = FToolbar->addAction(QIcon(QStringLiteral(":/icons/") + icon), caption);
@@ -305,6 +331,11 @@ void TfLexoria::LoadCatalogue()
 bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FField && event->type() == QEvent::Resize) pPoleResize();
+    if ((watched == FField || watched == FStartPanel || watched == FStartPicture) && event->type() == QEvent::MouseMove) {
+        // pLexoriaMouseMove: crossing the background turns both links green again.
+        FBrakmorLink->SetGreen();
+        FQuadrelisLink->SetGreen();
+    }
     if (watched == FCodeList && event->type() == QEvent::KeyRelease) RefreshCodeList(false);
     return QMainWindow::eventFilter(watched, event);
 }
@@ -581,6 +612,28 @@ void TfLexoria::tZegarTimer()
 {
     FProgressLabel->hide();
     FProgressBar->hide();
+}
+
+void TfLexoria::Stronafirmowa1Click() { OpenLink(QuadrelisPage()); }
+
+void TfLexoria::List1Click() { OpenLink(ContactMail()); }
+
+void TfLexoria::Licencja1Click()
+{
+    TfLicencja window(this);
+    try {
+        window.LoadText(FProgramFolder / "Licencja.rtf");
+    } catch (const std::exception& e) {
+        // The error first, then the window with no text.
+        FDialogs->Error(this, QString::fromLocal8Bit(e.what()));
+    }
+    FDialogs->Run(window);
+}
+
+void TfLexoria::OLexoria1Click()
+{
+    TO_Lexoria box(this);
+    FDialogs->Run(box);
 }
 
 void TfLexoria::tbLexoriaClick() { FCodeList->setVisible(!FCodeList->isVisible()); }

@@ -52,6 +52,7 @@ protected:
 };
 
 class TfLexoria;
+class TLinkLabel;
 
 struct TFootnoteWindowSlot {
     QWidget* Window = nullptr;
@@ -90,6 +91,10 @@ public:
     void eksty1Click();
     void tbLexoriaClick();
     void tbSpisTresciClick();
+    void Stronafirmowa1Click();
+    void List1Click();
+    void Licencja1Click();
+    void OLexoria1Click();
 
     // What tests and other windows look at.
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
@@ -113,6 +118,9 @@ public:
     QTimer& OpenTimer() { return tOtwarcie; }
     QTimer& RefreshTabsTimer() { return tOdswiezTablica; }
     QTimer& ClockTimer() { return tZegar; }
+    TLinkLabel* StartBrakmorLabel() const { return FBrakmorLink; }
+    TLinkLabel* StartQuadrelisLabel() const { return FQuadrelisLink; }
+    QWidget* StartPanel() const { return FStartPanel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -164,6 +172,9 @@ private:
     TUserListBox* FContentsList = nullptr;
     QWidget* FField = nullptr;     // pPole, the document area
     QWidget* FStartPanel = nullptr; // pLexoria
+    QWidget* FStartPicture = nullptr; // lLexoria
+    TLinkLabel* FBrakmorLink = nullptr;
+    TLinkLabel* FQuadrelisLink = nullptr;
     QMenu* FViewerMenu = nullptr;  // pmPodreczne
     QMenu* FTabsMenu = nullptr;    // pmZakladki
     QAction* FLargeButtons = nullptr;

@@ -17,6 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
+
+#include "Licencja.h"
+#include "OLexoria.h"
+#include "WebLinks.h"
+
+#include <QMouseEvent>
+#include <QTextBrowser>
 
 using namespace lexoria;
 
@@ -44,7 +52,22 @@ public:
     std::optional<SaveChoice> SaveFile(QWidget*, const QString&, int) override { return Save; }
     bool ConfirmReplace(QWidget*, const QString&) override { return Replace; }
     void Error(QWidget*, const QString& text) override { Messages.push_back("error: " + text); }
+    std::function<void(QDialog&)> OnRun;
+    void Run(QDialog& dialog) override
+    {
+        dialog.show();
+        if (OnRun) OnRun(dialog);
+    }
 };
+
+// A mouse move delivered to a widget as the window system delivers it: to the widget, and
+// on to its parents when it does not take it.
+void MoveOver(QWidget* w)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -241,6 +264,67 @@ TEST_F(MainWindow, ButtonStylesSizeTheToolbarPanel)
     EXPECT_GT(Window->ToolbarPanel()->height(), textOnly);
     Window->Ikonyiteksty1Click();
     EXPECT_EQ(Window->Toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+}
+
+TEST_F(MainWindow, TheAboutBoxLinksTurnRedAndGreenAgain)
+{
+    bool shown = false;
+    Dlg->OnRun = [&](QDialog& dialog) {
+        auto* box = dynamic_cast<TO_Lexoria*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        shown = true;
+        EXPECT_EQ(box->windowTitle(), "O programie Lexoria");
+        MoveOver(box->BrakmorLabel());
+        EXPECT_TRUE(box->BrakmorLabel()->IsRed());
+        MoveOver(box->BrakmorLogo());
+        EXPECT_TRUE(box->BrakmorLabel()->IsRed()) << "moving over a logo changes no colour";
+        MoveOver(box);
+        EXPECT_FALSE(box->BrakmorLabel()->IsRed());
+        EXPECT_FALSE(box->QuadrelisLabel()->IsRed());
+    };
+    Window->OLexoria1Click();
+    EXPECT_TRUE(shown);
+    // The start panel's links follow the same rule.
+    MoveOver(Window->StartQuadrelisLabel());
+    EXPECT_TRUE(Window->StartQuadrelisLabel()->IsRed());
+    MoveOver(Window->StartPanel());
+    EXPECT_FALSE(Window->StartQuadrelisLabel()->IsRed());
+}
+
+TEST_F(MainWindow, TheLicenceWindowShowsTheTextWithItsLinks)
+{
+    QString html;
+    Dlg->OnRun = [&](QDialog& dialog) {
+        auto* licence = dynamic_cast<TfLicencja*>(&dialog);
+        ASSERT_NE(licence, nullptr);
+        html = licence->Text()->toHtml();
+        EXPECT_TRUE(licence->Text()->toPlainText().contains("Licencja programu Lexoria"));
+        EXPECT_TRUE(licence->Text()->toPlainText().contains("niewyłącznej"));
+    };
+    Window->Licencja1Click();
+    EXPECT_TRUE(html.contains("href=\"www.quadrelis.pl\"")) << html.toStdString();
+    EXPECT_TRUE(html.contains("href=\"https://www.brakmor.pl/\""));
+    EXPECT_EQ(TfLicencja::LinkTarget("www.quadrelis.pl"), QUrl("http://www.quadrelis.pl"));
+    EXPECT_EQ(TfLicencja::LinkTarget("https://www.brakmor.pl/"), QUrl("https://www.brakmor.pl/"));
+    EXPECT_EQ(ContactMailText("14:05:09"),
+              "mailto:lexoria@quadrelis.pl?Subject=Lexoria 14:05:09&Body=Dotyczy programu Lexoria...");
+    EXPECT_FALSE(OpenLink(QUrl("file:///etc/passwd")));
+    EXPECT_FALSE(OpenLink(QUrl("javascript:alert(1)")));
+}
+
+TEST(MainWindowStart, AMissingLicenceFileIsAnErrorAndTheWindowOpensEmpty)
+{
+    test::TempDir dir;
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    TfLexoria window(dir.Path(), dlg);
+    bool empty = false;
+    dlg->OnRun = [&](QDialog& dialog) {
+        empty = dynamic_cast<TfLicencja&>(dialog).Text()->toPlainText().isEmpty();
+    };
+    window.Licencja1Click();
+    ASSERT_EQ(dlg->Messages.size(), 1u);
+    EXPECT_TRUE(dlg->Messages[0].startsWith("error: Cannot open file")) << dlg->Messages[0].toStdString();
+    EXPECT_TRUE(empty);
 }
 
 TEST(MainWindowStart, TheDataFolderIsFoundBesideTheParentFolder)

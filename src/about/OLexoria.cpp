@@ -1,0 +1,59 @@
+#include "OLexoria.h"
+
+#include "WebLinks.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSvgWidget>
+
+namespace lexoria {
+
+TO_Lexoria::TO_Lexoria(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("O programie Lexoria"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(345, 330);
+    setMouseTracking(true);
+
+    auto* logo = new QSvgWidget(QStringLiteral(":/icons/lexoria.svg"), this);
+    logo->setGeometry(96 + 4, 0 + 16, 153 - 8, 153 - 8);
+    auto* name = new QLabel(QStringLiteral("Lexoria"), this);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(44);
+    f.setBold(true);
+    name->setFont(f);
+    name->setStyleSheet(QStringLiteral("color: green"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setGeometry(92, 180, 164, 51);
+    auto* notice = new QLabel(QStringLiteral("Brakmor i Quadrelis, 2026"), this);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setGeometry(91, 250, 168, 16);
+    // Moving over the name or the notice is not moving over the background.
+    for (QWidget* w : {static_cast<QWidget*>(logo), static_cast<QWidget*>(name), static_cast<QWidget*>(notice)})
+        w->setAttribute(Qt::WA_NoMousePropagation);
+
+    FBrakmor = new TLinkLabel(QStringLiteral("brakmor.pl"), BrakmorPage(), this);
+    FBrakmor->setGeometry(10, 303, 80, 16);
+    FBrakmor->setAlignment(Qt::AlignCenter);
+    FQuadrelis = new TLinkLabel(QStringLiteral("quadrelis.pl"), QuadrelisPage(), this);
+    FQuadrelis->setGeometry(255, 303, 84, 16);
+    FQuadrelis->setAlignment(Qt::AlignCenter);
+    FBrakmorLogo = new TLogo(QStringLiteral(":/icons/brakmor.svg"), QSize(74, 74), FBrakmor, this);
+    FBrakmorLogo->move(10, 224);
+    auto* quadrelisLogo = new TLogo(QStringLiteral(":/icons/quadrelis.svg"), QSize(66, 73), FQuadrelis, this);
+    quadrelisLogo->move(264, 224);
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setGeometry(136, 286, 75, 25);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TO_Lexoria::mouseMoveEvent(QMouseEvent* event)
+{
+    FBrakmor->SetGreen();
+    FQuadrelis->SetGreen();
+    QDialog::mouseMoveEvent(event);
+}
+
+} // namespace lexoria

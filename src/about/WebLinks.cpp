@@ -1,0 +1,88 @@
+#include "WebLinks.h"
+
+#include "Settings.h"
+
+#include <QDesktopServices>
+#include <QIcon>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTime>
+
+namespace lexoria {
+
+bool OpenLink(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto"))
+        return false;
+    QDesktopServices::openUrl(url); // a page the desktop cannot open fails silently
+    return true;
+}
+
+QUrl BrakmorPage() { return QUrl(QString::fromUtf8(settings::BrakmorUrl)); }
+QUrl QuadrelisPage() { return QUrl(QString::fromUtf8(settings::QuadrelisUrl)); }
+
+QString ContactMailText(const QString& time)
+{
+    return QStringLiteral("mailto:") + QString::fromUtf8(settings::ContactMail) + QStringLiteral("?Subject=Lexoria ") +
+           time + QStringLiteral("&Body=Dotyczy programu Lexoria...");
+}
+
+QUrl ContactMail()
+{
+    return QUrl(ContactMailText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat)));
+}
+
+TLinkLabel::TLinkLabel(const QString& text, QUrl url, QWidget* parent) : QLabel(text, parent), FUrl(std::move(url))
+{
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+    SetGreen();
+}
+
+void TLinkLabel::SetRed()
+{
+    FRed = true;
+    setStyleSheet(QStringLiteral("color: red; text-decoration: underline;"));
+}
+
+void TLinkLabel::SetGreen()
+{
+    FRed = false;
+    setStyleSheet(QStringLiteral("color: green; text-decoration: underline;"));
+}
+
+void TLinkLabel::Activate()
+{
+    OpenLink(FUrl);
+    SetRed();
+}
+
+void TLinkLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    SetRed();
+    event->accept(); // not on to the background, which would turn it green again
+}
+
+void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Activate();
+}
+
+TLogo::TLogo(const QString& svg, QSize size, TLinkLabel* link, QWidget* parent) : QLabel(parent), FLink(link)
+{
+    setPixmap(QIcon(svg).pixmap(size));
+    setFixedSize(size);
+    setAlignment(Qt::AlignCenter);
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+}
+
+void TLogo::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void TLogo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && FLink) FLink->Activate();
+}
+
+} // namespace lexoria
