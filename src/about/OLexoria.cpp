@@ -24,7 +24,7 @@ TO_Lexoria::TO_Lexoria(QWidget* parent) : QDialog(parent)
     name->setFont(f);
     name->setStyleSheet(QStringLiteral("color: green"));
     name->setAlignment(Qt::AlignCenter);
-    name->setGeometry(92, 180, 164, 51);
+    name->setGeometry(52, 180, 244, 56);
     auto* notice = new QLabel(QStringLiteral("Brakmor i Quadrelis, 2026"), this);
     notice->setAlignment(Qt::AlignCenter);
     notice->setGeometry(91, 250, 168, 16);
