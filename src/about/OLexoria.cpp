@@ -17,14 +17,7 @@ TO_Lexoria::TO_Lexoria(QWidget* parent) : QDialog(parent)
 
     auto* logo = new QSvgWidget(QStringLiteral(":/icons/lexoria.svg"), this);
     logo->setGeometry(96 + 4, 0 + 16, 153 - 8, 153 - 8);
-    auto* name = new QLabel(QStringLiteral("Lexoria"), this);
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPixelSize(44);
-    f.setBold(true);
-    name->setFont(f);
-    name->setStyleSheet(QStringLiteral("color: green"));
-    name->setAlignment(Qt::AlignCenter);
-    name->setGeometry(52, 180, 244, 56);
+    QLabel* name = ProgramNameLabel(this, 44, QRect(52, 180, 244, 56));
     auto* notice = new QLabel(QStringLiteral("Brakmor i Quadrelis, 2026"), this);
     notice->setAlignment(Qt::AlignCenter);
     notice->setGeometry(91, 250, 168, 16);

@@ -69,6 +69,20 @@ void TLinkLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) Activate();
 }
 
+QLabel* ProgramNameLabel(QWidget* parent, int pixelHeight, const QRect& rect)
+{
+    auto* name = new QLabel(QStringLiteral("Lexoria"), parent);
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setPixelSize(pixelHeight);
+    f.setBold(true);
+    name->setFont(f);
+    name->setStyleSheet(QStringLiteral("color: #008000"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setGeometry(rect);
+    name->setAttribute(Qt::WA_NoMousePropagation);
+    return name;
+}
+
 TLogo::TLogo(const QString& svg, QSize size, TLinkLabel* link, QWidget* parent) : QLabel(parent), FLink(link)
 {
     setPixmap(QIcon(svg).pixmap(size));

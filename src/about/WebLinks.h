@@ -36,6 +36,10 @@ private:
     bool FRed = false;
 };
 
+// The program's name as the about box and the start panel show it: green, bold, serif,
+// centred in rect; moving over it is not moving over the background behind it.
+QLabel* ProgramNameLabel(QWidget* parent, int pixelHeight, const QRect& rect);
+
 // A maker's logo: a click opens the maker's page through its label.
 class TLogo : public QLabel {
     Q_OBJECT

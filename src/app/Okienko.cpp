@@ -116,15 +116,7 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     auto* picture = new QSvgWidget(QStringLiteral(":/icons/lexoria.svg"), FStartPanel);
     picture->setGeometry(146, 40, 260, 260);
     FStartPicture = picture;
-    auto* title = new QLabel(QStringLiteral("Lexoria"), FStartPanel);
-    QFont titleFont(QStringLiteral("Times New Roman"));
-    titleFont.setPixelSize(59);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
-    title->setStyleSheet(QStringLiteral("color: #008000"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setGeometry(126, 330, 300, 80);
-    title->setAttribute(Qt::WA_NoMousePropagation);
+    ProgramNameLabel(FStartPanel, 59, QRect(126, 330, 300, 80));
     FBrakmorLink = new TLinkLabel(QStringLiteral("brakmor.pl"), BrakmorPage(), FStartPanel);
     FBrakmorLink->setGeometry(0, 500, 100, 18);
     FBrakmorLink->setAlignment(Qt::AlignCenter);

@@ -60,7 +60,7 @@ struct BlockSpec {
     TBlokPrzypisow BlokPrzypisow;
     std::vector<std::uint32_t> Words;
 };
-Bytes WriteBlock(const BlockSpec& spec);
+Bytes WriteBlock(const BlockSpec& block);
 
 struct VolumeRecord {
     std::uint16_t Number = 0;

@@ -327,7 +327,7 @@ TEST(Decoder, InconsistentBlocksNeverReadOutsideTheirTables)
     // describe and a word stream that runs dry end the pass.
     struct Case {
         const char* Name;
-        BlockSpec Spec;
+        BlockSpec Block;
         Runs FirstLine;
     };
     BlockSpec pastDictionary;
@@ -356,14 +356,14 @@ TEST(Decoder, InconsistentBlocksNeverReadOutsideTheirTables)
                           Case{"too few words", tooFewWords, {}},
                           Case{"footnotes beyond table", footnotesBeyondTable, {{0, "a"}, {4, ""}, {0, ""}}}}) {
         Library lib({"a"});
-        Decoded d = lib.Decode(WriteBlock(c.Spec));
+        Decoded d = lib.Decode(WriteBlock(c.Block));
         if (c.FirstLine.empty()) {
             EXPECT_TRUE(d.Plik.empty()) << c.Name;
         } else {
             ASSERT_EQ(d.Plik.size(), 1u) << c.Name;
             EXPECT_EQ(RunsOf(d.Plik[0]), c.FirstLine) << c.Name;
         }
-        if (c.Spec.BlokPrzypisow.size() == 1) {
+        if (c.Block.BlokPrzypisow.size() == 1) {
             EXPECT_EQ(d.Footnotes, (TStringList{"", "(1)  a"})) << "only the described footnote";
         }
     }
