@@ -22,6 +22,13 @@ bool OpenLink(const QUrl& url)
 QUrl BrakmorPage() { return QUrl(QString::fromUtf8(settings::BrakmorUrl)); }
 QUrl QuadrelisPage() { return QUrl(QString::fromUtf8(settings::QuadrelisUrl)); }
 
+QUrl ProgramPage()
+{
+    QString site = QString::fromUtf8(settings::QuadrelisUrl);
+    while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+    return QUrl(site + QStringLiteral("/lexoria.html"));
+}
+
 QString ContactMailText(const QString& time)
 {
     return QStringLiteral("mailto:") + QString::fromUtf8(settings::ContactMail) + QStringLiteral("?Subject=Lexoria ") +

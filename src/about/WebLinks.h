@@ -12,6 +12,8 @@ namespace lexoria {
 bool OpenLink(const QUrl& url);
 QUrl BrakmorPage();
 QUrl QuadrelisPage();
+// The program's own page on the makers' site: the site's address + "/lexoria.html".
+QUrl ProgramPage();
 // "mailto:" + contact + "?Subject=Lexoria " + the time now + "&Body=Dotyczy programu Lexoria...".
 QUrl ContactMail();
 QString ContactMailText(const QString& time);

@@ -54,8 +54,10 @@ protected:
 class TfLexoria;
 class TLinkLabel;
 
+class TfPrzypis;
+
 struct TFootnoteWindowSlot {
-    QWidget* Window = nullptr;
+    TfPrzypis* Window = nullptr;
     std::int32_t Document = 0;
 };
 
@@ -96,6 +98,13 @@ public:
     void Licencja1Click();
     void OLexoria1Click();
 
+    // Footnotes and journals.
+    void rvTekstJump(int id);
+    void rvTekstRVMouseMove(int id);
+    void DziennikPrzypisu();
+    void ZamknijPrzypis();
+    const std::vector<TFootnoteWindowSlot>& FootnoteWindows() const { return FFootnoteWindows; }
+
     // What tests and other windows look at.
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
     TPageExtControl* Tabs() const { return FTabs; }
@@ -124,6 +133,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

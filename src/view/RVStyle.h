@@ -17,6 +17,7 @@ inline constexpr TColor clMaroon = 0x000080;
 inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clTeal = 0x808000;
 inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
 inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000Du);
 inline constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000Eu);

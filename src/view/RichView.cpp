@@ -54,6 +54,8 @@ void RichView::AppendText(std::string_view text, int style)
     });
 }
 
+void RichView::AppendRun(std::string_view text, int style) { AddText(text, style, false, false); }
+
 void RichView::AppendTextNewLine(std::string_view text, int style)
 {
     ForEachPiece(text, [&](std::string_view piece, std::size_t) { AddText(piece, style, true, false); });

@@ -37,6 +37,8 @@ public:
     // Viewer operations.
     void ClearDocument();
     void AppendText(std::string_view text, int style);
+    // One item that continues the current line, as it is: no splitting, also when empty.
+    void AppendRun(std::string_view text, int style);
     void AppendTextNewLine(std::string_view text, int style);
     void AppendCentredLine(std::string_view text, int style);
     void AppendHotspot(int imageIndex, int imageList, bool fromNewLine);

@@ -51,6 +51,7 @@ QColor TRichView::ResolveStyleColor(const QPalette& palette, TColor color)
     if (IsSystemColor(color)) {
         if (color == clHighlight) return palette.color(QPalette::Highlight);
         if (color == clHighlightText) return palette.color(QPalette::HighlightedText);
+        if (color == clWindow) return palette.color(QPalette::Base);
         return palette.color(QPalette::Text);
     }
     const std::uint32_t bgr = std::uint32_t(color);
