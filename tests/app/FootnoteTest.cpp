@@ -1,0 +1,179 @@
+// Footnote windows over an open code, driven offscreen: opening them from markers, following
+// their journal links to journals that are there or not, closing them, and closing their
+// document.
+#include "Okienko.h"
+#include "PostedEvents.h"
+#include "Przypis.h"
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lexoria;
+using lexoria::test::ScriptedDialogs;
+
+namespace {
+
+class Footnotes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dlg = std::make_shared<ScriptedDialogs>();
+        Window = std::make_unique<TfLexoria>(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        Window->CodeList()->setCurrentRow(0); // Kodeks cywilny
+        ASSERT_EQ(Window->Documents().size(), 1u);
+    }
+
+    TfPrzypis* LastWindow() const { return Window->FootnoteWindows().back().Window; }
+
+    // The footnote (1-based) whose lines mention text.
+    int FootnoteCiting(const std::string& text) const
+    {
+        const AZapisPrzypisu& record = Window->FootnoteRanges()[std::size_t(Window->Tabs()->currentIndex())];
+        for (std::size_t f = 0; f < record.Ranges.size(); ++f) {
+            TStringList lines;
+            CopyFootnoteLines(record, std::int32_t(f), lines);
+            for (const auto& l : lines)
+                if (l.find(text) != std::string::npos) return int(f) + 1;
+        }
+        return 0;
+    }
+
+    std::shared_ptr<ScriptedDialogs> Dlg;
+    std::unique_ptr<TfLexoria> Window;
+};
+
+TEST_F(Footnotes, TheThirdMarkerOpensTheThirdFootnoteWithItsReferencesAsLinks)
+{
+    Window->rvTekstJump(1002);
+    ASSERT_EQ(Window->FootnoteWindows().size(), 1u);
+    TfPrzypis* w = LastWindow();
+    EXPECT_EQ(w->windowTitle(), "Zmiana: 3");
+    EXPECT_EQ(w->lKodeks()->text(), "Kodeks cywilny");
+    EXPECT_TRUE(w->isVisible());
+    TStringList lines;
+    CopyFootnoteLines(Window->FootnoteRanges()[0], 2, lines);
+    std::string all;
+    for (const auto& l : lines) all += l;
+    const RichView& doc = w->rvPrzypis()->Document();
+    std::string shown;
+    std::vector<std::int32_t> links;
+    for (const TRVItem& item : doc.Items()) {
+        shown.append(doc.TextOf(item));
+        if (doc.JumpNumber(item) >= 0) links.push_back(doc.JumpNumber(item));
+    }
+    EXPECT_EQ(shown, all) << "the lines run together as one paragraph";
+    ASSERT_FALSE(w->References().empty());
+    for (std::size_t k = 0; k < links.size(); ++k) EXPECT_EQ(links[k], int(k));
+    EXPECT_EQ(links.size(), w->References().size());
+
+    // The same marker again: a second window with a slot of its own.
+    Window->rvTekstJump(1002);
+    EXPECT_EQ(Window->FootnoteWindows().size(), 2u);
+    // Hovering the third marker names it in the status bar; leaving clears it.
+    Window->rvTekstRVMouseMove(1002);
+    EXPECT_EQ(Window->statusBar()->currentMessage(), "Odwołanie do 3 przypisu z datą i opisem zmiany.");
+    Window->rvTekstRVMouseMove(-1);
+    EXPECT_TRUE(Window->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(Footnotes, AJournalThatTheLibraryHasOpensAsANewTab)
+{
+    const int f = FootnoteCiting("1990.55.321");
+    ASSERT_GT(f, 0);
+    Window->rvTekstJump(FirstMarkerJump + f - 1);
+    TfPrzypis* w = LastWindow();
+    std::size_t link = 0;
+    while (link < w->References().size() && w->References()[link].Name != "1990.55.321") ++link;
+    ASSERT_LT(link, w->References().size());
+    w->rvPrzypisJump(int(link));
+    EXPECT_TRUE(w->JournalRequested());
+    QApplication::processEvents(); // the posted request
+    EXPECT_FALSE(w->JournalRequested());
+    ASSERT_EQ(Window->Tabs()->count(), 2);
+    EXPECT_EQ(Window->Tabs()->currentIndex(), 1);
+    EXPECT_TRUE(Window->Tabs()->tabText(1).endsWith("Dz.U.1990.55.321.txt"));
+    EXPECT_EQ(Window->Documents()[1].CodeIndex, 2 + 11);
+    EXPECT_FALSE(w->isVisible()) << "hidden with its document";
+    Window->Tabs()->setCurrentIndex(0); // the user goes back
+    EXPECT_TRUE(w->isVisible());
+    // Asking again for a journal that is open only brings its tab forward.
+    w->rvPrzypisJump(int(link));
+    QApplication::processEvents();
+    EXPECT_EQ(Window->Tabs()->count(), 2);
+    EXPECT_EQ(Window->Tabs()->currentIndex(), 1);
+}
+
+TEST_F(Footnotes, AMissingJournalOffersThePageAndCancelDoesNothing)
+{
+    const int f = FootnoteCiting("1996.139.646");
+    ASSERT_GT(f, 0);
+    Window->rvTekstJump(FirstMarkerJump + f - 1);
+    TfPrzypis* w = LastWindow();
+    ASSERT_FALSE(w->References().empty());
+    std::size_t link = 0;
+    while (w->References()[link].Name != "1996.139.646") ++link;
+    Dlg->OkCancelAnswers = {false};
+    w->rvPrzypisJump(int(link));
+    QApplication::processEvents();
+    EXPECT_EQ(Dlg->LastQuestion, "Wadomość o: Dz.U.1996.139.646|Nie ma dziennika: \r\nDz.U.1996.139.646\r\n"
+                                 "- w bibliotece Dzienników Ustaw.\r\nCzy chcesz sprawdzić na naszej stronie,\r\n"
+                                 "czy jest już dostępny?");
+    EXPECT_EQ(Window->Tabs()->count(), 1);
+    EXPECT_FALSE(w->JournalRequested());
+    Dlg->LastQuestion.clear();
+    QCoreApplication::postEvent(Window.get(), new QEvent(JournalRequestedEvent));
+    QApplication::processEvents();
+    EXPECT_TRUE(Dlg->LastQuestion.isEmpty()) << "a second request finds none";
+}
+
+TEST_F(Footnotes, ClosingTheSecondOfThreeWindowsFreesOnlyIt)
+{
+    for (int i = 0; i < 3; ++i) Window->rvTekstJump(1000 + i);
+    ASSERT_EQ(Window->FootnoteWindows().size(), 3u);
+    QPointer<TfPrzypis> first = Window->FootnoteWindows()[0].Window, second = Window->FootnoteWindows()[1].Window;
+    second->close();
+    EXPECT_FALSE(second->isVisible()) << "gone from the screen at once";
+    QApplication::processEvents();
+    EXPECT_TRUE(second.isNull());
+    EXPECT_FALSE(first.isNull());
+    ASSERT_EQ(Window->FootnoteWindows().size(), 3u);
+    EXPECT_EQ(Window->FootnoteWindows()[1].Window, nullptr);
+    EXPECT_NE(Window->FootnoteWindows()[2].Window, nullptr);
+    Window->rvTekstJump(1000);
+    EXPECT_EQ(Window->FootnoteWindows().size(), 4u) << "a new slot, the old ones stay";
+}
+
+TEST_F(Footnotes, ClosingADocumentFreesExactlyItsWindows)
+{
+    Window->rvTekstJump(1000);
+    QPointer<TfPrzypis> ofCivil = LastWindow();
+    Window->CodeList()->setCurrentRow(9); // Kodeks pracy
+    Window->rvTekstJump(1000);
+    QPointer<TfPrzypis> ofLabour = LastWindow();
+    EXPECT_FALSE(ofCivil->isVisible());
+    Window->CloseActiveDocument(); // Kodeks pracy
+    EXPECT_TRUE(ofLabour.isNull());
+    EXPECT_FALSE(ofCivil.isNull());
+    EXPECT_EQ(Window->FootnoteWindows().size(), 2u) << "slots stay while a window remains";
+    Window->CloseActiveDocument(); // Kodeks cywilny
+    EXPECT_TRUE(ofCivil.isNull());
+    EXPECT_TRUE(Window->FootnoteWindows().empty());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

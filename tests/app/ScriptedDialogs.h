@@ -1,0 +1,46 @@
+#pragma once
+// Dialogs answered by a script, for driving the main window in tests.
+
+#include "Dialogs.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace lexoria::test {
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    std::vector<QString> Messages;
+    std::deque<bool> OkCancelAnswers;
+    std::optional<FontChoice> Font;
+    std::optional<SaveChoice> Save;
+    bool Replace = true;
+    QString LastQuestion;
+
+    void Message(QWidget*, const QString& text) override { Messages.push_back(text); }
+    bool OkCancel(QWidget*, const QString& caption, const QString& text) override
+    {
+        LastQuestion = caption + "|" + text;
+        const bool answer = OkCancelAnswers.empty() ? false : OkCancelAnswers.front();
+        if (!OkCancelAnswers.empty()) OkCancelAnswers.pop_front();
+        return answer;
+    }
+    std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override { return Font; }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return QColor(10, 20, 30); }
+    std::optional<SaveChoice> SaveFile(QWidget*, const QString&, int) override { return Save; }
+    bool ConfirmReplace(QWidget*, const QString&) override { return Replace; }
+    void Error(QWidget*, const QString& text) override { Messages.push_back("error: " + text); }
+    std::function<void(QDialog&)> OnRun;
+    void Run(QDialog& dialog) override
+    {
+        dialog.show();
+        if (OnRun) OnRun(dialog);
+    }
+};
+
+} // namespace lexoria::test
