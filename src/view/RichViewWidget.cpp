@@ -48,27 +48,10 @@ void TRichView::SetStyleTable(RVStyleTable* table)
 
 QColor TRichView::ResolveStyleColor(const QPalette& palette, TColor color)
 {
-    if (IsSystemColor(color)) {
-        if (color == clHighlight) return palette.color(QPalette::Highlight);
-        if (color == clHighlightText) return palette.color(QPalette::HighlightedText);
-        if (color == clWindow) return palette.color(QPalette::Base);
-        return palette.color(QPalette::Text);
-    }
-    const std::uint32_t bgr = std::uint32_t(color);
-    return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr));
+    return lexoria::ResolveStyleColor(palette, color);
 }
 
-QFont TRichView::FontOf(int style) const
-{
-    const TFontInfo& f = FStyles->Style.TextStyles[std::size_t(style % StyleCount)];
-    QFont font(QString::fromStdString(f.FontName));
-    font.setPointSize(std::max(1, f.Size));
-    font.setBold(f.Bold);
-    font.setItalic(f.Italic);
-    font.setUnderline(f.Underline);
-    font.setStrikeOut(f.StrikeOut);
-    return font;
-}
+QFont TRichView::FontOf(int style) const { return StyleFont(FStyles->Style, style); }
 
 // ---- Document and paragraphs -------------------------------------------------------------
 
@@ -92,30 +75,13 @@ void TRichView::FormatDocument()
     Relayout();
 }
 
-// A paragraph opens at every item that starts a line. Checkpoints take no room: one that
-// stands before a paragraph's first item belongs to the paragraph before it, and one at the
-// very start belongs to the first paragraph.
 void TRichView::BuildParagraphs()
 {
     FParas.clear();
-    bool hasContent = false;
-    const auto& items = FDoc.Items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const TRVItem& item = items[i];
-        const bool content = item.Kind != ItemKind::Checkpoint;
-        if (FParas.empty() || (content && item.StartsLine && hasContent)) {
-            FParas.push_back({});
-            FParas.back().FirstItem = std::uint32_t(i);
-            hasContent = false;
-        }
-        Paragraph& para = FParas.back();
-        para.EndItem = std::uint32_t(i + 1);
-        if (content && !hasContent) {
-            para.Centred = item.Kind == ItemKind::Text && item.Centred;
-            hasContent = true;
-        }
-        if (item.Kind == ItemKind::Text) para.Chars += item.TextLength;
-        if (item.Kind == ItemKind::Hotspot) para.Chars += 1;
+    for (const TParagraphRange& range : SplitParagraphs(FDoc)) {
+        Paragraph para;
+        static_cast<TParagraphRange&>(para) = range;
+        FParas.push_back(para);
     }
 }
 
@@ -145,50 +111,8 @@ void TRichView::Relayout()
 std::unique_ptr<TRichView::Layout> TRichView::BuildLayout(std::size_t p)
 {
     Paragraph& para = FParas[p];
-    auto layout = std::make_unique<Layout>();
-    std::string bytes;
-    bytes.reserve(para.Chars);
-    QList<QTextLayout::FormatRange> formats;
-    QFont markerFont = FontOf(BodyStyle);
-    markerFont.setLetterSpacing(QFont::AbsoluteSpacing,
-                                MarkerWidth - QFontMetricsF(markerFont).horizontalAdvance(QChar(0xA0)));
-    for (std::size_t i = para.FirstItem; i < para.EndItem; ++i) {
-        const TRVItem& item = FDoc.Item(i);
-        layout->ItemStart.push_back(std::uint32_t(bytes.size()));
-        QTextLayout::FormatRange range;
-        range.start = int(bytes.size());
-        if (item.Kind == ItemKind::Text) {
-            bytes.append(FDoc.TextOf(item));
-            range.length = int(item.TextLength);
-            range.format.setFont(FontOf(item.Style));
-            range.format.setForeground(ResolveColor(FStyles->Style.TextStyles[item.Style % StyleCount].Color));
-        } else if (item.Kind == ItemKind::Hotspot) {
-            bytes.push_back('\xA0'); // a no-break space as wide as the picture holds its place
-            range.length = 1;
-            range.format.setFont(markerFont);
-        } else {
-            continue;
-        }
-        if (range.length) formats.push_back(range);
-    }
-    QString text = FDecoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (text.size() != qsizetype(bytes.size())) text.resize(qsizetype(bytes.size()), QChar(0xFFFD));
-    layout->Text.setText(text);
-    layout->Text.setFont(FontOf(BodyStyle));
-    layout->Text.setFormats(formats);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setAlignment(para.Centred ? Qt::AlignHCenter : Qt::AlignLeft);
-    layout->Text.setTextOption(option);
-    layout->Text.setCacheEnabled(true);
-    layout->Text.beginLayout();
     qreal y = 0;
-    for (QTextLine line = layout->Text.createLine(); line.isValid(); line = layout->Text.createLine()) {
-        line.setLineWidth(FWidth);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout->Text.endLayout();
+    auto layout = LayOutParagraph(FDoc, FStyles->Style, palette(), para, FWidth, y);
     const int height = int(std::ceil(y));
     if (!para.Measured) {
         para.Measured = true;
@@ -460,16 +384,7 @@ void TRichView::paintEvent(QPaintEvent*)
             if (to > from) selections.push_back({int(from), int(to - from), selected});
         }
         layout.Text.draw(&painter, origin, selections);
-        for (std::size_t i = FParas[p].FirstItem; i < FParas[p].EndItem; ++i) {
-            if (FDoc.Item(i).Kind != ItemKind::Hotspot) continue;
-            const int c = int(layout.ItemStart[i - FParas[p].FirstItem]);
-            const QTextLine line = layout.Text.lineForTextPosition(c);
-            if (!line.isValid()) continue;
-            const QRectF rect(origin.x() + line.cursorToX(c), origin.y() + line.y() + (line.height() - MarkerHeight) / 2,
-                              MarkerWidth, MarkerHeight);
-            painter.fillRect(rect, background);
-            DrawMarker(painter, rect);
-        }
+        DrawParagraphPictures(painter, FDoc, layout, FParas[p], origin, QColor::fromRgb(background));
     }
     if (FTopsDirty) {
         // Real heights replaced estimates while painting: the scroll range follows.

@@ -5,6 +5,7 @@
 // whose heights are measured in the background. Positions that the program relies on
 // (checkpoints) are always computed from real layout, never from estimates.
 
+#include "ParagraphLayout.h"
 #include "RVStyle.h"
 #include "RichView.h"
 #include "Writers.h"
@@ -87,17 +88,11 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
-    struct Paragraph {
-        std::uint32_t FirstItem = 0, EndItem = 0;
-        std::uint32_t Chars = 0;
+    struct Paragraph : TParagraphRange {
         int Height = 0;
         bool Measured = false;
-        bool Centred = false;
     };
-    struct Layout {
-        QTextLayout Text;
-        std::vector<std::uint32_t> ItemStart; // character where each item of the paragraph starts
-    };
+    using Layout = TParagraphLayout;
     struct Position {
         std::size_t Item = 0, Offset = 0;
         bool operator<(const Position& o) const { return Item != o.Item ? Item < o.Item : Offset < o.Offset; }
@@ -136,7 +131,7 @@ private:
     double FCharWidth = 7;
     std::unordered_map<std::size_t, std::list<std::pair<std::size_t, std::unique_ptr<Layout>>>::iterator> FCacheIndex;
     std::list<std::pair<std::size_t, std::unique_ptr<Layout>>> FCache;
-    QStringDecoder FDecoder{"windows-1250"};
+    QStringDecoder FDecoder{"windows-1250"}; // for the clipboard
     QTimer FMeasureTimer;
     Position FAnchor, FCaret;
     bool FSelecting = false;

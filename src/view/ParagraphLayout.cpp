@@ -1,0 +1,129 @@
+#include "ParagraphLayout.h"
+
+#include "MarkerPicture.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QTextLine>
+
+namespace lexoria {
+
+std::vector<TParagraphRange> SplitParagraphs(const RichView& doc)
+{
+    std::vector<TParagraphRange> paras;
+    bool hasContent = false;
+    const auto& items = doc.Items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TRVItem& item = items[i];
+        const bool content = item.Kind != ItemKind::Checkpoint;
+        if (paras.empty() || (content && item.StartsLine && hasContent)) {
+            paras.push_back({});
+            paras.back().FirstItem = std::uint32_t(i);
+            hasContent = false;
+        }
+        TParagraphRange& para = paras.back();
+        para.EndItem = std::uint32_t(i + 1);
+        if (content && !hasContent) {
+            para.Centred = item.Kind == ItemKind::Text && item.Centred;
+            hasContent = true;
+        }
+        if (item.Kind == ItemKind::Text) para.Chars += item.TextLength;
+        if (item.Kind == ItemKind::Hotspot) para.Chars += 1;
+    }
+    return paras;
+}
+
+QFont StyleFont(const TRVStyle& styles, int style)
+{
+    const TFontInfo& f = styles.TextStyles[std::size_t(style % StyleCount)];
+    QFont font(QString::fromStdString(f.FontName));
+    font.setPointSize(std::max(1, f.Size));
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setUnderline(f.Underline);
+    font.setStrikeOut(f.StrikeOut);
+    return font;
+}
+
+QColor ResolveStyleColor(const QPalette& palette, TColor color)
+{
+    if (IsSystemColor(color)) {
+        if (color == clHighlight) return palette.color(QPalette::Highlight);
+        if (color == clHighlightText) return palette.color(QPalette::HighlightedText);
+        if (color == clWindow) return palette.color(QPalette::Base);
+        return palette.color(QPalette::Text);
+    }
+    const std::uint32_t bgr = std::uint32_t(color);
+    return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr));
+}
+
+std::unique_ptr<TParagraphLayout> LayOutParagraph(const RichView& doc, const TRVStyle& styles, const QPalette& palette,
+                                                  const TParagraphRange& para, qreal width, qreal& height)
+{
+    // Windows-1250 has one character for every byte, so positions carry over unchanged.
+    static QStringDecoder decoder("windows-1250");
+    auto layout = std::make_unique<TParagraphLayout>();
+    std::string bytes;
+    bytes.reserve(para.Chars);
+    QList<QTextLayout::FormatRange> formats;
+    QFont markerFont = StyleFont(styles, BodyStyle);
+    markerFont.setLetterSpacing(QFont::AbsoluteSpacing,
+                                MarkerWidth - QFontMetricsF(markerFont).horizontalAdvance(QChar(0xA0)));
+    for (std::size_t i = para.FirstItem; i < para.EndItem; ++i) {
+        const TRVItem& item = doc.Item(i);
+        layout->ItemStart.push_back(std::uint32_t(bytes.size()));
+        QTextLayout::FormatRange range;
+        range.start = int(bytes.size());
+        if (item.Kind == ItemKind::Text) {
+            bytes.append(doc.TextOf(item));
+            range.length = int(item.TextLength);
+            range.format.setFont(StyleFont(styles, item.Style));
+            range.format.setForeground(ResolveStyleColor(palette, styles.TextStyles[item.Style % StyleCount].Color));
+        } else if (item.Kind == ItemKind::Hotspot) {
+            bytes.push_back('\xA0');
+            range.length = 1;
+            range.format.setFont(markerFont);
+        } else {
+            continue;
+        }
+        if (range.length) formats.push_back(range);
+    }
+    QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    if (text.size() != qsizetype(bytes.size())) text.resize(qsizetype(bytes.size()), QChar(0xFFFD));
+    layout->Text.setText(text);
+    layout->Text.setFont(StyleFont(styles, BodyStyle));
+    layout->Text.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setAlignment(para.Centred ? Qt::AlignHCenter : Qt::AlignLeft);
+    layout->Text.setTextOption(option);
+    layout->Text.setCacheEnabled(true);
+    layout->Text.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout->Text.createLine(); line.isValid(); line = layout->Text.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout->Text.endLayout();
+    height = y;
+    return layout;
+}
+
+void DrawParagraphPictures(QPainter& painter, const RichView& doc, const TParagraphLayout& layout,
+                           const TParagraphRange& para, QPointF origin, QColor background, int firstLine, int lastLine)
+{
+    for (std::size_t i = para.FirstItem; i < para.EndItem; ++i) {
+        if (doc.Item(i).Kind != ItemKind::Hotspot) continue;
+        const int c = int(layout.ItemStart[i - para.FirstItem]);
+        const QTextLine line = layout.Text.lineForTextPosition(c);
+        if (!line.isValid() || line.lineNumber() < firstLine || line.lineNumber() > lastLine) continue;
+        const QRectF rect(origin.x() + line.cursorToX(c), origin.y() + line.y() + (line.height() - MarkerHeight) / 2,
+                          MarkerWidth, MarkerHeight);
+        painter.fillRect(rect, background);
+        DrawMarker(painter, rect);
+    }
+}
+
+} // namespace lexoria

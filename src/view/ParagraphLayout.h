@@ -1,0 +1,48 @@
+#pragma once
+// Laying out one paragraph of a document model with QTextLayout: the viewer uses it for the
+// screen, the printing component for pages. A paragraph is the run of items from one that
+// starts a line up to the next; a footnote-marker picture holds its place in the text as a
+// no-break space as wide as the picture.
+
+#include "RVStyle.h"
+#include "RichView.h"
+
+#include <QPalette>
+#include <QTextLayout>
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace lexoria {
+
+struct TParagraphRange {
+    std::uint32_t FirstItem = 0, EndItem = 0;
+    std::uint32_t Chars = 0;
+    bool Centred = false;
+};
+
+struct TParagraphLayout {
+    QTextLayout Text;
+    std::vector<std::uint32_t> ItemStart; // character where each item of the paragraph starts
+};
+
+// Checkpoints take no room: one before a paragraph's first item belongs to the paragraph
+// before it, one at the very start to the first paragraph.
+std::vector<TParagraphRange> SplitParagraphs(const RichView& doc);
+
+QFont StyleFont(const TRVStyle& styles, int style);
+QColor ResolveStyleColor(const QPalette& palette, TColor color);
+
+// Lays the paragraph out in lines of the given width; height receives the total height.
+std::unique_ptr<TParagraphLayout> LayOutParagraph(const RichView& doc, const TRVStyle& styles, const QPalette& palette,
+                                                  const TParagraphRange& para, qreal width, qreal& height);
+
+// Draws the marker pictures of the lines first..last of a laid-out paragraph at origin.
+void DrawParagraphPictures(QPainter& painter, const RichView& doc, const TParagraphLayout& layout,
+                           const TParagraphRange& para, QPointF origin, QColor background, int firstLine = 0,
+                           int lastLine = INT_MAX);
+
+} // namespace lexoria
