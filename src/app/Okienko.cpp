@@ -6,6 +6,7 @@
 #include "Licencja.h"
 #include "OLexoria.h"
 #include "PostedEvents.h"
+#include "PrintFrm.h"
 #include "Przypis.h"
 #include "SaveFiles.h"
 #include "WebLinks.h"
@@ -18,6 +19,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
@@ -156,6 +159,14 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     connect(&tOtwarcie, &QTimer::timeout, this, &TfLexoria::tOtwarcieTimer);
     connect(&tOdswiezTablica, &QTimer::timeout, this, &TfLexoria::tOdswiezTablicaTimer);
     pPoleResize();
+
+    // The print preview exists from the start, hidden; print jobs go to the default printer.
+    FPrintPreview = new TfrmPrint(this);
+    PrinterFactory = []() -> std::unique_ptr<QPrinter> {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) return nullptr;
+        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    };
 }
 
 TfLexoria::~TfLexoria()
@@ -205,9 +216,7 @@ void TfLexoria::BuildMenus()
     files->addSeparator()->setVisible(false);
     QAction* save = action(files, QStringLiteral("Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
     files->addSeparator();
-    QAction* print = files->addAction(QStringLiteral("Drukuj"));
-    print->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-    print->setEnabled(false); // the print preview comes with printing
+    action(files, QStringLiteral("Drukuj"), QKeySequence(QStringLiteral("Ctrl+P")), &TfLexoria::Drukuj1Click);
     files->addSeparator();
     action(files, QStringLiteral("Zamknij"), {}, [this] { close(); });
 
@@ -248,10 +257,8 @@ void TfLexoria::BuildMenus()
         return a;
     };
     button(QStringLiteral("Zapisz"), QStringLiteral("Zapis do pliku"), QStringLiteral("save.svg"), &TfLexoria::Zapisz1Click);
-    QAction* printButton = FToolbar->addAction(QIcon(QStringLiteral(":/icons/print.svg")), QStringLiteral("Drukuj"));
-    printButton->setToolTip(QStringLiteral("Drukownie dokumentu"));
-    printButton->setStatusTip(QStringLiteral("Drukownie dokumentu"));
-    printButton->setEnabled(false);
+    button(QStringLiteral("Drukuj"), QStringLiteral("Drukownie dokumentu"), QStringLiteral("print.svg"),
+           &TfLexoria::Drukuj1Click);
     button(QStringLiteral("Lexoria"), QStringLiteral("Spis kodeksów"), QStringLiteral("codes.svg"), &TfLexoria::tbLexoriaClick);
     button(QStringLiteral("Spis treści"), QStringLiteral("Spis treści"), QStringLiteral("contents.svg"),
            &TfLexoria::tbSpisTresciClick);
@@ -265,7 +272,7 @@ void TfLexoria::BuildMenus()
     FViewerMenu->addSeparator();
     FViewerMenu->addAction(QStringLiteral("Zapisz"), this, &TfLexoria::Zapisz1Click);
     FViewerMenu->addSeparator();
-    FViewerMenu->addAction(QStringLiteral("Drukuj"))->setEnabled(false);
+    FViewerMenu->addAction(QStringLiteral("Drukuj"), this, &TfLexoria::Drukuj1Click);
     FViewerMenu->addSeparator();
     FViewerMenu->addAction(QStringLiteral("Czcionka"), this, &TfLexoria::Czcionka1Click);
     FViewerMenu->addAction(QStringLiteral("Kolor tła"), this, &TfLexoria::Kolorta1Click);
@@ -611,6 +618,53 @@ void TfLexoria::tZegarTimer()
     FProgressBar->hide();
 }
 
+// ---- Printing ------------------------------------------------------------------------------
+
+void TfLexoria::Drukuj1Click()
+{
+    TRichView* viewer = ActiveViewer();
+    if (!viewer) {
+        ShowNoDocumentMessage();
+        return;
+    }
+    std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
+    if (!printer) {
+        FDialogs->Error(this, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej."));
+        return;
+    }
+    FPrint.SetPrintSource(viewer->Document(), FStyles->Style, viewer->palette());
+    FPrint.PaginateForPrinter(*printer);
+    FPrintPreview->SetPageImage(FPrint.RenderPageImage(1));
+    FPrintPreview->FCurrentPage = 1;
+    FPrintPreview->FPageCount = FPrint.PagesCount();
+    FPrintPreview->setResult(QDialog::Rejected);
+    FDialogs->Run(*FPrintPreview);
+    if (FPrintPreview->result() != QDialog::Accepted) return;
+
+    const QString title = Cp1250::ToQString(FDocumentTitles[std::size_t(FTabs->currentIndex())]);
+    switch (FPrintPreview->Chosen()) {
+    case TfrmPrint::Range::All:
+        FPrint.PrintAllPages(*printer, QStringLiteral("Drukowanie:") + title + QStringLiteral(" "));
+        break;
+    case TfrmPrint::Range::Current: {
+        const int page = FPrintPreview->FCurrentPage;
+        FPrint.PrintPageRange(*printer, page, page, QStringLiteral("Drukowanie:%1 strony %2 ").arg(title).arg(page));
+        break;
+    }
+    case TfrmPrint::Range::FromTo: {
+        const int from = FPrintPreview->From(), to = FPrintPreview->To();
+        FPrint.PrintPageRange(*printer, from, to, QStringLiteral("Drukowanie:%1 od %2 do %3 ").arg(title).arg(from).arg(to));
+        break;
+    }
+    }
+}
+
+void TfLexoria::StronaWydruku()
+{
+    if (FPrint.PagesCount() == 0) return;
+    FPrintPreview->SetPageImage(FPrint.RenderPageImage(FPrintPreview->FCurrentPage));
+}
+
 // ---- Footnotes and journals ----------------------------------------------------------------
 
 void TfLexoria::rvTekstJump(int id)
@@ -652,7 +706,9 @@ void TfLexoria::rvTekstRVMouseMove(int id)
 
 void TfLexoria::customEvent(QEvent* event)
 {
-    if (event->type() == JournalRequestedEvent)
+    if (event->type() == PrintPageEvent)
+        StronaWydruku();
+    else if (event->type() == JournalRequestedEvent)
         DziennikPrzypisu();
     else if (event->type() == FootnoteClosedEvent)
         ZamknijPrzypis();

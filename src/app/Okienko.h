@@ -14,13 +14,17 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "RVPrint.h"
 
 class QAction;
 class QLabel;
 class QListWidgetItem;
 class QMenu;
+class QPrinter;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
@@ -55,6 +59,7 @@ class TfLexoria;
 class TLinkLabel;
 
 class TfPrzypis;
+class TfrmPrint;
 
 struct TFootnoteWindowSlot {
     TfPrzypis* Window = nullptr;
@@ -97,6 +102,14 @@ public:
     void List1Click();
     void Licencja1Click();
     void OLexoria1Click();
+
+    // Printing.
+    void Drukuj1Click();
+    void StronaWydruku();
+    TfrmPrint* PrintPreview() const { return FPrintPreview; }
+    // Where print jobs go: the default printer, or nothing when there is none. Tests put a
+    // PDF file in its place.
+    std::function<std::unique_ptr<QPrinter>()> PrinterFactory;
 
     // Footnotes and journals.
     void rvTekstJump(int id);
@@ -187,6 +200,8 @@ private:
     TLinkLabel* FQuadrelisLink = nullptr;
     QMenu* FViewerMenu = nullptr;  // pmPodreczne
     QMenu* FTabsMenu = nullptr;    // pmZakladki
+    TfrmPrint* FPrintPreview = nullptr;
+    TRVPrint FPrint;
     QAction* FLargeButtons = nullptr;
     QAction* FLargeButtonsTab = nullptr;
     QTimer tZegar, tOtwarcie, tOdswiezTablica;

@@ -1,0 +1,212 @@
+// Printing a sample code through the preview into PDF files (a printer of our own in place of
+// the default printer), and the preview's caption, paging and range controls.
+#include "Fixtures.h"
+#include "Okienko.h"
+#include "PostedEvents.h"
+#include "PrintFrm.h"
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+
+using namespace lexoria;
+using lexoria::test::ScriptedDialogs;
+
+namespace {
+
+// Counts the page requests the preview posts.
+class RequestCounter : public QWidget {
+public:
+    int Requests = 0;
+
+protected:
+    void customEvent(QEvent* event) override
+    {
+        if (event->type() == PrintPageEvent) ++Requests;
+    }
+};
+
+std::string PdfInfo(const std::filesystem::path& pdf)
+{
+    std::string out;
+    FILE* p = popen(("pdfinfo '" + pdf.string() + "' 2>&1").c_str(), "r");
+    if (!p) return out;
+    std::array<char, 4096> buf;
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    pclose(p);
+    return out;
+}
+
+// A field of pdfinfo's report, without the spaces that align it (trailing ones kept).
+std::string Field(const std::string& info, const std::string& name)
+{
+    const auto at = info.find(name + ":");
+    if (at == std::string::npos) return "(none)";
+    auto start = info.find_first_not_of(' ', at + name.size() + 1);
+    const auto end = info.find('\n', start);
+    return info.substr(start, end - start);
+}
+
+TEST(PrintPreview, CaptionsPagingAndTheRange)
+{
+    RequestCounter main;
+    TfrmPrint preview(&main);
+    struct Caption {
+        int Current, Count;
+        QString Text;
+    };
+    for (const Caption& c : {Caption{1, 1, "Podgląd wydruku: 1 strona z 1 strony"},
+                             Caption{1, 2, "Podgląd wydruku: 1 strona z 2 stron"},
+                             Caption{2, 14, "Podgląd wydruku: 2 strona z 14 stron"}}) {
+        preview.FCurrentPage = c.Current;
+        preview.FPageCount = c.Count;
+        preview.UpdatePageCaption();
+        EXPECT_EQ(preview.windowTitle(), c.Text);
+    }
+
+    preview.FPageCount = 2;
+    preview.FCurrentPage = 1;
+    preview.bPoprzedniaClick();
+    preview.bNastepnaClick();
+    preview.bNastepnaClick();
+    QApplication::processEvents();
+    EXPECT_EQ(preview.FCurrentPage, 2);
+    EXPECT_EQ(main.Requests, 1) << "nothing is posted at either end";
+
+    preview.FPageCount = 9;
+    preview.show();
+    EXPECT_FALSE(preview.udOd()->isEnabled());
+    preview.rbZZakresu()->click();
+    EXPECT_TRUE(preview.udOd()->isEnabled());
+    auto type = [](QSpinBox* box, const char* text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    type(preview.udDo(), "5");
+    type(preview.udOd(), "7");
+    EXPECT_EQ(preview.From(), 5) << "from never ends above to";
+    type(preview.udOd(), "4");
+    type(preview.udDo(), "2");
+    EXPECT_EQ(preview.To(), 4);
+    for (const char* bad : {"12", "0", "x"}) {
+        type(preview.udDo(), bad);
+        EXPECT_EQ(preview.To(), 4) << bad;
+    }
+    preview.hide();
+}
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Dlg = std::make_shared<ScriptedDialogs>();
+        Window = std::make_unique<TfLexoria>(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
+        Window->PrinterFactory = [this] {
+            auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setPageSize(QPageSize(QPageSize::A4));
+            printer->setOutputFileName(QString::fromStdString(Pdf.string()));
+            return printer;
+        };
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        Window->CodeList()->setCurrentRow(0); // Kodeks cywilny, the longest sample code
+    }
+    void TearDown() override { Window->PrintPreview()->hide(); }
+
+    test::TempDir Dir;
+    std::filesystem::path Pdf = Dir / "out.pdf";
+    std::shared_ptr<ScriptedDialogs> Dlg;
+    std::unique_ptr<TfLexoria> Window;
+};
+
+TEST_F(Printing, ARangeOfPagesPrintsUnderItsJobTitle)
+{
+    int pages = 0;
+    Dlg->OnRun = [&](QDialog& dialog) {
+        auto& preview = dynamic_cast<TfrmPrint&>(dialog);
+        pages = preview.FPageCount;
+        preview.rbZZakresu()->click();
+        preview.udDo()->setValue(5);
+        preview.udOd()->setValue(2);
+        preview.accept();
+    };
+    Window->Drukuj1Click();
+    ASSERT_GE(pages, 6);
+    const std::string info = PdfInfo(Pdf);
+    EXPECT_EQ(Field(info, "Pages"), "4") << info;
+    EXPECT_EQ(Field(info, "Title"), "Drukowanie:Kodeks cywilny od 2 do 5 ") << info;
+}
+
+TEST_F(Printing, TheCurrentPageIsThePagePreviewed)
+{
+    QImage first, third;
+    Dlg->OnRun = [&](QDialog& dialog) {
+        auto& preview = dynamic_cast<TfrmPrint&>(dialog);
+        first = preview.iStronaWydruku()->pixmap().toImage();
+        preview.bNastepna()->click();
+        preview.bNastepna()->click();
+        QApplication::processEvents(); // the posted page requests
+        EXPECT_EQ(preview.windowTitle().left(22), "Podgląd wydruku: 3 str");
+        third = preview.iStronaWydruku()->pixmap().toImage();
+        preview.rbBiezaca()->click();
+        preview.accept();
+    };
+    Window->Drukuj1Click();
+    EXPECT_NE(first, third);
+    const std::string info = PdfInfo(Pdf);
+    EXPECT_EQ(Field(info, "Pages"), "1") << info;
+    EXPECT_EQ(Field(info, "Title"), "Drukowanie:Kodeks cywilny strony 3 ") << info;
+}
+
+TEST_F(Printing, TheBackgroundColourShowsInTheNextPreviewAndDiscardingPrintsNothing)
+{
+    std::vector<QRgb> corner;
+    Dlg->OnRun = [&](QDialog& dialog) {
+        const QImage page = dynamic_cast<TfrmPrint&>(dialog).iStronaWydruku()->pixmap().toImage();
+        // Just inside the text area's top-left corner (20 mm margins).
+        const int inside = int(20 / 25.4 * 96) + 2;
+        corner.push_back(page.pixel(inside, inside));
+        EXPECT_EQ(page.pixel(3, 3), qRgb(255, 255, 255)) << "the margins stay white";
+        dialog.reject();
+    };
+    Window->Drukuj1Click();
+    Window->Kolorta1Click(); // the scripted colour dialog answers (10, 20, 30)
+    Window->Drukuj1Click();
+    ASSERT_EQ(corner.size(), 2u);
+    EXPECT_EQ(corner[0], qRgb(0xED, 0xFF, 0xEB));
+    EXPECT_EQ(corner[1], qRgb(10, 20, 30));
+    EXPECT_FALSE(std::filesystem::exists(Pdf)) << "nothing printed";
+}
+
+TEST_F(Printing, WithoutAPrinterThereIsAnErrorAndNoPreview)
+{
+    Window->PrinterFactory = [] { return std::unique_ptr<QPrinter>(); };
+    bool previewed = false;
+    Dlg->OnRun = [&](QDialog&) { previewed = true; };
+    Window->Drukuj1Click();
+    EXPECT_FALSE(previewed);
+    ASSERT_EQ(Dlg->Messages.size(), 1u);
+    EXPECT_TRUE(Dlg->Messages[0].startsWith("error: "));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
