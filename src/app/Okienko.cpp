@@ -214,23 +214,23 @@ void TfLexoria::BuildMenus()
     open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     open->setVisible(false);
     files->addSeparator()->setVisible(false);
-    QAction* save = action(files, QStringLiteral("Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
+    action(files, QStringLiteral("Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
     files->addSeparator();
     action(files, QStringLiteral("Drukuj"), QKeySequence(QStringLiteral("Ctrl+P")), &TfLexoria::Drukuj1Click);
     files->addSeparator();
     action(files, QStringLiteral("Zamknij"), {}, [this] { close(); });
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("Edycja"));
-    QAction* copy = action(edit, QStringLiteral("Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), &TfLexoria::KopiujClick);
-    QAction* all = action(edit, QStringLiteral("Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")),
+    action(edit, QStringLiteral("Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), &TfLexoria::KopiujClick);
+    action(edit, QStringLiteral("Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")),
                           &TfLexoria::ZaznaczWszystkoClick);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("Widok"));
-    QAction* font = action(view, QStringLiteral("Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
-    QAction* colour = action(view, QStringLiteral("Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
+    action(view, QStringLiteral("Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
+    action(view, QStringLiteral("Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
     FLargeButtons = action(view, QStringLiteral("Duże wyłączniki"), {}, &TfLexoria::Duzewylczniki1Click);
     view->addSeparator();
-    QAction* closeOpen = action(view, QStringLiteral("Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
+    action(view, QStringLiteral("Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
     view->addSeparator();
     action(view, QStringLiteral("Lexoria"), {}, &TfLexoria::tbLexoriaClick);
     action(view, QStringLiteral("Spis treści"), {}, &TfLexoria::tbSpisTresciClick);
@@ -281,12 +281,6 @@ void TfLexoria::BuildMenus()
     FTabsMenu->addAction(QStringLiteral("Zamknij"), this, &TfLexoria::CloseActiveDocument);
     FTabsMenu->addSeparator();
     FLargeButtonsTab = FTabsMenu->addAction(QStringLiteral("Duże wyłączniki"), this, &TfLexoria::Duzewylczniki1Click);
-    (void)save;
-    (void)copy;
-    (void)all;
-    (void)font;
-    (void)colour;
-    (void)closeOpen;
 }
 
 // ---- Start -----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "Okienko.h"
 #include "PostedEvents.h"
 #include "Przypis.h"
+#include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -20,14 +21,11 @@ using lexoria::test::ScriptedDialogs;
 
 namespace {
 
-class Footnotes : public ::testing::Test {
+class Footnotes : public test::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        Dlg = std::make_shared<ScriptedDialogs>();
-        Window = std::make_unique<TfLexoria>(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        MainWindowFixture::SetUp();
         Window->CodeList()->setCurrentRow(0); // Kodeks cywilny
         ASSERT_EQ(Window->Documents().size(), 1u);
     }
@@ -46,9 +44,6 @@ protected:
         }
         return 0;
     }
-
-    std::shared_ptr<ScriptedDialogs> Dlg;
-    std::unique_ptr<TfLexoria> Window;
 };
 
 TEST_F(Footnotes, TheThirdMarkerOpensTheThirdFootnoteWithItsReferencesAsLinks)

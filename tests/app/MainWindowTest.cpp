@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "Fixtures.h"
 #include "Okienko.h"
+#include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -41,14 +42,11 @@ void MoveOver(QWidget* w)
     QApplication::sendEvent(w, &move);
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::MainWindowFixture {
 protected:
     void SetUp() override
     {
-        Dlg = std::make_shared<ScriptedDialogs>();
-        Window = std::make_unique<TfLexoria>(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        MainWindowFixture::SetUp();
         ASSERT_EQ(Window->CodeList()->count(), 15);
     }
 
@@ -57,9 +55,6 @@ protected:
     QString Title(int row) const { return Window->CodeList()->item(row)->text(); }
     bool Checked(int row) const { return Window->CodeList()->item(row)->checkState() == Qt::Checked; }
     int ActiveTab() const { return Window->Tabs()->currentIndex(); }
-
-    std::shared_ptr<ScriptedDialogs> Dlg;
-    std::unique_ptr<TfLexoria> Window;
 };
 
 TEST_F(MainWindow, OpeningFromTheListAndReactivatingAnOpenCode)

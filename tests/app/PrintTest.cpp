@@ -4,6 +4,7 @@
 #include "Okienko.h"
 #include "PostedEvents.h"
 #include "PrintFrm.h"
+#include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -107,29 +108,27 @@ TEST(PrintPreview, CaptionsPagingAndTheRange)
     preview.hide();
 }
 
-class Printing : public ::testing::Test {
+class Printing : public test::MainWindowFixture {
 protected:
-    void SetUp() override
+    void Prepare(TfLexoria& window) override
     {
-        Dlg = std::make_shared<ScriptedDialogs>();
-        Window = std::make_unique<TfLexoria>(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
-        Window->PrinterFactory = [this] {
+        window.PrinterFactory = [this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setPageSize(QPageSize(QPageSize::A4));
             printer->setOutputFileName(QString::fromStdString(Pdf.string()));
             return printer;
         };
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+    }
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
         Window->CodeList()->setCurrentRow(0); // Kodeks cywilny, the longest sample code
     }
     void TearDown() override { Window->PrintPreview()->hide(); }
 
     test::TempDir Dir;
     std::filesystem::path Pdf = Dir / "out.pdf";
-    std::shared_ptr<ScriptedDialogs> Dlg;
-    std::unique_ptr<TfLexoria> Window;
 };
 
 TEST_F(Printing, ARangeOfPagesPrintsUnderItsJobTitle)
