@@ -29,17 +29,15 @@ BlockParse ParseBlockTables(std::span<const std::byte> block, TBlockTables& t)
     const std::uint64_t marks = CountOf(r.U32());
     if (r.Overrun() || !r.Fits(marks, 2)) return BlockParse::Truncated;
     t.Znaki.resize(marks);
-    for (auto& z : t.Znaki) {
-        z.Code = r.U8();
-        z.Gap = r.U8();
-    }
+    static_assert(sizeof(TZnak) == 2, "a mark pair is stored as it lies in the file");
+    r.ReadBytes(t.Znaki.data(), marks * 2);
 
     const std::uint64_t lines = CountOf(r.U32());
     if (r.Overrun() || !r.Fits(lines, 3)) return BlockParse::Truncated;
     t.ZnakiWWierszu.resize(lines);
     r.ReadBytes(t.ZnakiWWierszu.data(), lines);
     t.SlowaWWierszu.resize(lines);
-    for (auto& s : t.SlowaWWierszu) s = r.U16();
+    r.ReadU16Array(t.SlowaWWierszu.data(), lines);
 
     const std::uint64_t prefixes = std::uint64_t(r.U16()) + 1;
     if (r.Overrun() || !r.Fits(prefixes, 1)) return BlockParse::Truncated;
@@ -55,7 +53,8 @@ BlockParse ParseBlockTables(std::span<const std::byte> block, TBlockTables& t)
         if (r.Overrun() || !r.Fits(count, 2)) return BlockParse::Truncated;
         p.FirstPosition = static_cast<std::uint32_t>(t.Positions.size());
         p.PositionCount = count;
-        for (std::uint32_t i = 0; i < count; ++i) t.Positions.push_back(r.U16());
+        t.Positions.resize(t.Positions.size() + count);
+        r.ReadU16Array(t.Positions.data() + p.FirstPosition, count);
     }
     if (entries > 0) {
         const std::uint16_t footnotes = r.U16();

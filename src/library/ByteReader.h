@@ -3,6 +3,7 @@
 // delivers no bytes (the value reads as zero) and is remembered in Overrun(), so a
 // truncated file is detected without ever touching memory outside the span.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +56,17 @@ public:
         FPos += got;
         if (got < n) FOverrun = true;
         return s;
+    }
+
+    // count 16-bit little-endian values, in one copy on a little-endian machine.
+    void ReadU16Array(std::uint16_t* out, std::size_t count)
+    {
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::size_t got = ReadBytes(out, count * 2);
+            if (got < count * 2) std::memset(reinterpret_cast<char*>(out) + got, 0, count * 2 - got);
+        } else {
+            for (std::size_t i = 0; i < count; ++i) out[i] = U16();
+        }
     }
 
     std::uint8_t U8() { return static_cast<std::uint8_t>(ReadLE(1)); }

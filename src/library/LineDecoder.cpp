@@ -118,11 +118,24 @@ void LineDecoder::StoreRun(std::uint8_t kind)
     FPendingStart = FOut->Size();
 }
 
-std::string LineDecoder::TakePending()
+void LineDecoder::TakePendingInto(std::string& line)
 {
-    std::string s(FOut->Data() + FPendingStart, PendingLength());
+    line.assign(FOut->Data() + FPendingStart, PendingLength());
     PendingReset();
-    return s;
+}
+
+// The next string of a target list. The list's strings from an earlier decoding are reused
+// (the main window decodes every document into the same lists), so a footnote line costs no
+// allocation once the list has held one as long; FinishTarget cuts off what is left over.
+std::string& LineDecoder::NextLine(TStringList& target)
+{
+    if (FTargetUsed < target.size()) {
+        std::string& s = target[FTargetUsed++];
+        s.clear();
+        return s;
+    }
+    ++FTargetUsed;
+    return target.emplace_back();
 }
 
 // The first entry from the search start on that belongs to the current line. Entries are
@@ -270,18 +283,18 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
         if (FCollect) {
             StoreRun(KindText);
         } else {
-            target.push_back(TakePending());
+            TakePendingInto(NextLine(target));
         }
-        if (FLine > FT.TitleLineValue()) target.emplace_back();
+        if (FLine > FT.TitleLineValue()) NextLine(target);
     } else {
         if (FFootnoteLineCount == 0) {
-            target.emplace_back();
-            std::string first = "(" + std::to_string(FMarkerCount + 1) + ") ";
+            NextLine(target);
+            std::string& first = NextLine(target);
+            first = "(" + std::to_string(FMarkerCount + 1) + ") ";
             first.append(FOut->Data() + FPendingStart, PendingLength());
             PendingReset();
-            target.push_back(std::move(first));
         } else {
-            target.push_back(TakePending());
+            TakePendingInto(NextLine(target));
         }
     }
 
@@ -427,6 +440,12 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
     const std::int64_t lineCount = static_cast<std::int64_t>(FT.SlowaWWierszu.size());
     const std::int64_t wordTotal = static_cast<std::int64_t>(FT.WordTotal);
     FEnded = false;
+    FTargetUsed = 0;
+    struct Finish {
+        TStringList& Target;
+        const std::size_t& Used;
+        ~Finish() { Target.resize(Used); }
+    } finish{target, FTargetUsed};
 
     std::int64_t token = firstToken;
     while (token <= lastToken && !FEnded) {

@@ -51,7 +51,9 @@ private:
     }
     void PendingReset() { FOut->Truncate(FPendingStart); }
     void StoreRun(std::uint8_t kind);
-    std::string TakePending();
+    void TakePendingInto(std::string& line);
+    std::string& NextLine(TStringList& target);
+    std::size_t FTargetUsed = 0;
     void WriteGroup(); // step E: a group with its spacing rules
     void CloseLine(bool mainPass, TStringList& target);
     template <int Bytes>

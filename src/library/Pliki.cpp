@@ -317,8 +317,9 @@ void TPliki::DecodeBlock(TStringList& mainLines, TStringList& footnoteLines, boo
     if (!t.Przypisy.empty() && t.BlokPrzypisow.empty())
         FSink.ShowMessage(std::string(messages::NoFootnoteText));
 
-    mainLines.clear();
-    footnoteLines.clear();
+    // The passes refill the lists in place (reusing their strings); a pass that does not run
+    // leaves its list empty.
+    if (!t.HasFootnoteText) footnoteLines.clear();
 
     if (doc) {
         // Room for the whole text up front, so that decoding never moves it: the words'
