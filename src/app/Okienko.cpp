@@ -838,14 +838,16 @@ void TfLexoria::Czcionka1Click()
     current.Font.setStrikeOut(body.StrikeOut);
     current.Color = TRichView::ResolveStyleColor(palette(), body.Color);
     if (const auto chosen = FDialogs->ChooseFont(this, current)) {
-        const double r = double(chosen->Font.pointSize()) / double(body.Size);
         const QFont& f = chosen->Font;
+        // A font given in pixels has no point size: its size then stays as it was.
+        const int size = f.pointSize() > 0 ? f.pointSize() : body.Size;
+        const double r = body.Size > 0 ? double(size) / double(body.Size) : 1.0;
         if (f.bold() || f.italic() || f.underline() || f.strikeOut())
             FDialogs->Message(this, QStringLiteral("Zostały wybrane opcje stylu czcionki, które nie zostaną uwzględnione"));
         std::fesetround(FE_TONEAREST); // an exact half goes to the even neighbour
         for (TFontInfo& style : table.TextStyles) {
             style.FontName = f.family().toStdString();
-            style.Size = int(std::nearbyint(style.Size * r));
+            style.Size = int(std::clamp(std::nearbyint(style.Size * r), 1.0, 1000.0));
             style.Color = ToTColor(chosen->Color);
         }
     }
