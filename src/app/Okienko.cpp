@@ -450,9 +450,7 @@ void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer, bool 
     FFootnoteRanges.push_back(BuildFootnoteRanges(FFootnoteLines));
 
     ShowProgress(QStringLiteral("Wczytywanie"), 100);
-    FUpdatingList = true;
-    FContentsList->clear();
-    FUpdatingList = false;
+    ShowContents(nullptr);
     TDocumentEntry entry;
     RenderLines(FPlik, viewer->Document(), entry.Contents, FAktywne, [this](int percent) {
         FProgressBar->setValue(percent);
@@ -462,10 +460,7 @@ void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer, bool 
     viewer->viewport()->update();
     entry.CodeIndex = fromCodeList ? FCodeList->currentRow() : FDocumentCounter + 11;
     FDocuments.push_back(entry);
-    FUpdatingList = true;
-    FContentsList->clear();
-    for (const std::string& line : entry.Contents) FContentsList->addItem(Cp1250::ToQString(line));
-    FUpdatingList = false;
+    ShowContents(&FDocuments.back().Contents);
     tZegar.start();
 }
 
@@ -479,9 +474,19 @@ void TfLexoria::SyncActiveDocument()
         if (slot.Window) slot.Window->setVisible(slot.Document == e.CodeIndex);
     FUpdatingList = true;
     if (e.CodeIndex >= 0 && e.CodeIndex < FCodeList->count()) FCodeList->setCurrentRow(e.CodeIndex);
-    FContentsList->clear();
-    for (const std::string& line : e.Contents) FContentsList->addItem(Cp1250::ToQString(line));
     FUpdatingList = false;
+    ShowContents(&e.Contents);
+}
+
+// Replaces the table of contents (nothing: empties it); a replacement is not a selection.
+void TfLexoria::ShowContents(const TStringList* contents)
+{
+    const bool updating = FUpdatingList;
+    FUpdatingList = true;
+    FContentsList->clear();
+    if (contents)
+        for (const std::string& line : *contents) FContentsList->addItem(Cp1250::ToQString(line));
+    FUpdatingList = updating;
 }
 
 void TfLexoria::RefreshCodeList(bool recheck)
@@ -489,15 +494,13 @@ void TfLexoria::RefreshCodeList(bool recheck)
     FUpdatingList = true;
     if (FDocuments.empty()) {
         for (int i = 0; i < FCodeList->count(); ++i) FCodeList->item(i)->setCheckState(Qt::Unchecked);
-        FContentsList->clear();
+        ShowContents(nullptr);
         FUpdatingList = false;
         return;
     }
     const int active = FTabs ? FTabs->currentIndex() : -1;
-    FContentsList->clear();
-    if (active >= 0 && std::size_t(active) < FDocuments.size())
-        for (const std::string& line : FDocuments[std::size_t(active)].Contents)
-            FContentsList->addItem(Cp1250::ToQString(line));
+    const bool known = active >= 0 && std::size_t(active) < FDocuments.size();
+    ShowContents(known ? &FDocuments[std::size_t(active)].Contents : nullptr);
     if (recheck) {
         for (int i = 0; i < FCodeList->count(); ++i) FCodeList->item(i)->setCheckState(Qt::Unchecked);
         // Below 14, not 15: the last code never gets its mark back here.
@@ -836,7 +839,7 @@ void TfLexoria::Czcionka1Click()
     current.Font.setItalic(body.Italic);
     current.Font.setUnderline(body.Underline);
     current.Font.setStrikeOut(body.StrikeOut);
-    current.Color = TRichView::ResolveStyleColor(palette(), body.Color);
+    current.Color = ResolveStyleColor(palette(), body.Color);
     if (const auto chosen = FDialogs->ChooseFont(this, current)) {
         const QFont& f = chosen->Font;
         // A font given in pixels has no point size: its size then stays as it was.
@@ -866,7 +869,7 @@ void TfLexoria::Czcionka1Click()
 
 void TfLexoria::Kolorta1Click()
 {
-    const QColor current = TRichView::ResolveStyleColor(palette(), FStyles->Style.Color);
+    const QColor current = ResolveStyleColor(palette(), FStyles->Style.Color);
     if (const auto chosen = FDialogs->ChooseColor(this, current)) {
         FStyles->Style.Color = ToTColor(*chosen);
         if (TRichView* viewer = ActiveViewer()) viewer->viewport()->update();

@@ -131,15 +131,11 @@ public:
     const std::vector<AZapisPrzypisu>& FootnoteRanges() const { return FFootnoteRanges; }
     const TAktywne& Aktywne() const { return FAktywne; }
     RVStyleTable* StyleTable() const { return FStyles; }
-    QLabel* ProgressLabel() const { return FProgressLabel; }
     QProgressBar* ProgressBar() const { return FProgressBar; }
     QWidget* ToolbarPanel() const { return FToolbarPanel; }
     QToolBar* Toolbar() const { return FToolbar; }
     QAction* LargeButtonsAction() const { return FLargeButtons; }
     QAction* LargeButtonsTabAction() const { return FLargeButtonsTab; }
-    QTimer& OpenTimer() { return tOtwarcie; }
-    QTimer& RefreshTabsTimer() { return tOdswiezTablica; }
-    QTimer& ClockTimer() { return tZegar; }
     TLinkLabel* StartBrakmorLabel() const { return FBrakmorLink; }
     TLinkLabel* StartQuadrelisLabel() const { return FQuadrelisLink; }
     QWidget* StartPanel() const { return FStartPanel; }
@@ -153,6 +149,7 @@ private:
     void BuildMenus();
     void BuildToolbar();
     void RenderDocument(const std::string& name, TRichView* viewer, bool fromCodeList);
+    void ShowContents(const TStringList* contents);
     void ShowProgress(const QString& caption, int maximum);
     void CreateTabs();
     void SetButtonStyle(Qt::ToolButtonStyle style);

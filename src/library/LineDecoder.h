@@ -53,7 +53,6 @@ private:
     void StoreRun(std::uint8_t kind);
     void TakePendingInto(std::string& line);
     std::string& NextLine(TStringList& target);
-    std::size_t FTargetUsed = 0;
     void WriteGroup(); // step E: a group with its spacing rules
     void CloseLine(bool mainPass, TStringList& target);
     template <int Bytes>
@@ -68,6 +67,7 @@ private:
     CharBuffer FScratch; // the pending text's home in text mode
     CharBuffer* FOut;    // where the pending text lives: the document text or FScratch
     std::size_t FPendingStart = 0;
+    std::size_t FTargetUsed = 0; // strings of the current target list written so far
     std::string FCarry;
 
     std::vector<std::uint64_t> FEntryIndex; // (Line << 32 | entry), sorted

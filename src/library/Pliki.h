@@ -168,7 +168,6 @@ public:
     }
     // Number of words that really came from the file; numbers at or above it read as empty.
     std::size_t Loaded() const { return FLoaded; }
-    std::size_t PoolBytes() const { return FPool.size(); }
 
     // Bytes readable past the start of any word: the pool is padded so that the decoder
     // may copy a short word with one fixed-size move.

@@ -46,11 +46,6 @@ void TRichView::SetStyleTable(RVStyleTable* table)
     Relayout();
 }
 
-QColor TRichView::ResolveStyleColor(const QPalette& palette, TColor color)
-{
-    return lexoria::ResolveStyleColor(palette, color);
-}
-
 QFont TRichView::FontOf(int style) const { return StyleFont(FStyles->Style, style); }
 
 // ---- Document and paragraphs -------------------------------------------------------------

@@ -69,7 +69,6 @@ public:
 
     // Resolves a style-table colour for this widget (system colours from the palette).
     QColor ResolveColor(TColor color) const { return ResolveStyleColor(palette(), color); }
-    static QColor ResolveStyleColor(const QPalette& palette, TColor color);
 
 signals:
     void Jump(int number);
