@@ -5,6 +5,10 @@
 // from the block (collect mode, as the browser uses it), zstd and zlib from their compressed
 // forms, memcpy from a copy. Every heap allocation is counted, so the figures show whether
 // decoding allocates per run. The ratios are printed at the end of the run.
+//
+// This machine's speed drifts from second to second, so separate benchmarks can disagree by
+// a third. BM_PairedRatio times decoding and zstd in turns and gives the median ratio of the
+// pairs, which is the steadier figure to compare against.
 
 #include "CorpusGenerator.h"
 #include "Pliki.h"
@@ -13,7 +17,9 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -214,18 +220,54 @@ void BM_Memcpy(benchmark::State& state)
 }
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
 
+
+// Decode and zstd timed in turns, so that both see the same machine: a shared VM's speed
+// drifts from second to second, which moves separate benchmarks' figures apart. Reports the
+// median over the pairs of zstd's time divided by the decoder's (above 1: decoding is faster).
+void BM_PairedRatio(benchmark::State& state)
+{
+    Fixture& f = Get();
+    TStringList main, footnotes;
+    TPlik plik;
+    std::string out(f.Text.size(), '\0');
+    ZSTD_DCtx* ctx = ZSTD_createDCtx();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f.Pliki->SetWorkBuffer(f.Corpus.Block);
+        f.Pliki->DecodeBlock(main, footnotes, true, plik);
+        benchmark::DoNotOptimize(plik.Document());
+        plik = TPlik();
+        const auto t1 = std::chrono::steady_clock::now();
+        ZSTD_decompressDCtx(ctx, out.data(), out.size(), f.Zstd.data(), f.Zstd.size());
+        benchmark::DoNotOptimize(out.data());
+        const auto t2 = std::chrono::steady_clock::now();
+        ratios.push_back(std::chrono::duration<double>(t2 - t1).count() /
+                         std::chrono::duration<double>(t1 - t0).count());
+    }
+    ZSTD_freeDCtx(ctx);
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["zstd_time_over_decode_time"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_PairedRatio)->Unit(benchmark::kMillisecond);
+
 // Keeps each benchmark's throughput so that the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
+            // With repetitions, the medians stand for the benchmark.
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end()) Throughput[r.benchmark_name()] = it->second.value;
+            if (it != r.counters.end()) Throughput[r.run_name.function_name] = it->second.value;
+            auto paired = r.counters.find("zstd_time_over_decode_time");
+            if (paired != r.counters.end()) Paired = paired->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Throughput;
+    double Paired = 0;
 };
 
 } // namespace
@@ -247,6 +289,8 @@ int main(int argc, char** argv)
     if (zstd > 0 && zlib > 0 && memcpyRate > 0)
         std::printf("ratio decode/zstd %.2f, decode/zlib %.2f, decode/memcpy %.3f\n", decode / zstd,
                     decode / zlib, decode / memcpyRate);
+    if (reporter.Paired > 0)
+        std::printf("paired runs: zstd's time / decoding's time, median %.2f\n", reporter.Paired);
     benchmark::Shutdown();
     return 0;
 }

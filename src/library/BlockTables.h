@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -48,7 +49,11 @@ struct TBlockTables {
     std::uint8_t TitleLineByte = 0;
     std::int32_t LastMainToken = -1; // M, signed: 0xFFFFFFFF means no token
     std::uint8_t WordWidth = 0;
-    TZnaki Znaki;
+    // The punctuation pairs. One pair {0, 0} that is not part of the block lies just past the
+    // last one (Znaki.data()[Znaki.size()]), so that the decoder may look at the pair after
+    // the last without checking first.
+    std::span<const TZnak> Znaki;
+    std::unique_ptr<TZnak[]> ZnakiStorage;
     TZnaki_w_Wierszu ZnakiWWierszu;
     TSlowa_w_Wierszu SlowaWWierszu;
     TArt Art;

@@ -60,6 +60,41 @@ constexpr std::array<MarkInfo, 256> MakeMarkTable()
 
 constexpr std::array<MarkInfo, 256> MarkTable = MakeMarkTable();
 
+// A mark as the decoder writes it: its bytes and the space after them stored as one 4-byte
+// pattern (written whole; only Advance bytes of it count), whether it first takes back the
+// space before it, and how far it moves the end of the text.
+struct MarkWrite {
+    std::uint32_t Pattern;
+    std::uint8_t Back;
+    std::uint8_t Advance;
+};
+
+constexpr std::array<MarkWrite, 256> MakeMarkWrites()
+{
+    std::array<MarkWrite, 256> t{};
+    for (std::size_t code = 0; code < 256; ++code) {
+        const MarkInfo& m = MarkTable[code];
+        unsigned char bytes[4] = {0, 0, 0, 0};
+        for (std::size_t i = 0; i < m.Length; ++i) bytes[i] = static_cast<unsigned char>(m.Text[i]);
+        if (m.SpaceAfter) bytes[m.Length] = ' ';
+        t[code].Pattern = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                          std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+        t[code].Back = m.SpaceBefore ? 0 : 1;
+        t[code].Advance = static_cast<std::uint8_t>(m.Length + (m.SpaceAfter ? 1 : 0));
+    }
+    return t;
+}
+
+constexpr std::array<MarkWrite, 256> MarkWrites = MakeMarkWrites();
+
+inline void StorePattern(char* d, std::uint32_t pattern)
+{
+    const unsigned char b[4] = {static_cast<unsigned char>(pattern), static_cast<unsigned char>(pattern >> 8),
+                                static_cast<unsigned char>(pattern >> 16),
+                                static_cast<unsigned char>(pattern >> 24)};
+    std::memcpy(d, b, 4);
+}
+
 constexpr std::string_view Prefixes[24] = {
     "",        "ART",          "Art",          "\xA7",
     "",        "",             "Ustawa",       "USTAWA",
@@ -68,6 +103,24 @@ constexpr std::string_view Prefixes[24] = {
     "Dzia\xB3", "DZIA\xA3",    "Rozdzia\xB3",  "ROZDZIA\xA3",
     "Oddzia\xB3", "ODDZIA\xA3", "Konstytucja", "KONSTYTUCJA",
 };
+
+// The prefixes padded to 16 bytes, so that one is written with one fixed-size move.
+struct PaddedPrefix {
+    char Text[16];
+    std::uint8_t Length;
+};
+
+constexpr std::array<PaddedPrefix, 24> MakePaddedPrefixes()
+{
+    std::array<PaddedPrefix, 24> t{};
+    for (std::size_t k = 0; k < 24; ++k) {
+        for (std::size_t i = 0; i < Prefixes[k].size(); ++i) t[k].Text[i] = Prefixes[k][i];
+        t[k].Length = static_cast<std::uint8_t>(Prefixes[k].size());
+    }
+    return t;
+}
+
+constexpr std::array<PaddedPrefix, 24> PaddedPrefixes = MakePaddedPrefixes();
 
 } // namespace
 
@@ -111,7 +164,7 @@ void LineDecoder::StartFootnotePass()
     FEnded = false;
 }
 
-void LineDecoder::StoreRun(std::uint8_t kind)
+inline void LineDecoder::StoreRun(std::uint8_t kind)
 {
     FDoc->Runs.push_back({static_cast<std::uint32_t>(FPendingStart),
                           static_cast<std::uint32_t>(PendingLength()), kind});
@@ -177,34 +230,41 @@ void LineDecoder::EmitPunctuationGroup()
     FGapCount = 0;
 }
 
-[[gnu::always_inline]] inline void LineDecoder::WriteGroup()
+// Writes the mark at index with its spacing rules, then each following mark whose gap is 0
+// (the rest of its group).
+void LineDecoder::WriteMarks(std::size_t& index)
 {
     const TZnak* const z = FT.Znaki.data();
     const std::size_t size = FT.Znaki.size();
-    std::size_t index = FMarkIndex;
     CharBuffer& out = *FOut;
     do {
-        // Room for a batch of marks; each writes at most three bytes.
         constexpr std::size_t Batch = 64;
-        out.EnsureSpace(3 * Batch);
-        char* const pendingStart = out.Data() + FPendingStart;
+        out.EnsureSpace(4 * Batch);
+        const char* const pendingStart = out.Data() + FPendingStart;
         char* d = out.End();
         std::size_t written = 0;
         do {
-            const MarkInfo& m = MarkTable[z[index].Code];
-            if (!m.SpaceBefore && d > pendingStart) --d;
-            d[0] = m.Text[0]; // both bytes always; only Length of them count
-            d[1] = m.Text[1];
-            d[m.Length] = ' ';
-            d += m.Length + (m.SpaceAfter ? 1 : 0);
+            const MarkWrite& w = MarkWrites[z[index].Code];
+            if (w.Back && d > pendingStart) --d;
+            StorePattern(d, w.Pattern);
+            d += w.Advance;
             ++index;
         } while (index < size && z[index].Gap == 0 && ++written < Batch);
         out.SetEnd(d);
     } while (index < size && z[index].Gap == 0);
-    FLineMarks += std::int64_t(index - FMarkIndex);
-    FMarkIndex = index;
-    FMarkBase += FGapCount;
-    FGapCount = 0;
+}
+
+// Steps E and F after one token.
+inline void LineDecoder::MarksAfterToken()
+{
+    if (FMarkIndex < FT.Znaki.size() && FT.Znaki[FMarkIndex].Gap == FGapCount) {
+        const std::size_t first = FMarkIndex;
+        WriteMarks(FMarkIndex);
+        FLineMarks += std::int64_t(FMarkIndex - first);
+        FMarkBase += FGapCount;
+        FGapCount = 0;
+    }
+    ++FGapCount;
 }
 
 void LineDecoder::EmitFootnoteMarkers(bool atLineEnd)
@@ -265,12 +325,15 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
     const std::size_t len = PendingLength();
     const std::size_t take = std::uint64_t(t) + 1 < len ? std::size_t(t) + 1 : len;
     FCarry.clear();
-    for (std::size_t i = FOut->Size() - take; i < FOut->Size(); ++i)
-        if (FOut->Data()[i] != ' ') FCarry.push_back(FOut->Data()[i]);
+    const char* const tail = FOut->Data() + FOut->Size() - take;
+    // Usually only the space after the last word goes.
+    if (take != 1 || tail[0] != ' ')
+        for (std::size_t i = 0; i < take; ++i)
+            if (tail[i] != ' ') FCarry.push_back(tail[i]);
     FOut->Truncate(FOut->Size() - take);
 
     // G2, G3
-    EmitFootnoteMarkers(true);
+    if (FEntry) EmitFootnoteMarkers(true);
     if (!FT.Przypisy.empty() && own > FLineMarks) {
         const std::int64_t times = own - FLineMarks;
         --FGapCount;
@@ -285,7 +348,13 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
         } else {
             TakePendingInto(NextLine(target));
         }
-        if (FLine > FT.TitleLineValue()) NextLine(target);
+        if (FLine > FT.TitleLineValue()) {
+            // In collect mode these are the list's only strings: they are added when the pass ends.
+            if (FCollect)
+                ++FEmptyLines;
+            else
+                NextLine(target);
+        }
     } else {
         if (FFootnoteLineCount == 0) {
             NextLine(target);
@@ -302,12 +371,18 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
     FLineTokens = 0;
     FMarkerIndex = 0;
     FLineMarks = 0;
-    FOut->Put(FCarry);
+    if (!FCarry.empty()) FOut->Put(FCarry);
     ++FLine;
 
     // G6
     if (mainPass) {
-        FindFootnoteEntry();
+        // Most lines have no footnote, and the next entry (in line order) lies further on.
+        const auto& entries = FT.Przypisy;
+        if (FSearchStart < entries.size() && FSearchStart >= FSortedFrom &&
+            entries[FSearchStart].Line > FLine)
+            FEntry = nullptr;
+        else
+            FindFootnoteEntry();
     } else if (FMarkerCount < std::int64_t(FT.BlokPrzypisow.size()) &&
                FT.BlokPrzypisow[FMarkerCount] == FFootnoteLineCount) {
         ++FMarkerCount;
@@ -338,52 +413,111 @@ static inline std::uint32_t WordNumberAt(const unsigned char* p)
     }
 }
 
-// Copies count words from the word stream, each followed by a space. This is the hot loop
-// of decoding: a short word is copied with one fixed-size move (the pool has slack after
-// every word and room is made in the buffer first), and 8- and 16-bit word numbers index
-// the padded entry table without a bounds check.
+// Copies one word and the space after it; d must have room for the word and Slack bytes.
 template <int Bytes>
-inline void LineDecoder::CopyWords(std::int64_t count)
+[[gnu::always_inline]] inline char* CopyWord(char* d, const unsigned char* p,
+                                             const std::uint64_t* table, std::size_t tableSize,
+                                             const char* pool)
 {
-    if constexpr (Bytes == 0) {
-        // A word width the block format does not know reads nothing and appends nothing.
-        FWordCount += count;
-        return;
-    }
     constexpr std::size_t Slack = TSlownik::Slack;
-    constexpr std::int64_t Chunk = 16;
+    const std::uint32_t number = WordNumberAt<Bytes>(p);
+    std::uint64_t e;
+    if constexpr (Bytes == 4)
+        e = number < tableSize ? table[number] : 0;
+    else
+        e = table[number];
+    const std::size_t length = e & 0xFF;
+    const char* src = pool + (e >> 8);
+    std::memcpy(d, src, Slack);
+    for (std::size_t i = Slack; i < length; i += Slack) [[unlikely]]
+        std::memcpy(d + i, src + i, Slack);
+    d[length] = ' ';
+    return d + length + 1;
+}
+
+// Steps C3 to F for count words in a row, none of them the first of its line or preceded by
+// a footnote marker. This is the hot loop of decoding. The gap count says how many words
+// come before the next group of marks, so the words are copied in runs that no check
+// interrupts, and then the group is written:
+// - a short word is copied with one fixed-size move (the pool has slack after every word,
+//   and room is made in the buffer first); 8- and 16-bit word numbers index the padded
+//   entry table without a bounds check;
+// - a mark is written as one 4-byte pattern, of which only its own bytes count.
+// The mark base needs no work per group: every word adds one to the token count and to the
+// gap count or, with a group, moves the base by the gap count and starts that again at 1,
+// so base + gap count - token count stays the same.
+template <int Bytes>
+inline void LineDecoder::Words(std::int64_t count)
+{
+    constexpr std::size_t Slack = TSlownik::Slack;
+    constexpr std::int64_t Chunk = 64;
+    // Two bytes per pair, code then gap.
+    const auto* const pairs = reinterpret_cast<const std::uint8_t*>(FT.Znaki.data());
+    const std::size_t size = FT.Znaki.size();
     const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
     const std::uint64_t* const table = FDictionary.PackedAddress(0);
     const std::size_t tableSize = FDictionary.PackedSize();
     const char* const pool = FDictionary.PoolData();
+    // A word, its space and a mark after it (net three bytes); every write reaches at most
+    // Slack bytes past the end.
+    const std::size_t perWord = (Bytes ? FDictionary.MaxWordLength() : 0) + 4;
     CharBuffer& out = *FOut;
+
+    const std::size_t firstMark = FMarkIndex;
+    const std::int64_t firstGap = FGapCount;
+    std::size_t mark = FMarkIndex;
+    std::int64_t gap = FGapCount; // as step E of the next word sees it
     for (std::int64_t left = count; left > 0;) {
         const std::int64_t n = left < Chunk ? left : Chunk;
         left -= n;
-        out.EnsureSpace(std::size_t(n) * (256 + Slack));
-        char* dst = out.End();
-        char* const start = dst;
-        const unsigned char* const end = p + n * Bytes;
+        out.EnsureSpace(std::size_t(n) * perWord + 2 * Slack);
+        const char* pendingStart = out.Data() + FPendingStart;
+        char* d = out.End();
+        std::int64_t rest = n;
         do {
-            const std::uint32_t number = WordNumberAt<Bytes>(p);
-            p += Bytes;
-            std::uint64_t e;
-            if constexpr (Bytes == 4)
-                e = number < tableSize ? table[number] : 0;
+            // The group waits for the word that brings the gap count to its gap; a gap
+            // already passed (or past the last pair) is never reached by a word.
+            const std::int64_t before = mark < size ? std::int64_t(pairs[2 * mark + 1]) - gap : -1;
+            if (std::uint64_t(before) >= std::uint64_t(rest)) {
+                if constexpr (Bytes != 0)
+                    for (const unsigned char* e = p + rest * Bytes; p != e; p += Bytes)
+                        d = CopyWord<Bytes>(d, p, table, tableSize, pool);
+                gap += rest;
+                break;
+            }
+            if constexpr (Bytes != 0)
+                for (const unsigned char* e = p + (before + 1) * Bytes; p != e; p += Bytes)
+                    d = CopyWord<Bytes>(d, p, table, tableSize, pool);
+            rest -= before + 1;
+            const MarkWrite w = MarkWrites[pairs[2 * mark]];
+            // Only a word width that writes no words can leave the text empty here.
+            if constexpr (Bytes != 0)
+                d -= w.Back;
             else
-                e = table[number];
-            const std::size_t length = e & 0xFF;
-            const char* src = pool + (e >> 8);
-            std::memcpy(dst, src, Slack);
-            if (length > Slack) [[unlikely]]
-                std::memcpy(dst, src, length);
-            dst[length] = ' ';
-            dst += length + 1;
-        } while (p != end);
-        out.Advance(std::size_t(dst - start));
+                d -= w.Back & std::size_t(d > pendingStart);
+            StorePattern(d, w.Pattern);
+            d += w.Advance;
+            gap = 1;
+            ++mark;
+            if (mark < size && pairs[2 * mark + 1] == 0) [[unlikely]] {
+                // The rest of the group.
+                out.SetEnd(d);
+                WriteMarks(mark);
+                out.EnsureSpace(std::size_t(rest) * perWord + 2 * Slack);
+                pendingStart = out.Data() + FPendingStart;
+                d = out.End();
+            }
+        } while (rest > 0);
+        out.SetEnd(d);
     }
+    FMarkIndex = mark;
+    FGapCount = gap;
+    FMarkBase += firstGap + count - gap;
+    FLineMarks += std::int64_t(mark - firstMark);
     FWordPtr = reinterpret_cast<const std::byte*>(p);
     FWordCount += count;
+    FLineTokens += count;
+    FTokenCount += count;
 }
 
 // The words' bytes, estimated from every 16th word of the stream (a large block has
@@ -423,6 +557,23 @@ std::size_t TextBytesBound(const TBlockTables& t, const TSlownik& dictionary)
 void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
                                TStringList& target)
 {
+    FEnded = false;
+    FTargetUsed = 0;
+    FEmptyLines = 0;
+    // The list ends where this pass stopped writing, also when decoding runs out of memory.
+    struct Finish {
+        LineDecoder& Decoder;
+        TStringList& Target;
+        ~Finish()
+        {
+            const std::size_t used = Decoder.FTargetUsed + Decoder.FEmptyLines;
+            for (std::size_t i = Decoder.FTargetUsed; i < used && i < Target.size(); ++i)
+                Target[i].clear();
+            Target.resize(used);
+            Decoder.FEmptyLines = 0;
+        }
+    } finish{*this, target};
+
     switch (FWordBytes) {
     case 1: DecodeTokensOf<1>(firstToken, lastToken, target); break;
     case 2: DecodeTokensOf<2>(firstToken, lastToken, target); break;
@@ -436,93 +587,72 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
                                  TStringList& target)
 {
     const bool mainPass = firstToken == 0;
-    const auto& z = FT.Znaki;
+    const auto z = FT.Znaki;
     const std::int64_t lineCount = static_cast<std::int64_t>(FT.SlowaWWierszu.size());
     const std::int64_t wordTotal = static_cast<std::int64_t>(FT.WordTotal);
-    FEnded = false;
-    FTargetUsed = 0;
-    struct Finish {
-        TStringList& Target;
-        const std::size_t& Used;
-        ~Finish() { Target.resize(Used); }
-    } finish{target, FTargetUsed};
 
     std::int64_t token = firstToken;
     while (token <= lastToken && !FEnded) {
         if (FLine >= lineCount) return; // a line the tables do not describe
+        const std::int64_t lineEnd = FT.SlowaWWierszu[FLine];
 
-        // Plain words in the middle of a line need only the word itself: no line start, no
-        // footnote marker, not the token that closes the line, and no group of marks after
-        // any of them but the last.
-        if (FLineTokens > 0) {
-            std::int64_t k = std::int64_t(FT.SlowaWWierszu[FLine]) - FLineTokens - 1;
-            if (lastToken - token + 1 < k) k = lastToken - token + 1;
-            if (wordTotal - FWordCount < k) k = wordTotal - FWordCount;
-            if (FEntry && FMarkerIndex < FEntry->PositionCount) {
-                const std::int64_t pos = FT.Positions[FEntry->FirstPosition + FMarkerIndex];
-                if (pos >= FLineTokens && pos - FLineTokens < k) k = pos - FLineTokens;
+        bool word = true;
+        if (FLineTokens == 0) {
+            // A: an opening parenthesis before the first token of a line.
+            if (FMarkIndex < z.size() && z[FMarkIndex].Gap + FMarkBase == FTokenCount &&
+                z[FMarkIndex].Code == 7) {
+                FOut->Put('(');
+                FMarkBase += z[FMarkIndex].Gap;
+                ++FMarkIndex;
+                ++FLineMarks;
+                FGapCount = 1;
             }
-            if (FMarkIndex < z.size()) {
-                const std::int64_t g = z[FMarkIndex].Gap;
-                if (g >= FGapCount && g - FGapCount + 1 < k) k = g - FGapCount + 1;
-            }
-            if (k > 0) {
-                CopyWords<Bytes>(k);
-                // Steps D to F for the words; only the last can have a group after it.
-                FLineTokens += k;
-                FTokenCount += k;
-                FGapCount += k - 1;
-                if (FMarkIndex < z.size() && z[FMarkIndex].Gap == FGapCount) WriteGroup();
-                ++FGapCount;
-                token += k;
-                continue;
-            }
-        }
-
-        // A: an opening parenthesis before the first token of a line.
-        if (FLineTokens == 0 && FMarkIndex < z.size() &&
-            z[FMarkIndex].Gap + FMarkBase == FTokenCount && z[FMarkIndex].Code == 7) {
-            FOut->Put('(');
-            FMarkBase += z[FMarkIndex].Gap;
-            ++FMarkIndex;
-            ++FLineMarks;
-            FGapCount = 1;
-        }
-
-        const std::uint8_t prefix =
-            mainPass && FLineTokens == 0 && FLine < std::int64_t(FT.Art.size()) ? FT.Art[FLine]
-                                                                                : 0;
-        if (prefix != 0) {
-            // B: a line prefix; whatever was pending is dropped.
-            PendingReset();
-            FOut->Put(PrefixText(prefix));
-            if (FCollect) StoreRun(prefix);
-            FOut->Put(' ');
-        } else {
-            // C: a word.
-            if (!mainPass && FLineTokens == 0) {
+            const std::uint8_t prefix =
+                mainPass && FLine < std::int64_t(FT.Art.size()) ? FT.Art[FLine] : 0;
+            if (prefix != 0) {
+                // B: a line prefix; whatever was pending is dropped. Then D, E, F.
+                PendingReset();
+                const PaddedPrefix& text = PaddedPrefixes[prefix < 24 ? prefix : 0];
+                FOut->EnsureSpace(sizeof text.Text + 1);
+                std::memcpy(FOut->End(), text.Text, sizeof text.Text);
+                FOut->Advance(text.Length);
+                if (FCollect) StoreRun(prefix);
+                FOut->PutUnchecked(' ');
+                ++FLineTokens;
+                ++FTokenCount;
+                MarksAfterToken();
+                word = false;
+            } else if (!mainPass) {
+                // C1: a footnote line starts as a single space.
                 PendingReset();
                 FOut->Put(' ');
             }
-            EmitFootnoteMarkers(false);
-            if (FWordCount >= wordTotal) return; // word stream used up
-            CopyWords<Bytes>(1);
         }
 
-        // D, E, F
-        ++FLineTokens;
-        ++FTokenCount;
-        if (FMarkIndex < z.size() && z[FMarkIndex].Gap == FGapCount) WriteGroup();
-        ++FGapCount;
+        if (word) {
+            // C2, then the words up to the next footnote marker or the end of the line.
+            if (FEntry) EmitFootnoteMarkers(false);
+            if (FWordCount >= wordTotal) return; // word stream used up
+            std::int64_t n = lineEnd - FLineTokens;
+            if (n < 1) n = 1; // the line has passed its count: this word is its last
+            if (lastToken - token + 1 < n) n = lastToken - token + 1;
+            if (wordTotal - FWordCount < n) n = wordTotal - FWordCount;
+            if (FEntry && FMarkerIndex < FEntry->PositionCount) {
+                const std::int64_t pos = FT.Positions[FEntry->FirstPosition + FMarkerIndex];
+                if (pos > FLineTokens && pos - FLineTokens < n) n = pos - FLineTokens;
+            }
+            Words<Bytes>(n);
+            token += n;
+        } else {
+            ++token;
+        }
 
         // G. A line that has passed its token count can never close (the block breaks its
         // own rules): the pass ends rather than run on through every remaining token.
-        const std::int64_t lineEnd = FT.SlowaWWierszu[FLine];
         if (FLineTokens == lineEnd)
             CloseLine(mainPass, target);
         else if (FLineTokens > lineEnd)
             return;
-        ++token;
     }
 }
 

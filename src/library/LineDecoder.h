@@ -53,13 +53,13 @@ private:
     void StoreRun(std::uint8_t kind);
     void TakePendingInto(std::string& line);
     std::string& NextLine(TStringList& target);
-    void WriteGroup(); // step E: a group with its spacing rules
+    void WriteMarks(std::size_t& index);
+    void MarksAfterToken();
     void CloseLine(bool mainPass, TStringList& target);
     template <int Bytes>
     void DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
     template <int Bytes>
-    void CopyWords(std::int64_t count);
-
+    void Words(std::int64_t count);
     const TBlockTables& FT;
     const TSlownik& FDictionary;
     TDecodedDocument* FDoc;
@@ -68,6 +68,7 @@ private:
     CharBuffer* FOut;    // where the pending text lives: the document text or FScratch
     std::size_t FPendingStart = 0;
     std::size_t FTargetUsed = 0; // strings of the current target list written so far
+    std::size_t FEmptyLines = 0; // collect mode: the empty strings the main list is owed
     std::string FCarry;
 
     std::vector<std::uint64_t> FEntryIndex; // (Line << 32 | entry), sorted

@@ -20,6 +20,7 @@ void TSlownik::Clear()
     FPool.assign(Slack, '\0');
     FWords.assign(MinTable, 0);
     FLoaded = 0;
+    FMaxLength = 0;
     FData.clear();
     FSize = 0;
 }
@@ -42,6 +43,7 @@ void TSlownik::Append(std::string_view word, std::uint32_t data)
     else
         FWords.push_back(packed);
     ++FLoaded;
+    FMaxLength = std::max(FMaxLength, word.size() & 0xFF);
     FPool.append(word);
     FPool.append(Slack, '\0');
     FData.push_back(data);

@@ -183,6 +183,8 @@ public:
     const char* PoolData() const { return FPool.data(); }
     const char* WordData(std::size_t i) const { return FPool.data() + (FWords[i] >> 8); }
     std::size_t WordLength(std::size_t i) const { return FWords[i] & 0xFF; }
+    // The longest word's length: what one word can add to a decoded text.
+    std::size_t MaxWordLength() const { return FMaxLength; }
 
     void Clear();
     void Reserve(std::size_t entries, std::size_t poolBytes);
@@ -193,6 +195,7 @@ private:
     std::string FPool;
     std::vector<std::uint64_t> FWords; // offset << 8 | length, per word, padded with zeros
     std::size_t FLoaded = 0;
+    std::size_t FMaxLength = 0;
     std::vector<std::uint32_t> FData;
     std::size_t FSize = 0;
 };
