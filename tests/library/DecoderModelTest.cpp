@@ -319,7 +319,9 @@ TEST(DecoderModel, RandomBlocksDecodeAsTheStepsSay)
                 Decoded got = lib.Decode(block, collect);
                 std::vector<Runs> lines;
                 for (TWiersz line : got.Plik) lines.push_back(RunsOf(line));
-                if (collect) ASSERT_EQ(lines, want.Lines);
+                if (collect) {
+                    ASSERT_EQ(lines, want.Lines);
+                }
                 ASSERT_EQ(got.Main, want.Main);
                 ASSERT_EQ(got.Footnotes, want.Footnotes);
             }
