@@ -429,10 +429,9 @@ template <int Bytes>
     const std::size_t length = e & 0xFF;
     const char* src = pool + (e >> 8);
     std::memcpy(d, src, Slack);
-    for (std::size_t i = Slack; i < length; i += Slack) [[unlikely]]
+    for (std::size_t i = Slack; i <= length; i += Slack) [[unlikely]]
         std::memcpy(d + i, src + i, Slack);
-    d[length] = ' ';
-    return d + length + 1;
+    return d + length + 1; // the word's space came with it
 }
 
 // Steps C3 to F for count words in a row, none of them the first of its line or preceded by
