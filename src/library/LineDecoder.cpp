@@ -164,7 +164,7 @@ void LineDecoder::StartFootnotePass()
     FEnded = false;
 }
 
-inline void LineDecoder::StoreRun(std::uint8_t kind)
+[[gnu::always_inline]] inline void LineDecoder::StoreRun(std::uint8_t kind)
 {
     FDoc->Runs.push_back({static_cast<std::uint32_t>(FPendingStart),
                           static_cast<std::uint32_t>(PendingLength()), kind});
@@ -257,9 +257,21 @@ void LineDecoder::WriteMarks(std::size_t& index)
 // Steps E and F after one token.
 inline void LineDecoder::MarksAfterToken()
 {
-    if (FMarkIndex < FT.Znaki.size() && FT.Znaki[FMarkIndex].Gap == FGapCount) {
+    const auto& z = FT.Znaki;
+    if (FMarkIndex < z.size() && z[FMarkIndex].Gap == FGapCount) {
         const std::size_t first = FMarkIndex;
-        WriteMarks(FMarkIndex);
+        if (FMarkIndex + 1 == z.size() || z[FMarkIndex + 1].Gap != 0) {
+            // A group of one mark, the usual case.
+            const MarkWrite& w = MarkWrites[z[FMarkIndex].Code];
+            FOut->EnsureSpace(4);
+            char* d = FOut->End();
+            if (w.Back && d > FOut->Data() + FPendingStart) --d;
+            StorePattern(d, w.Pattern);
+            FOut->SetEnd(d + w.Advance);
+            ++FMarkIndex;
+        } else {
+            WriteMarks(FMarkIndex);
+        }
         FLineMarks += std::int64_t(FMarkIndex - first);
         FMarkBase += FGapCount;
         FGapCount = 0;
@@ -309,7 +321,8 @@ void LineDecoder::EmitFootnoteMarkers(bool atLineEnd)
     }
 }
 
-void LineDecoder::CloseLine(bool mainPass, TStringList& target)
+template <bool mainPass, bool collect>
+void LineDecoder::CloseLine(TStringList& target)
 {
     // A footnote line beyond the footnotes that the block describes ends the pass.
     if (!mainPass && FMarkerCount >= std::int64_t(FT.BlokPrzypisow.size())) {
@@ -342,15 +355,15 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
     }
 
     // G4: store the line.
-    if (mainPass) {
-        if (FCollect) {
+    if constexpr (mainPass) {
+        if constexpr (collect) {
             StoreRun(KindText);
         } else {
             TakePendingInto(NextLine(target));
         }
         if (FLine > FT.TitleLineValue()) {
             // In collect mode these are the list's only strings: they are added when the pass ends.
-            if (FCollect)
+            if constexpr (collect)
                 ++FEmptyLines;
             else
                 NextLine(target);
@@ -375,7 +388,7 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
     ++FLine;
 
     // G6
-    if (mainPass) {
+    if constexpr (mainPass) {
         // Most lines have no footnote, and the next entry (in line order) lies further on.
         const auto& entries = FT.Przypisy;
         if (FSearchStart < entries.size() && FSearchStart >= FSortedFrom &&
@@ -392,11 +405,11 @@ void LineDecoder::CloseLine(bool mainPass, TStringList& target)
     }
 
     // G7
-    if (mainPass && FCollect && FLine < std::int64_t(FT.SlowaWWierszu.size()))
+    if (mainPass && collect && FLine < std::int64_t(FT.SlowaWWierszu.size()))
         FDoc->LineStarts.push_back(static_cast<std::uint32_t>(FDoc->Runs.size()));
 
     // Run offsets are 32-bit; a document never comes near that, a damaged block might.
-    if (FCollect && FOut->Size() > 0xFFFFFF00u) FEnded = true;
+    if (collect && FOut->Size() > 0xFFFFFF00u) FEnded = true;
 }
 
 template <int Bytes>
@@ -574,18 +587,33 @@ void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
     } finish{*this, target};
 
     switch (FWordBytes) {
-    case 1: DecodeTokensOf<1>(firstToken, lastToken, target); break;
-    case 2: DecodeTokensOf<2>(firstToken, lastToken, target); break;
-    case 4: DecodeTokensOf<4>(firstToken, lastToken, target); break;
-    default: DecodeTokensOf<0>(firstToken, lastToken, target); break;
+    case 1: DecodeTokensAs<1>(firstToken, lastToken, target); break;
+    case 2: DecodeTokensAs<2>(firstToken, lastToken, target); break;
+    case 4: DecodeTokensAs<4>(firstToken, lastToken, target); break;
+    default: DecodeTokensAs<0>(firstToken, lastToken, target); break;
     }
 }
 
+// One copy of the pass per kind, so that the line loop decides nothing twice.
 template <int Bytes>
+void LineDecoder::DecodeTokensAs(std::int64_t firstToken, std::int64_t lastToken, TStringList& target)
+{
+    if (firstToken == 0) {
+        if (FCollect)
+            DecodeTokensOf<Bytes, true, true>(firstToken, lastToken, target);
+        else
+            DecodeTokensOf<Bytes, true, false>(firstToken, lastToken, target);
+    } else if (FCollect) {
+        DecodeTokensOf<Bytes, false, true>(firstToken, lastToken, target);
+    } else {
+        DecodeTokensOf<Bytes, false, false>(firstToken, lastToken, target);
+    }
+}
+
+template <int Bytes, bool mainPass, bool collect>
 void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken,
                                  TStringList& target)
 {
-    const bool mainPass = firstToken == 0;
     const auto z = FT.Znaki;
     const std::int64_t lineCount = static_cast<std::int64_t>(FT.SlowaWWierszu.size());
     const std::int64_t wordTotal = static_cast<std::int64_t>(FT.WordTotal);
@@ -615,13 +643,13 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
                 FOut->EnsureSpace(sizeof text.Text + 1);
                 std::memcpy(FOut->End(), text.Text, sizeof text.Text);
                 FOut->Advance(text.Length);
-                if (FCollect) StoreRun(prefix);
+                if constexpr (collect) StoreRun(prefix);
                 FOut->PutUnchecked(' ');
                 ++FLineTokens;
                 ++FTokenCount;
                 MarksAfterToken();
                 word = false;
-            } else if (!mainPass) {
+            } else if constexpr (!mainPass) {
                 // C1: a footnote line starts as a single space.
                 PendingReset();
                 FOut->Put(' ');
@@ -649,7 +677,7 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
         // G. A line that has passed its token count can never close (the block breaks its
         // own rules): the pass ends rather than run on through every remaining token.
         if (FLineTokens == lineEnd)
-            CloseLine(mainPass, target);
+            CloseLine<mainPass, collect>(target);
         else if (FLineTokens > lineEnd)
             return;
     }

@@ -55,8 +55,11 @@ private:
     std::string& NextLine(TStringList& target);
     void WriteMarks(std::size_t& index);
     void MarksAfterToken();
-    void CloseLine(bool mainPass, TStringList& target);
+    template <bool mainPass, bool collect>
+    void CloseLine(TStringList& target);
     template <int Bytes>
+    void DecodeTokensAs(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
+    template <int Bytes, bool mainPass, bool collect>
     void DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
     template <int Bytes>
     void Words(std::int64_t count);
