@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 
 namespace lexoria {
@@ -371,8 +372,13 @@ void LineDecoder::CloseLine(TStringList& target)
     } else {
         if (FFootnoteLineCount == 0) {
             NextLine(target);
+            // "(k) " and the line, built in the list's own string: no temporaries.
             std::string& first = NextLine(target);
-            first = "(" + std::to_string(FMarkerCount + 1) + ") ";
+            char number[24];
+            const char* const end = std::to_chars(number, number + sizeof number, FMarkerCount + 1).ptr;
+            first.push_back('(');
+            first.append(number, std::size_t(end - number));
+            first.append(") ", 2);
             first.append(FOut->Data() + FPendingStart, PendingLength());
             PendingReset();
         } else {
