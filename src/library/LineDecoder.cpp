@@ -88,6 +88,26 @@ constexpr std::array<MarkWrite, 256> MakeMarkWrites()
 
 constexpr std::array<MarkWrite, 256> MarkWrites = MakeMarkWrites();
 
+// What follows a word that a mark follows, written in place of the word's space: the space
+// when the mark keeps it, the mark, and the space after it (at most four bytes).
+constexpr std::array<AfterWord, 256> MakeAfterWords()
+{
+    std::array<AfterWord, 256> t{};
+    for (std::size_t code = 0; code < 256; ++code) {
+        const MarkInfo& m = MarkTable[code];
+        unsigned char bytes[4] = {0, 0, 0, 0};
+        std::size_t n = 0;
+        if (m.SpaceBefore) bytes[n++] = ' ';
+        for (std::size_t i = 0; i < m.Length; ++i) bytes[n++] = static_cast<unsigned char>(m.Text[i]);
+        if (m.SpaceAfter) bytes[n++] = ' ';
+        t[code] = std::uint64_t(n) << 32 | std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 |
+                  std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[3]) << 24;
+    }
+    return t;
+}
+
+constexpr std::array<AfterWord, 256> AfterWords = MakeAfterWords();
+
 inline void StorePattern(char* d, std::uint32_t pattern)
 {
     const unsigned char b[4] = {static_cast<unsigned char>(pattern), static_cast<unsigned char>(pattern >> 8),
@@ -143,6 +163,7 @@ LineDecoder::LineDecoder(const TBlockTables& tables, const TSlownik& dictionary,
       FWordBytes(tables.WordBytes())
 {
     FPendingStart = FOut->Size();
+    std::fill(std::begin(FPlan), std::end(FPlan), PlainSpace);
     FGapCount = !FT.Znaki.empty() && FT.Znaki[0].Gap != 0 ? 1 : 0;
     FCarry.reserve(16);
     // Where the entries start to be in ascending line order (in a sound block: at once).
@@ -432,7 +453,8 @@ static inline std::uint32_t WordNumberAt(const unsigned char* p)
     }
 }
 
-// Copies one word and the space after it; d must have room for the word and Slack bytes.
+// Copies one word (and, past its end, what follows it in the pool: the caller writes over
+// that); d must have room for the word and Slack bytes.
 template <int Bytes>
 [[gnu::always_inline]] inline char* CopyWord(char* d, const unsigned char* p,
                                              const std::uint64_t* table, std::size_t tableSize,
@@ -448,94 +470,104 @@ template <int Bytes>
     const std::size_t length = e & 0xFF;
     const char* src = pool + (e >> 8);
     std::memcpy(d, src, Slack);
-    for (std::size_t i = Slack; i <= length; i += Slack) [[unlikely]]
+    for (std::size_t i = Slack; i < length; i += Slack) [[unlikely]]
         std::memcpy(d + i, src + i, Slack);
-    return d + length + 1; // the word's space came with it
+    return d + length;
 }
 
 // Steps C3 to F for count words in a row, none of them the first of its line or preceded by
-// a footnote marker. This is the hot loop of decoding. The gap count says how many words
-// come before the next group of marks, so the words are copied in runs that no check
-// interrupts, and then the group is written:
+// a footnote marker. This is the hot loop of decoding, so it has no branch that the text
+// decides (a wrong guess costs as much as copying a few words):
 // - a short word is copied with one fixed-size move (the pool has slack after every word,
 //   and room is made in the buffer first); 8- and 16-bit word numbers index the padded
 //   entry table without a bounds check;
-// - a mark is written as one 4-byte pattern, of which only its own bytes count.
+// - which words a group of marks follows is worked out first, for up to 64 words at a time,
+//   from the gaps. Each of those words has a slot in FPlan saying what follows the word:
+//   its space, or a mark with its spacing. A group of more than one mark ends the batch and
+//   is written on its own.
 // The mark base needs no work per group: every word adds one to the token count and to the
 // gap count or, with a group, moves the base by the gap count and starts that again at 1,
 // so base + gap count - token count stays the same.
 template <int Bytes>
 inline void LineDecoder::Words(std::int64_t count)
 {
-    constexpr std::size_t Slack = TSlownik::Slack;
-    constexpr std::int64_t Chunk = 64;
-    // Two bytes per pair, code then gap.
-    const auto* const pairs = reinterpret_cast<const std::uint8_t*>(FT.Znaki.data());
-    const std::size_t size = FT.Znaki.size();
-    const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
-    const std::uint64_t* const table = FDictionary.PackedAddress(0);
-    const std::size_t tableSize = FDictionary.PackedSize();
-    const char* const pool = FDictionary.PoolData();
-    // A word, its space and a mark after it (net three bytes); every write reaches at most
-    // Slack bytes past the end.
-    const std::size_t perWord = (Bytes ? FDictionary.MaxWordLength() : 0) + 4;
-    CharBuffer& out = *FOut;
+    if constexpr (Bytes == 0) {
+        // A word width the block format does not know reads nothing and appends nothing,
+        // not even a space; the marks still come.
+        for (std::int64_t i = 0; i < count; ++i) {
+            ++FLineTokens;
+            ++FTokenCount;
+            ++FWordCount;
+            MarksAfterToken();
+        }
+    } else {
+        constexpr std::size_t Slack = TSlownik::Slack;
+        constexpr std::int64_t Batch = PlanSize;
+        // Two bytes per pair, code then gap.
+        const auto* const pairs = reinterpret_cast<const std::uint8_t*>(FT.Znaki.data());
+        const std::size_t size = FT.Znaki.size();
+        const auto* p = reinterpret_cast<const unsigned char*>(FWordPtr);
+        const std::uint64_t* const table = FDictionary.PackedAddress(0);
+        const std::size_t tableSize = FDictionary.PackedSize();
+        const char* const pool = FDictionary.PoolData();
+        // A word and what follows it (at most four bytes); every write reaches at most
+        // Slack bytes past the end.
+        const std::size_t perWord = FDictionary.MaxWordLength() + 4;
+        CharBuffer& out = *FOut;
+        AfterWord* const plan = FPlan;
 
-    const std::size_t firstMark = FMarkIndex;
-    const std::int64_t firstGap = FGapCount;
-    std::size_t mark = FMarkIndex;
-    std::int64_t gap = FGapCount; // as step E of the next word sees it
-    for (std::int64_t left = count; left > 0;) {
-        const std::int64_t n = left < Chunk ? left : Chunk;
-        left -= n;
-        out.EnsureSpace(std::size_t(n) * perWord + 2 * Slack);
-        const char* pendingStart = out.Data() + FPendingStart;
-        char* d = out.End();
-        std::int64_t rest = n;
-        do {
-            // The group waits for the word that brings the gap count to its gap; a gap
-            // already passed (or past the last pair) is never reached by a word.
-            const std::int64_t before = mark < size ? std::int64_t(pairs[2 * mark + 1]) - gap : -1;
-            if (std::uint64_t(before) >= std::uint64_t(rest)) {
-                if constexpr (Bytes != 0)
-                    for (const unsigned char* e = p + rest * Bytes; p != e; p += Bytes)
-                        d = CopyWord<Bytes>(d, p, table, tableSize, pool);
-                gap += rest;
-                break;
+        const std::size_t firstMark = FMarkIndex;
+        const std::int64_t firstGap = FGapCount;
+        std::size_t mark = FMarkIndex;
+        std::int64_t gap = FGapCount; // as step E of the next word sees it
+        for (std::int64_t left = count; left > 0;) {
+            std::int64_t n = left < Batch ? left : Batch;
+
+            // The first group follows the word that brings the gap count to its gap, each
+            // further one the word its own gap later. A gap already passed (or the end of
+            // the pairs) is never reached by a word.
+            std::int64_t lastGroup = -1;
+            bool longGroup = false;
+            std::int64_t at = mark < size ? std::int64_t(pairs[2 * mark + 1]) - gap : -1;
+            while (std::uint64_t(at) < std::uint64_t(n)) {
+                if (mark + 1 < size && pairs[2 * mark + 3] == 0) {
+                    longGroup = true;
+                    n = at + 1;
+                    break;
+                }
+                plan[at] = AfterWords[pairs[2 * mark]];
+                lastGroup = at;
+                if (++mark >= size) break;
+                at += pairs[2 * mark + 1];
             }
-            if constexpr (Bytes != 0)
-                for (const unsigned char* e = p + (before + 1) * Bytes; p != e; p += Bytes)
-                    d = CopyWord<Bytes>(d, p, table, tableSize, pool);
-            rest -= before + 1;
-            const MarkWrite w = MarkWrites[pairs[2 * mark]];
-            // Only a word width that writes no words can leave the text empty here.
-            if constexpr (Bytes != 0)
-                d -= w.Back;
-            else
-                d -= w.Back & std::size_t(d > pendingStart);
-            StorePattern(d, w.Pattern);
-            d += w.Advance;
-            gap = 1;
-            ++mark;
-            if (mark < size && pairs[2 * mark + 1] == 0) [[unlikely]] {
-                // The rest of the group.
-                out.SetEnd(d);
+
+            out.EnsureSpace(std::size_t(n) * perWord + 2 * Slack);
+            char* d = out.End();
+            for (std::int64_t i = 0; i < n; ++i) {
+                d = CopyWord<Bytes>(d, p + i * Bytes, table, tableSize, pool);
+                const AfterWord after = plan[i];
+                StorePattern(d, std::uint32_t(after));
+                d += after >> 32;
+            }
+            out.SetEnd(d);
+            p += n * Bytes;
+            std::fill(plan, plan + n, PlainSpace);
+            left -= n;
+            gap = lastGroup >= 0 ? n - lastGroup : gap + n;
+            if (longGroup) {
                 WriteMarks(mark);
-                out.EnsureSpace(std::size_t(rest) * perWord + 2 * Slack);
-                pendingStart = out.Data() + FPendingStart;
-                d = out.End();
+                gap = 1;
             }
-        } while (rest > 0);
-        out.SetEnd(d);
+        }
+        FMarkIndex = mark;
+        FGapCount = gap;
+        FMarkBase += firstGap + count - gap;
+        FLineMarks += std::int64_t(mark - firstMark);
+        FWordPtr = reinterpret_cast<const std::byte*>(p);
+        FWordCount += count;
+        FLineTokens += count;
+        FTokenCount += count;
     }
-    FMarkIndex = mark;
-    FGapCount = gap;
-    FMarkBase += firstGap + count - gap;
-    FLineMarks += std::int64_t(mark - firstMark);
-    FWordPtr = reinterpret_cast<const std::byte*>(p);
-    FWordCount += count;
-    FLineTokens += count;
-    FTokenCount += count;
 }
 
 // The words' bytes, estimated from every 16th word of the stream (a large block has

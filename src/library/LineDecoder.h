@@ -26,6 +26,11 @@ struct TPunctuation {
 TPunctuation PunctuationText(std::uint8_t code);
 std::string_view PrefixText(std::uint8_t kind);
 
+// What the decoder writes after a word: up to four bytes (the low 32 bits, first byte
+// lowest) and how many of them count (the bits above), in one value that one load fetches.
+using AfterWord = std::uint64_t;
+inline constexpr AfterWord PlainSpace = std::uint64_t(1) << 32 | ' ';
+
 // An upper bound of the bytes that decoding a block writes into its text buffer.
 std::size_t TextBytesBound(const TBlockTables& tables, const TSlownik& dictionary);
 
@@ -94,6 +99,10 @@ private:
     std::int64_t FMarkerCount = 0;
     std::int64_t FFootnoteLineCount = 0;
     bool FEnded = false; // the block broke a consistency rule: the pass stops
+
+    // What follows each word of a batch of words; between batches every slot holds a space.
+    static constexpr std::size_t PlanSize = 64;
+    AfterWord FPlan[PlanSize];
 };
 
 } // namespace lexoria
