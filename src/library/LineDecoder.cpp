@@ -546,12 +546,12 @@ inline void LineDecoder::Words(std::int64_t count)
             for (std::int64_t i = 0; i < n; ++i) {
                 d = CopyWord<Bytes>(d, p + i * Bytes, table, tableSize, pool);
                 const AfterWord after = plan[i];
+                plan[i] = PlainSpace;
                 StorePattern(d, std::uint32_t(after));
                 d += after >> 32;
             }
             out.SetEnd(d);
             p += n * Bytes;
-            std::fill(plan, plan + n, PlainSpace);
             left -= n;
             gap = lastGroup >= 0 ? n - lastGroup : gap + n;
             if (longGroup) {
