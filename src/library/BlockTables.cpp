@@ -29,10 +29,9 @@ BlockParse ParseBlockTables(std::span<const std::byte> block, TBlockTables& t)
     const std::uint64_t marks = CountOf(r.U32());
     if (r.Overrun() || !r.Fits(marks, 2)) return BlockParse::Truncated;
     // Not zero-filled first: a large code has a hundred thousand pairs, all read at once.
-    t.ZnakiStorage.reset(new TZnak[marks + 1]);
+    t.ZnakiStorage.reset(new TZnak[marks]);
     static_assert(sizeof(TZnak) == 2, "a mark pair is stored as it lies in the file");
     r.ReadBytes(t.ZnakiStorage.get(), marks * 2);
-    t.ZnakiStorage[marks] = {0, 0};
     t.Znaki = {t.ZnakiStorage.get(), marks};
 
     const std::uint64_t lines = CountOf(r.U32());

@@ -49,9 +49,7 @@ struct TBlockTables {
     std::uint8_t TitleLineByte = 0;
     std::int32_t LastMainToken = -1; // M, signed: 0xFFFFFFFF means no token
     std::uint8_t WordWidth = 0;
-    // The punctuation pairs. One pair {0, 0} that is not part of the block lies just past the
-    // last one (Znaki.data()[Znaki.size()]), so that the decoder may look at the pair after
-    // the last without checking first.
+    // The punctuation pairs, in storage that is not zero-filled before they are read.
     std::span<const TZnak> Znaki;
     std::unique_ptr<TZnak[]> ZnakiStorage;
     TZnaki_w_Wierszu ZnakiWWierszu;

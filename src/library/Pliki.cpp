@@ -17,9 +17,7 @@ namespace lexoria {
 
 void TSlownik::Clear()
 {
-    // Offset 0 holds the empty word (what unknown numbers read as): just its space.
     FPool.assign(Slack, '\0');
-    FPool[0] = ' ';
     FWords.assign(MinTable, 0);
     FLoaded = 0;
     FMaxLength = 0;
@@ -31,25 +29,23 @@ void TSlownik::Reserve(std::size_t entries, std::size_t poolBytes)
 {
     FWords.reserve(std::max(entries, MinTable));
     FData.reserve(entries);
-    FPool.reserve(poolBytes + entries + Slack);
+    FPool.reserve(poolBytes + Slack);
 }
 
-// Every word is followed by a space, and the pool ends with Slack - 1 zero bytes after the
-// last one's space.
+// The pool always ends with Slack zero bytes after the last word.
 void TSlownik::Append(std::string_view word, std::uint32_t data)
 {
-    word = word.substr(0, 0xFF);
-    FPool.resize(FPool.size() - (Slack - 1));
-    const std::uint64_t packed = std::uint64_t(FPool.size()) << 8 | word.size();
+    if (FPool.size() < Slack) FPool.assign(Slack, '\0');
+    FPool.resize(FPool.size() - Slack);
+    const std::uint64_t packed = std::uint64_t(FPool.size()) << 8 | (word.size() & 0xFF);
     if (FLoaded < FWords.size())
         FWords[FLoaded] = packed;
     else
         FWords.push_back(packed);
     ++FLoaded;
-    FMaxLength = std::max(FMaxLength, word.size());
+    FMaxLength = std::max(FMaxLength, word.size() & 0xFF);
     FPool.append(word);
-    FPool.push_back(' ');
-    FPool.append(Slack - 1, '\0');
+    FPool.append(Slack, '\0');
     FData.push_back(data);
     if (FSize < FLoaded) FSize = FLoaded;
 }

@@ -170,8 +170,7 @@ public:
     std::size_t Loaded() const { return FLoaded; }
 
     // Bytes readable past the start of any word: the pool is padded so that the decoder
-    // may copy a short word with one fixed-size move. Every word is followed by a space in
-    // the pool, so that the move brings the space along.
+    // may copy a short word with one fixed-size move.
     static constexpr std::size_t Slack = 16;
     // A word's place in the pool and its length, packed in one value so that the decoder
     // finds both with one load: offset << 8 | length. The table has at least 65536 entries
