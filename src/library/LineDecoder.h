@@ -68,6 +68,7 @@ private:
     void DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
     template <int Bytes>
     void Words(std::int64_t count);
+
     const TBlockTables& FT;
     const TSlownik& FDictionary;
     TDecodedDocument* FDoc;
