@@ -311,11 +311,11 @@ TEST(DecoderModel, RandomBlocksDecodeAsTheStepsSay)
         const std::vector<std::string> dictionary = RandomDictionary(rng, s.DictionarySize);
         Library lib(std::vector<std::string>(dictionary.begin(), dictionary.end()));
         for (int round = 0; round < 60; ++round) {
-            const BlockSpec spec = RandomBlock(rng, s.DictionarySize, s.Width);
-            const Bytes block = WriteBlock(spec);
+            const BlockSpec tables = RandomBlock(rng, s.DictionarySize, s.Width);
+            const Bytes block = WriteBlock(tables);
             SCOPED_TRACE("width " + std::to_string(s.Width) + ", round " + std::to_string(round));
             for (bool collect : {true, false}) {
-                const ModelOutput want = Model(spec, dictionary, collect).Run();
+                const ModelOutput want = Model(tables, dictionary, collect).Run();
                 Decoded got = lib.Decode(block, collect);
                 std::vector<Runs> lines;
                 for (TWiersz line : got.Plik) lines.push_back(RunsOf(line));
