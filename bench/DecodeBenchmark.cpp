@@ -106,7 +106,7 @@ struct Fixture {
         TStringList main, footnotes;
         TPlik plik;
         Pliki->SetWorkBuffer(Corpus.Block);
-        Pliki->DecodeBlock(main, footnotes, true, plik);
+        Pliki->DecodeBlock(main, footnotes, LineMode::Collect, plik);
         for (TWiersz line : plik) {
             for (TTekst run : line) {
                 Text.append(run.Text);
@@ -164,7 +164,7 @@ void BM_Decode(benchmark::State& state)
         f.Pliki->SetWorkBuffer(f.Corpus.Block);
         const auto before = g_allocations.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
-        f.Pliki->DecodeBlock(main, footnotes, true, plik);
+        f.Pliki->DecodeBlock(main, footnotes, LineMode::Collect, plik);
         benchmark::DoNotOptimize(plik.Document());
         const auto end = std::chrono::steady_clock::now();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
@@ -240,7 +240,7 @@ void BM_PairedRatio(benchmark::State& state)
     for (auto _ : state) {
         f.Pliki->SetWorkBuffer(f.Corpus.Block);
         const auto t0 = std::chrono::steady_clock::now();
-        f.Pliki->DecodeBlock(main, footnotes, true, plik);
+        f.Pliki->DecodeBlock(main, footnotes, LineMode::Collect, plik);
         benchmark::DoNotOptimize(plik.Document());
         const auto t1 = std::chrono::steady_clock::now();
         plik = TPlik();

@@ -56,7 +56,7 @@ struct Fixture {
         Pliki->LoadDictionaryFrom(corpus.Dictionary);
         TStringList main, footnotes;
         Pliki->SetWorkBuffer(corpus.Block);
-        Pliki->DecodeBlock(main, footnotes, true, Plik);
+        Pliki->DecodeBlock(main, footnotes, LineMode::Collect, Plik);
         // The same document as our own HTML save writes it, and as plain text.
         RichView view;
         TStringList contents;

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
     try {
-        pliki.LoadDocument(folder, "Dz.U.2005.0.0", mainLines, footnoteLines, plik, true, false, catalogue);
+        pliki.LoadDocument(folder, "Dz.U.2005.0.0", mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::CatalogueOnly, catalogue);
     } catch (const PlatformError&) {
         return 0;
     }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  std::to_string(directory[i].Position);
         for (bool collect : {true, false}) {
             try {
-                pliki.LoadDocument(folder, name, mainLines, footnoteLines, plik, collect, true, catalogue);
+                pliki.LoadDocument(folder, name, mainLines, footnoteLines, plik, collect ? LineMode::Collect : LineMode::Text, BlockRead::Block, catalogue);
             } catch (const PlatformError&) {
             }
             if (!pliki.WorkBufferEmpty()) __builtin_trap();

@@ -312,7 +312,7 @@ void TfLexoria::ResolveDataFolder()
 
 void TfLexoria::LoadCatalogue()
 {
-    FPliki->LoadDocument(FDataFolder, "Kodeks cywilny", FMainLines, FFootnoteLines, FPlik, true, false, FCatalogueList);
+    FPliki->LoadDocument(FDataFolder, "Kodeks cywilny", FMainLines, FFootnoteLines, FPlik, LineMode::Collect, BlockRead::CatalogueOnly, FCatalogueList);
     FUpdatingList = true;
     for (const std::string& title : FCatalogueList) {
         auto* item = new QListWidgetItem(Cp1250::ToQString(title), FCodeList);
@@ -446,7 +446,7 @@ void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer, bool 
     viewer->Document().FirstJumpNo = FirstMarkerJump;
     FPlik = TPlik();
     FFootnoteLines.clear();
-    FPliki->LoadDocument(FDataFolder, LoadName(name), FMainLines, FFootnoteLines, FPlik, true, true, FCatalogueList);
+    FPliki->LoadDocument(FDataFolder, LoadName(name), FMainLines, FFootnoteLines, FPlik, LineMode::Collect, BlockRead::Block, FCatalogueList);
     FFootnoteRanges.push_back(BuildFootnoteRanges(FFootnoteLines));
 
     ShowProgress(QStringLiteral("Wczytywanie"), 100);

@@ -121,10 +121,10 @@ int Catalogue(const std::vector<std::string>& args)
     CliSink sink(true);
     TPliki pliki(sink);
     const fs::path folder = DataFolder(o, pliki);
-    const std::string name = o.Names.empty() ? std::string("Kodeks cywilny") : Cp1250::FromUtf8(o.Names[0]);
+    const std::string name = o.Names.empty() ? std::string(CatalogueProbe) : Cp1250::FromUtf8(o.Names[0]);
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
-    pliki.LoadDocument(folder, name, mainLines, footnoteLines, plik, true, false, catalogue);
+    pliki.LoadDocument(folder, name, mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::CatalogueOnly, catalogue);
     for (const auto& title : catalogue) std::cout << Cp1250::ToUtf8(title) << '\n';
     return 0;
 }
@@ -141,7 +141,8 @@ int Dump(const std::vector<std::string>& args)
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
     pliki.LoadDocument(folder, Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines, plik,
-                       !o.TextMode, !o.CatalogueOnly, catalogue);
+                       o.TextMode ? LineMode::Text : LineMode::Collect,
+                       o.CatalogueOnly ? BlockRead::CatalogueOnly : BlockRead::Block, catalogue);
 
     std::string out = "{\"catalogue\": ";
     AppendList(out, catalogue);
@@ -184,7 +185,7 @@ int Export(const std::vector<std::string>& args)
 
     TStringList mainLines, footnoteLines, catalogue, contents;
     TPlik plik;
-    pliki.LoadDocument(folder, Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines, plik, true, true, catalogue);
+    pliki.LoadDocument(folder, Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::Block, catalogue);
     RichView view;
     view.FirstJumpNo = FirstMarkerJump;
     TAktywne aktywne;

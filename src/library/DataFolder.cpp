@@ -17,10 +17,10 @@ std::filesystem::path ResolveDataFolder(TPliki& pliki, const std::filesystem::pa
     TPlik plik;
     catalogue.clear();
     std::filesystem::path folder = programFolder / DataFolderName / "";
-    pliki.LoadDocument(folder, "Kodeks cywilny", mainLines, footnoteLines, plik, true, false, catalogue);
+    pliki.LoadDocument(folder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::CatalogueOnly, catalogue);
     if (catalogue.empty()) {
         folder = ParentFolder(programFolder) / DataFolderName / "";
-        pliki.LoadDocument(folder, "Kodeks cywilny", mainLines, footnoteLines, plik, true, false, catalogue);
+        pliki.LoadDocument(folder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::CatalogueOnly, catalogue);
     }
     return folder;
 }

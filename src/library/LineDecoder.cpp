@@ -116,15 +116,6 @@ inline void StorePattern(char* d, std::uint32_t pattern)
     std::memcpy(d, b, 4);
 }
 
-constexpr std::string_view Prefixes[24] = {
-    "",        "ART",          "Art",          "\xA7",
-    "",        "",             "Ustawa",       "USTAWA",
-    "Kodeks",  "KODEKS",       "Cz\xEA\x9C\xE6", "CZ\xCA\x8C\xC6",
-    "Ksi\xEAga", "KSI\xCAGA",  "Tytu\xB3",     "TYTU\xA3",
-    "Dzia\xB3", "DZIA\xA3",    "Rozdzia\xB3",  "ROZDZIA\xA3",
-    "Oddzia\xB3", "ODDZIA\xA3", "Konstytucja", "KONSTYTUCJA",
-};
-
 // The prefixes padded to 16 bytes, so that one is written with one fixed-size move.
 struct PaddedPrefix {
     char Text[16];
@@ -135,8 +126,8 @@ constexpr std::array<PaddedPrefix, 24> MakePaddedPrefixes()
 {
     std::array<PaddedPrefix, 24> t{};
     for (std::size_t k = 0; k < 24; ++k) {
-        for (std::size_t i = 0; i < Prefixes[k].size(); ++i) t[k].Text[i] = Prefixes[k][i];
-        t[k].Length = static_cast<std::uint8_t>(Prefixes[k].size());
+        for (std::size_t i = 0; i < RunPrefixes[k].size(); ++i) t[k].Text[i] = RunPrefixes[k][i];
+        t[k].Length = static_cast<std::uint8_t>(RunPrefixes[k].size());
     }
     return t;
 }
@@ -153,7 +144,7 @@ TPunctuation PunctuationText(std::uint8_t code)
 
 std::string_view PrefixText(std::uint8_t kind)
 {
-    return kind < 24 ? Prefixes[kind] : std::string_view();
+    return kind < 24 ? RunPrefixes[kind] : std::string_view();
 }
 
 LineDecoder::LineDecoder(const TBlockTables& tables, const TSlownik& dictionary,
@@ -179,6 +170,15 @@ LineDecoder::LineDecoder(const TBlockTables& tables, const TSlownik& dictionary,
     }
 }
 
+void LineDecoder::Decode(TStringList& mainLines, TStringList& footnoteLines)
+{
+    FindFootnoteEntry();
+    DecodeTokens(0, FT.LastMainToken, mainLines);
+    StartFootnotePass();
+    // The footnote pass goes on in the word stream where the main pass stopped.
+    if (FT.HasFootnoteText) DecodeTokens(FWordCount, FT.LastWord, footnoteLines);
+}
+
 void LineDecoder::StartFootnotePass()
 {
     FMarkerCount = 0;
@@ -201,7 +201,8 @@ void LineDecoder::TakePendingInto(std::string& line)
 
 // The next string of a target list. The list's strings from an earlier decoding are reused
 // (the main window decodes every document into the same lists), so a footnote line costs no
-// allocation once the list has held one as long; FinishTarget cuts off what is left over.
+// allocation once the list has held one as long; when the pass ends, DecodeTokens cuts off
+// the strings it did not use.
 std::string& LineDecoder::NextLine(TStringList& target)
 {
     if (FTargetUsed < target.size()) {
@@ -276,7 +277,8 @@ void LineDecoder::WriteMarks(std::size_t& index)
     } while (index < size && z[index].Gap == 0);
 }
 
-// Steps E and F after one token.
+// After one token: its count moves the gap on, and a group of marks whose gap it reaches is
+// written.
 inline void LineDecoder::MarksAfterToken()
 {
     const auto& z = FT.Znaki;
@@ -352,7 +354,7 @@ void LineDecoder::CloseLine(TStringList& target)
         return;
     }
 
-    // G1: marks that belong to the next line (an opening parenthesis, say) are carried over,
+    // Marks that belong to the next line (an opening parenthesis, say) are carried over,
     // together with anything but spaces among the last characters.
     const std::int64_t own = FT.ZnakiWWierszu[FLine];
     const std::int64_t n = FLineMarks;
@@ -367,7 +369,8 @@ void LineDecoder::CloseLine(TStringList& target)
             if (tail[i] != ' ') FCarry.push_back(tail[i]);
     FOut->Truncate(FOut->Size() - take);
 
-    // G2, G3
+    // The footnote markers at the line's end, then the groups of marks that the line still
+    // owns beyond those already written.
     if (FEntry) EmitFootnoteMarkers(true);
     if (!FT.Przypisy.empty() && own > FLineMarks) {
         const std::int64_t times = own - FLineMarks;
@@ -376,7 +379,7 @@ void LineDecoder::CloseLine(TStringList& target)
         ++FGapCount;
     }
 
-    // G4: store the line.
+    // Store the line.
     if constexpr (mainPass) {
         if constexpr (collect) {
             StoreRun(KindText);
@@ -407,14 +410,15 @@ void LineDecoder::CloseLine(TStringList& target)
         }
     }
 
-    // G5
+    // A new line starts, with whatever the last one carried over.
     FLineTokens = 0;
     FMarkerIndex = 0;
     FLineMarks = 0;
     if (!FCarry.empty()) FOut->Put(FCarry);
     ++FLine;
 
-    // G6
+    // The next line's footnote entry (main pass), or the footnote that the next line
+    // belongs to (footnote pass).
     if constexpr (mainPass) {
         // Most lines have no footnote, and the next entry (in line order) lies further on.
         const auto& entries = FT.Przypisy;
@@ -431,7 +435,7 @@ void LineDecoder::CloseLine(TStringList& target)
         ++FFootnoteLineCount;
     }
 
-    // G7
+    // Collect mode: the next line's runs start here, if the tables describe it.
     if (mainPass && collect && FLine < std::int64_t(FT.SlowaWWierszu.size()))
         FDoc->LineStarts.push_back(static_cast<std::uint32_t>(FDoc->Runs.size()));
 
@@ -475,7 +479,7 @@ template <int Bytes>
     return d + length;
 }
 
-// Steps C3 to F for count words in a row, none of them the first of its line or preceded by
+// Copies count words in a row, each with the marks that follow it, none of them the first of its line or preceded by
 // a footnote marker. This is the hot loop of decoding, so it has no branch that the text
 // decides (a wrong guess costs as much as copying a few words):
 // - a short word is copied with one fixed-size move (the pool has slack after every word,
@@ -519,7 +523,7 @@ inline void LineDecoder::Words(std::int64_t count)
         const std::size_t firstMark = FMarkIndex;
         const std::int64_t firstGap = FGapCount;
         std::size_t mark = FMarkIndex;
-        std::int64_t gap = FGapCount; // as step E of the next word sees it
+        std::int64_t gap = FGapCount; // as the next word's gap count will see it
         for (std::int64_t left = count; left > 0;) {
             std::int64_t n = left < Batch ? left : Batch;
 
@@ -663,7 +667,7 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
 
         bool word = true;
         if (FLineTokens == 0) {
-            // A: an opening parenthesis before the first token of a line.
+            // An opening parenthesis before the first token of a line.
             if (FMarkIndex < z.size() && z[FMarkIndex].Gap + FMarkBase == FTokenCount &&
                 z[FMarkIndex].Code == 7) {
                 FOut->Put('(');
@@ -675,7 +679,8 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
             const std::uint8_t prefix =
                 mainPass && FLine < std::int64_t(FT.Art.size()) ? FT.Art[FLine] : 0;
             if (prefix != 0) {
-                // B: a line prefix; whatever was pending is dropped. Then D, E, F.
+                // A line prefix; whatever was pending is dropped. The prefix counts as the line's
+                // first token, and the marks that follow it are written.
                 PendingReset();
                 const PaddedPrefix& text = PaddedPrefixes[prefix < 24 ? prefix : 0];
                 FOut->EnsureSpace(sizeof text.Text + 1);
@@ -688,14 +693,14 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
                 MarksAfterToken();
                 word = false;
             } else if constexpr (!mainPass) {
-                // C1: a footnote line starts as a single space.
+                // A footnote line starts as a single space.
                 PendingReset();
                 FOut->Put(' ');
             }
         }
 
         if (word) {
-            // C2, then the words up to the next footnote marker or the end of the line.
+            // The markers that stand before this token, then the words up to the next footnote marker or the end of the line.
             if (FEntry) EmitFootnoteMarkers(false);
             if (FWordCount >= wordTotal) return; // word stream used up
             std::int64_t n = lineEnd - FLineTokens;
@@ -712,7 +717,7 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
             ++token;
         }
 
-        // G. A line that has passed its token count can never close (the block breaks its
+        // A line that has passed its token count can never close (the block breaks its
         // own rules): the pass ends rather than run on through every remaining token.
         if (FLineTokens == lineEnd)
             CloseLine<mainPass, collect>(target);

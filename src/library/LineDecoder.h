@@ -9,7 +9,8 @@
 
 #include "BlockTables.h"
 #include "CharBuffer.h"
-#include "Pliki.h"
+#include "DecodedDocument.h"
+#include "Dictionary.h"
 
 #include <cstdint>
 #include <string>
@@ -39,16 +40,19 @@ public:
     // doc receives the runs in collect mode; it is null in text mode.
     LineDecoder(const TBlockTables& tables, const TSlownik& dictionary, TDecodedDocument* doc);
 
+    // Decodes the block: the main pass into mainLines (and the document's runs in collect
+    // mode), then, when the block has footnote text, the footnote pass into footnoteLines.
+    // Each list is refilled in place and ends where its pass stopped.
+    void Decode(TStringList& mainLines, TStringList& footnoteLines);
+
+private:
     void DecodeTokens(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
     void EmitFootnoteMarkers(bool atLineEnd);
     void EmitPunctuationGroup();
     void FindFootnoteEntry();
-
     // Between the passes: footnotes are counted afresh.
     void StartFootnotePass();
-    std::int64_t WordCount() const { return FWordCount; }
 
-private:
     std::size_t PendingLength() const { return FOut->Size() - FPendingStart; }
     void PendingPopBack()
     {

@@ -331,7 +331,7 @@ void Verify(const std::vector<Document>& docs, const Bytes& dictionary)
         TStringList mainLines, footnoteLines;
         TPlik plik;
         pliki.SetWorkBuffer(doc.Block);
-        pliki.DecodeBlock(mainLines, footnoteLines, true, plik);
+        pliki.DecodeBlock(mainLines, footnoteLines, LineMode::Collect, plik);
         if (!sink.Messages.empty()) throw PackError(doc.Path, doc.NameLine, "the block does not decode cleanly");
         for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
             std::string got;

@@ -3,9 +3,10 @@
 // ("Kodeks cywilny"), turned into the volume, number and position that select a block,
 // and a directory record turned back into its catalogue title.
 
-#include "Pliki.h"
+#include "Volume.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,17 @@ namespace lexoria {
 
 inline constexpr std::string_view CodesVolume = "Lexoria";
 inline constexpr int CodeCount = 15;
+// The title the program loads to read the codes catalogue: any code would do, since they
+// all live in the codes volume.
+inline constexpr const char* CatalogueProbe = "Kodeks cywilny";
+
+// A document's place: its volume, and its number and position in that volume.
+struct TNumerPozycjaDZU {
+    std::string Volume;
+    std::uint16_t Number = 0;
+    std::uint16_t Position = 0;
+    bool operator==(const TNumerPozycjaDZU&) const = default;
+};
 
 struct TCodeTitle {
     std::string_view Title;

@@ -40,7 +40,7 @@ public:
         Decoded d;
         FSink.Messages.clear();
         FPliki.SetWorkBuffer(block);
-        FPliki.DecodeBlock(d.Main, d.Footnotes, collect, d.Plik);
+        FPliki.DecodeBlock(d.Main, d.Footnotes, collect ? LineMode::Collect : LineMode::Text, d.Plik);
         d.Messages = FSink.Messages;
         return d;
     }

@@ -283,7 +283,7 @@ TEST(Decoder, WrongMagicLeavesListsAndEmptiesThePlik)
     d.Main = {"kept"};
     d.Footnotes = {"kept too"};
     lib.Pliki().SetWorkBuffer(block);
-    lib.Pliki().DecodeBlock(d.Main, d.Footnotes, true, d.Plik);
+    lib.Pliki().DecodeBlock(d.Main, d.Footnotes, LineMode::Collect, d.Plik);
     EXPECT_EQ(lib.Sink().Messages, (std::vector<std::string>{"To nie jest plik Dziennika Ustaw."}));
     EXPECT_EQ(d.Main, TStringList{"kept"});
     EXPECT_EQ(d.Footnotes, TStringList{"kept too"});
@@ -297,7 +297,7 @@ TEST(Decoder, EmptyWorkBufferChangesNothing)
     Decoded before = lib.Decode(ExampleBlock());
     TStringList main{"m"}, foot{"f"};
     TPlik plik = before.Plik;
-    lib.Pliki().DecodeBlock(main, foot, true, plik);
+    lib.Pliki().DecodeBlock(main, foot, LineMode::Collect, plik);
     EXPECT_EQ(main, TStringList{"m"});
     EXPECT_EQ(foot, TStringList{"f"});
     EXPECT_TRUE(plik.SameAs(before.Plik));
@@ -313,7 +313,7 @@ TEST(Decoder, EveryTruncationOfABlockIsRefusedWithEmptyOutputs)
         d.Footnotes = {"old"};
         lib.Sink().Messages.clear();
         lib.Pliki().SetWorkBuffer(std::span(whole).first(n));
-        lib.Pliki().DecodeBlock(d.Main, d.Footnotes, true, d.Plik);
+        lib.Pliki().DecodeBlock(d.Main, d.Footnotes, LineMode::Collect, d.Plik);
         EXPECT_TRUE(d.Plik.empty()) << n;
         EXPECT_TRUE(d.Main.empty()) << n;
         EXPECT_TRUE(d.Footnotes.empty()) << n;

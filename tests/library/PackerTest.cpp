@@ -33,7 +33,7 @@ Packed PackAndRead(const std::vector<std::string>& body, const std::string& name
     pliki.LoadDictionary(dir / "Zuvadaruv.sko");
     TStringList main;
     TPlik plik;
-    pliki.LoadDocument(dir.Path() / "Lexoria" / "", name, main, p.Footnotes, plik, true, true, p.Catalogue);
+    pliki.LoadDocument(dir.Path() / "Lexoria" / "", name, main, p.Footnotes, plik, LineMode::Collect, BlockRead::Block, p.Catalogue);
     EXPECT_TRUE(sink.Messages.empty());
     for (TWiersz line : plik) {
         std::string text;

@@ -27,7 +27,8 @@ protected:
     void Load(const std::string& name, bool readBlock = true)
     {
         FLib.Sink().Messages.clear();
-        FLib.Pliki().LoadDocument(FDir.Path() / "", name, Main, Footnotes, Plik, true, readBlock, Catalogue);
+        FLib.Pliki().LoadDocument(FDir.Path() / "", name, Main, Footnotes, Plik, LineMode::Collect,
+                                  readBlock ? BlockRead::Block : BlockRead::CatalogueOnly, Catalogue);
     }
 
     std::string FirstText() const { return std::string(Plik[0][0].Text); }

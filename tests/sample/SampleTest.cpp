@@ -92,7 +92,7 @@ TEST_F(Sample, EveryDocumentReadsBackAsItsSourceWasWritten)
         TStringList main, footnotes, catalogue;
         TPlik plik;
         FSink.Messages.clear();
-        FPliki.LoadDocument(FFolder, doc.Name, main, footnotes, plik, true, true, catalogue);
+        FPliki.LoadDocument(FFolder, doc.Name, main, footnotes, plik, LineMode::Collect, BlockRead::Block, catalogue);
         EXPECT_TRUE(FSink.Messages.empty()) << doc.File;
         std::vector<std::string> lines;
         for (TWiersz line : plik) {
@@ -117,7 +117,7 @@ TEST_F(Sample, KodeksCywilnyIsLongEnoughToScroll)
 {
     TStringList main, footnotes, catalogue;
     TPlik plik;
-    FPliki.LoadDocument(FFolder, "Kodeks cywilny", main, footnotes, plik, true, true, catalogue);
+    FPliki.LoadDocument(FFolder, "Kodeks cywilny", main, footnotes, plik, LineMode::Collect, BlockRead::Block, catalogue);
     EXPECT_GE(plik.size(), 150u);
 }
 
@@ -149,7 +149,7 @@ TEST_F(Sample, FootnoteReferencesLeadToJournalsThatAreThereOrDeliberatelyAbsent)
                     TStringList main, footnotes, catalogue;
                     TPlik plik;
                     FSink.Messages.clear();
-                    FPliki.LoadDocument(FFolder, name, main, footnotes, plik, true, true, catalogue);
+                    FPliki.LoadDocument(FFolder, name, main, footnotes, plik, LineMode::Collect, BlockRead::Block, catalogue);
                     EXPECT_FALSE(plik.empty()) << name;
                     EXPECT_TRUE(FSink.Messages.empty()) << name;
                 }

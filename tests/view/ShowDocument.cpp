@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     TStringList main, footnotes, catalogue, contents;
     TPlik plik;
     pliki.LoadDocument(std::filesystem::path(LEXORIA_PROGRAM_DIR) / DataFolderName / "", name, main, footnotes, plik,
-                       true, true, catalogue);
+                       LineMode::Collect, BlockRead::Block, catalogue);
     TRichView view;
     view.resize(900, 700);
     view.Document().FirstJumpNo = FirstMarkerJump;

@@ -27,7 +27,7 @@ protected:
         TStringList main, footnotes, catalogue;
         TPlik plik;
         pliki.LoadDocument(std::filesystem::path(LEXORIA_PROGRAM_DIR) / DataFolderName / "", "Kodeks cywilny", main,
-                           footnotes, plik, true, true, catalogue);
+                           footnotes, plik, LineMode::Collect, BlockRead::Block, catalogue);
         ASSERT_FALSE(plik.empty());
         View = std::make_unique<TRichView>();
         View->resize(700, 500);

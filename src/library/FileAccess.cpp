@@ -1,0 +1,51 @@
+#include "FileAccess.h"
+
+#include "Errors.h"
+
+#include <system_error>
+
+namespace lexoria {
+
+namespace {
+std::string PathText(const std::filesystem::path& p) { return p.string(); }
+} // namespace
+
+bool FileExists(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    return std::filesystem::exists(p, ec) && !ec;
+}
+
+std::ifstream OpenReadOnly(const std::filesystem::path& p)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(p, ec))
+        throw FileOpenError("Cannot open file \"" + PathText(p) + "\": not a regular file");
+    std::ifstream f(p, std::ios::binary);
+    if (!f) throw FileOpenError("Cannot open file \"" + PathText(p) + "\"");
+    return f;
+}
+
+std::uint64_t FileSize(std::ifstream& f, const std::filesystem::path& p)
+{
+    f.seekg(0, std::ios::end);
+    const auto end = f.tellg();
+    if (end < 0) throw ReadError("Cannot read file \"" + PathText(p) + "\"");
+    f.seekg(0, std::ios::beg);
+    return static_cast<std::uint64_t>(end);
+}
+
+void ReadExactly(std::ifstream& f, std::uint64_t offset, void* out, std::size_t n, const std::filesystem::path& p)
+{
+    if (ReadUpTo(f, offset, out, n) != n) throw ReadError("Read past the end of file \"" + PathText(p) + "\"");
+}
+
+std::size_t ReadUpTo(std::ifstream& f, std::uint64_t offset, void* out, std::size_t n)
+{
+    f.clear();
+    f.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
+    f.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
+    return f ? n : static_cast<std::size_t>(f.gcount());
+}
+
+} // namespace lexoria
