@@ -16,7 +16,7 @@ class Generator {
 public:
     explicit Generator(const CorpusOptions& o) : FOptions(o), FRandom(o.Seed) {}
 
-    SourceFile Run()
+    TSourceFile Run()
     {
         LoadVocabulary();
         FSource.Path = "generated-code.txt";
@@ -155,19 +155,19 @@ private:
     std::mt19937 FRandom;
     std::vector<std::string> FWords;
     std::discrete_distribution<std::size_t> FZipf;
-    SourceFile FSource;
+    TSourceFile FSource;
     std::size_t FText = 0;
     std::size_t FFootnotes = 0;
 };
 
 } // namespace
 
-SourceFile GenerateCodeSource(const CorpusOptions& options) { return Generator(options).Run(); }
+TSourceFile GenerateCodeSource(const CorpusOptions& options) { return Generator(options).Run(); }
 
 Corpus GenerateCode(const CorpusOptions& options)
 {
-    const SourceFile source = GenerateCodeSource(options);
-    PackedLibrary library = Pack({source});
+    const TSourceFile source = GenerateCodeSource(options);
+    TPackedLibrary library = Pack({source});
     Corpus c;
     c.Dictionary = std::move(library.Dictionary);
     c.Block = std::move(library.Blocks.begin()->second);

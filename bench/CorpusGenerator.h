@@ -24,7 +24,7 @@ struct CorpusOptions {
 
 // The code's source: "@name Kodeks cywilny", its lines, its footnotes (Windows-1250).
 // Throws std::runtime_error when the word list cannot be read.
-SourceFile GenerateCodeSource(const CorpusOptions& options);
+TSourceFile GenerateCodeSource(const CorpusOptions& options);
 
 struct Corpus {
     Bytes Dictionary; // a dictionary file

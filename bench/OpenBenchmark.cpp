@@ -8,7 +8,7 @@
 #include "Cp1250.h"
 #include "Pliki.h"
 #include "Renderer.h"
-#include "RichViewWidget.h"
+#include "TRichView.h"
 #include "Writers.h"
 
 #include <QApplication>
@@ -58,7 +58,7 @@ struct Fixture {
         Pliki->SetWorkBuffer(corpus.Block);
         Pliki->DecodeBlock(main, footnotes, LineMode::Collect, Plik);
         // The same document as our own HTML save writes it, and as plain text.
-        RichView view;
+        TRVDocument view;
         TStringList contents;
         TAktywne aktywne;
         RenderLines(Plik, view, contents, aktywne);

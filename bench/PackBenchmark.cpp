@@ -11,9 +11,9 @@ using namespace lexoria;
 
 namespace {
 
-const SourceFile& Source(std::size_t megabytes)
+const TSourceFile& Source(std::size_t megabytes)
 {
-    static std::map<std::size_t, SourceFile> cache;
+    static std::map<std::size_t, TSourceFile> cache;
     auto it = cache.find(megabytes);
     if (it == cache.end()) {
         bench::CorpusOptions o;
@@ -25,11 +25,11 @@ const SourceFile& Source(std::size_t megabytes)
 
 void BM_Pack(benchmark::State& state)
 {
-    const std::vector<SourceFile> sources{Source(std::size_t(state.range(0)))};
+    const std::vector<TSourceFile> sources{Source(std::size_t(state.range(0)))};
     std::size_t bytes = 0;
     for (const auto& line : sources[0].Lines) bytes += line.size() + 1;
     for (auto _ : state) {
-        PackedLibrary library = Pack(sources);
+        TPackedLibrary library = Pack(sources);
         benchmark::DoNotOptimize(library.Dictionary.data());
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));

@@ -16,9 +16,9 @@ class NoDialogs final : public Dialogs {
 public:
     void Message(QWidget*, const QString&) override {}
     bool OkCancel(QWidget*, const QString&, const QString&) override { return false; }
-    std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override { return std::nullopt; }
+    std::optional<TFontChoice> ChooseFont(QWidget*, const TFontChoice&) override { return std::nullopt; }
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<SaveChoice> SaveFile(QWidget*, const QString&, int) override { return std::nullopt; }
+    std::optional<TSaveChoice> SaveFile(QWidget*, const QString&, int) override { return std::nullopt; }
     bool ConfirmReplace(QWidget*, const QString&) override { return false; }
     void Error(QWidget*, const QString&) override {}
     void Run(QDialog&) override {}

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const auto runs = ReadRtf(std::string_view(reinterpret_cast<const char*>(data), size));
     std::size_t bytes = 0;
-    for (const RtfRun& r : runs) bytes += r.Bytes.size();
+    for (const TRtfRun& r : runs) bytes += r.Bytes.size();
     if (bytes > size) __builtin_trap();
     return 0;
 }

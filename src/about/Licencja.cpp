@@ -41,7 +41,7 @@ QString LinkedHtml(const QString& text)
 QString RtfToHtml(std::string_view rtf)
 {
     QString html = QStringLiteral("<p>");
-    for (const RtfRun& run : ReadRtf(rtf)) {
+    for (const TRtfRun& run : ReadRtf(rtf)) {
         if (run.ParagraphEnd) {
             html += QStringLiteral("</p><p>");
             continue;

@@ -36,9 +36,9 @@ int HexValue(char c)
 
 } // namespace
 
-std::vector<RtfRun> ReadRtf(std::string_view rtf)
+std::vector<TRtfRun> ReadRtf(std::string_view rtf)
 {
-    std::vector<RtfRun> runs;
+    std::vector<TRtfRun> runs;
     std::vector<State> stack{State{}};
     int pendingFallback = 0;
     auto emitBytes = [&](std::string_view bytes) {
@@ -48,7 +48,7 @@ std::vector<RtfRun> ReadRtf(std::string_view rtf)
             runs.back().Italic == s.Italic) {
             runs.back().Bytes.append(bytes);
         } else {
-            RtfRun r;
+            TRtfRun r;
             r.Bytes = std::string(bytes);
             r.Bold = s.Bold;
             r.Italic = s.Italic;
@@ -133,7 +133,7 @@ std::vector<RtfRun> ReadRtf(std::string_view rtf)
                 State& s = stack.back();
                 if (word == "par" || word == "line") {
                     if (!s.Skip) {
-                        RtfRun r;
+                        TRtfRun r;
                         r.ParagraphEnd = true;
                         runs.push_back(r);
                     }
@@ -150,7 +150,7 @@ std::vector<RtfRun> ReadRtf(std::string_view rtf)
                 } else if (word == "u" && hasParam) {
                     const long v = param < 0 ? param + 65536 : param;
                     if (!s.Skip && v > 0 && v < 0x110000) {
-                        RtfRun r;
+                        TRtfRun r;
                         r.CodePoint = char32_t(v);
                         r.Bold = s.Bold;
                         r.Italic = s.Italic;

@@ -11,7 +11,7 @@
 
 namespace lexoria {
 
-struct RtfRun {
+struct TRtfRun {
     std::string Bytes;           // text in the file's code page (Windows-1250 for ours)
     char32_t CodePoint = 0;      // a \uN character instead of Bytes, when not 0
     bool Bold = false;
@@ -21,6 +21,6 @@ struct RtfRun {
 
 // Never fails: whatever is not understood is skipped. Nesting deeper than a sane limit is
 // read as text of the outer group rather than followed.
-std::vector<RtfRun> ReadRtf(std::string_view rtf);
+std::vector<TRtfRun> ReadRtf(std::string_view rtf);
 
 } // namespace lexoria

@@ -23,7 +23,7 @@ bool QtDialogs::OkCancel(QWidget* parent, const QString& caption, const QString&
 
 // The font dialog of the desktop offers a colour beside the font; Qt's does not, so ours
 // embeds Qt's font chooser and adds a colour button.
-std::optional<FontChoice> QtDialogs::ChooseFont(QWidget* parent, const FontChoice& current)
+std::optional<TFontChoice> QtDialogs::ChooseFont(QWidget* parent, const TFontChoice& current)
 {
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Czcionka"));
@@ -49,7 +49,7 @@ std::optional<FontChoice> QtDialogs::ChooseFont(QWidget* parent, const FontChoic
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return FontChoice{fonts->currentFont(), color};
+    return TFontChoice{fonts->currentFont(), color};
 }
 
 std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& current)
@@ -59,7 +59,7 @@ std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& curr
     return c;
 }
 
-std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& proposedName, int filterIndex)
+std::optional<TSaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& proposedName, int filterIndex)
 {
     const QStringList filters = {QStringLiteral("Plik HTML (html) (*.html)"), QStringLiteral("Plik HTM (htm) (*.htm)"),
                                  QStringLiteral("Plik tekstowy (txt) (*.txt)")};
@@ -72,7 +72,7 @@ std::optional<SaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& pr
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     dialog.selectFile(proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return SaveChoice{dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
+    return TSaveChoice{dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
 bool QtDialogs::ConfirmReplace(QWidget* parent, const QString& fileName)

@@ -13,12 +13,12 @@ class QWidget;
 
 namespace lexoria {
 
-struct FontChoice {
+struct TFontChoice {
     QFont Font;
     QColor Color;
 };
 
-struct SaveChoice {
+struct TSaveChoice {
     QString FileName;
     int FilterIndex = 1; // 1 ".html", 2 ".htm", 3 ".txt"
 };
@@ -30,10 +30,10 @@ public:
     virtual void Message(QWidget* parent, const QString& text) = 0;
     // OK (true) or Cancel.
     virtual bool OkCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
-    virtual std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) = 0;
+    virtual std::optional<TFontChoice> ChooseFont(QWidget* parent, const TFontChoice& current) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& current) = 0;
     // The save dialog; filterIndex is the type chosen last, kept between calls by the caller.
-    virtual std::optional<SaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) = 0;
+    virtual std::optional<TSaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) = 0;
     virtual bool ConfirmReplace(QWidget* parent, const QString& fileName) = 0;
     // An error of the platform: its text, and the event that caused it is abandoned.
     virtual void Error(QWidget* parent, const QString& text) = 0;
@@ -45,9 +45,9 @@ class QtDialogs final : public Dialogs {
 public:
     void Message(QWidget* parent, const QString& text) override;
     bool OkCancel(QWidget* parent, const QString& caption, const QString& text) override;
-    std::optional<FontChoice> ChooseFont(QWidget* parent, const FontChoice& current) override;
+    std::optional<TFontChoice> ChooseFont(QWidget* parent, const TFontChoice& current) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& current) override;
-    std::optional<SaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) override;
+    std::optional<TSaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) override;
     bool ConfirmReplace(QWidget* parent, const QString& fileName) override;
     void Error(QWidget* parent, const QString& text) override;
     void Run(QDialog& dialog) override;

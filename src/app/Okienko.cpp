@@ -82,7 +82,7 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     FSink = std::make_unique<WindowSink>(*this);
     FPliki = std::make_unique<TPliki>(*FSink);
     FPliki->LoadDictionary(FProgramFolder / DictionaryFileName);
-    FStyles = new RVStyleTable(DocumentStyleTable(), this);
+    FStyles = new TRVStyleTable(DocumentStyleTable(), this);
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -833,7 +833,7 @@ void TfLexoria::Czcionka1Click()
 {
     TRVStyle& table = FStyles->Style;
     const TFontInfo& body = table.TextStyles[BodyStyle];
-    FontChoice current;
+    TFontChoice current;
     current.Font = QFont(QString::fromStdString(body.FontName), body.Size);
     current.Font.setBold(body.Bold);
     current.Font.setItalic(body.Italic);

@@ -6,7 +6,7 @@
 #include "FootnoteRanges.h"
 #include "Pliki.h"
 #include "Renderer.h"
-#include "RichViewWidget.h"
+#include "TRichView.h"
 #include "TabControl.h"
 
 #include <QListWidget>
@@ -130,7 +130,7 @@ public:
     const std::vector<TDocumentEntry>& Documents() const { return FDocuments; }
     const std::vector<AZapisPrzypisu>& FootnoteRanges() const { return FFootnoteRanges; }
     const TAktywne& Aktywne() const { return FAktywne; }
-    RVStyleTable* StyleTable() const { return FStyles; }
+    TRVStyleTable* StyleTable() const { return FStyles; }
     QProgressBar* ProgressBar() const { return FProgressBar; }
     QWidget* ToolbarPanel() const { return FToolbarPanel; }
     QToolBar* Toolbar() const { return FToolbar; }
@@ -178,7 +178,7 @@ private:
     TStringList FCatalogue;
     std::vector<TFootnoteWindowSlot> FFootnoteWindows;
     TStringList FCatalogueList;
-    RVStyleTable* FStyles = nullptr;
+    TRVStyleTable* FStyles = nullptr;
     bool FShown = false;
     bool FUpdatingList = false;
     int FSaveFilter = 1;

@@ -186,7 +186,7 @@ int Export(const std::vector<std::string>& args)
     TStringList mainLines, footnoteLines, catalogue, contents;
     TPlik plik;
     pliki.LoadDocument(folder, Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::Block, catalogue);
-    RichView view;
+    TRVDocument view;
     view.FirstJumpNo = FirstMarkerJump;
     TAktywne aktywne;
     RenderLines(plik, view, contents, aktywne);
@@ -234,9 +234,9 @@ int PackLibrary(const std::vector<std::string>& args)
         if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
 
-    std::vector<SourceFile> sources;
+    std::vector<TSourceFile> sources;
     for (const fs::path& file : files) {
-        SourceFile source;
+        TSourceFile source;
         source.Path = Cp1250::FromUtf8(file.string()); // messages quote sources in Windows-1250
         std::size_t lineNo = 0;
         for (const std::string& utf8 : ReadLines(file)) {
@@ -249,7 +249,7 @@ int PackLibrary(const std::vector<std::string>& args)
         sources.push_back(std::move(source));
     }
 
-    const PackedLibrary library = Pack(sources);
+    const TPackedLibrary library = Pack(sources);
 
     fs::create_directories(outputDir);
     const fs::path staging = outputDir / (".lexoria-pack-" + std::to_string(QCoreApplication::applicationPid()));

@@ -1,7 +1,7 @@
 #include "Przypis.h"
 
 #include "PostedEvents.h"
-#include "RichViewWidget.h"
+#include "TRichView.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -49,7 +49,7 @@ TfPrzypis::TfPrzypis(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStays
     FKodeks = new QLabel(this);
     FKodeks->setFixedHeight(15);
     layout->addWidget(FKodeks);
-    FStyles = new RVStyleTable(FootnoteStyleTable(), this);
+    FStyles = new TRVStyleTable(FootnoteStyleTable(), this);
     FViewer = new TRichView(this);
     FViewer->SetStyleTable(FStyles);
     FViewer->Document().FirstJumpNo = 0;
@@ -85,7 +85,7 @@ void TfPrzypis::closeEvent(QCloseEvent* event)
 
 void ShowFootnoteText(TfPrzypis& window, const TStringList& lines)
 {
-    RichView& doc = window.FViewer->Document();
+    TRVDocument& doc = window.FViewer->Document();
     for (const std::string& line : lines) {
         TDziennikiUstaw refs;
         if (!ScanJournalReferences(line, refs)) {

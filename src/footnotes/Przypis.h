@@ -14,7 +14,7 @@ class QMenu;
 namespace lexoria {
 
 class TRichView;
-class RVStyleTable;
+class TRVStyleTable;
 
 class TfPrzypis : public QWidget {
     Q_OBJECT
@@ -41,7 +41,7 @@ protected:
 private:
     QLabel* FKodeks;
     TRichView* FViewer;
-    RVStyleTable* FStyles;
+    TRVStyleTable* FStyles;
     QMenu* FMenu;
     TDziennikiUstaw FReferences;
     bool FJournalRequested = false;

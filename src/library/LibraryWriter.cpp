@@ -2,7 +2,7 @@
 
 namespace lexoria {
 
-Bytes WriteDictionary(const std::vector<DictionaryWord>& words)
+Bytes WriteDictionary(const std::vector<TDictionaryWord>& words)
 {
     ByteWriter w;
     w.Text("Slo");
@@ -19,13 +19,13 @@ Bytes WriteDictionary(const std::vector<DictionaryWord>& words)
 
 Bytes WriteDictionary(const std::vector<std::string>& words)
 {
-    std::vector<DictionaryWord> d;
+    std::vector<TDictionaryWord> d;
     d.reserve(words.size());
     for (const auto& s : words) d.push_back({s, 0});
     return WriteDictionary(d);
 }
 
-Bytes WriteBlock(const BlockSpec& s)
+Bytes WriteBlock(const TBlockSpec& s)
 {
     ByteWriter w;
     w.Text("DzU");
@@ -73,7 +73,7 @@ Bytes WriteBlock(const BlockSpec& s)
     return std::move(w.Result());
 }
 
-Bytes WriteVolume(const std::vector<VolumeRecord>& records)
+Bytes WriteVolume(const std::vector<TVolumeRecord>& records)
 {
     if (records.empty() || records.size() > 65536)
         throw BuildError("a volume holds 1 to 65536 documents");
@@ -195,7 +195,7 @@ void BlockBuilder::EndLine()
     }
 }
 
-BlockSpec BlockBuilder::Finish()
+TBlockSpec BlockBuilder::Finish()
 {
     if (FInLine) throw BuildError("line not ended");
     if (FMainLines == 0) throw BuildError("a document needs at least one line");

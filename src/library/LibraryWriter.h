@@ -36,15 +36,15 @@ private:
     Bytes FBytes;
 };
 
-struct DictionaryWord {
+struct TDictionaryWord {
     std::string Text;
     std::uint32_t Data = 0;
 };
-Bytes WriteDictionary(const std::vector<DictionaryWord>& words);
+Bytes WriteDictionary(const std::vector<TDictionaryWord>& words);
 Bytes WriteDictionary(const std::vector<std::string>& words);
 
 // Every field of a block as it is stored; WriteBlock lays them out in file order.
-struct BlockSpec {
+struct TBlockSpec {
     std::uint8_t TitleLineByte = 0;
     std::uint32_t LastMainToken = 0xFFFFFFFFu;
     std::uint8_t WordWidth = 1;
@@ -60,15 +60,15 @@ struct BlockSpec {
     TBlokPrzypisow BlokPrzypisow;
     std::vector<std::uint32_t> Words;
 };
-Bytes WriteBlock(const BlockSpec& block);
+Bytes WriteBlock(const TBlockSpec& block);
 
-struct VolumeRecord {
+struct TVolumeRecord {
     std::uint16_t Number = 0;
     std::uint16_t Position = 0;
     std::uint8_t Kind = 0;
     Bytes Block;
 };
-Bytes WriteVolume(const std::vector<VolumeRecord>& records);
+Bytes WriteVolume(const std::vector<TVolumeRecord>& records);
 
 class BuildError : public std::runtime_error {
 public:
@@ -91,12 +91,12 @@ public:
     void EndLine();
 
     // The finished block; the word width is the narrowest that holds every word number.
-    BlockSpec Finish();
+    TBlockSpec Finish();
 
 private:
     void Token();
     void StartLine();
-    BlockSpec FSpec;
+    TBlockSpec FSpec;
     std::int64_t FTokens = 0;        // tokens so far, markers included
     std::int64_t FLastGroup = -1;    // token after which the last group of marks stood
     std::int64_t FMainTokens = 0;

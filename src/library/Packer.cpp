@@ -201,7 +201,7 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
-Document ParseSource(const SourceFile& source)
+Document ParseSource(const TSourceFile& source)
 {
     Document doc;
     doc.Path = source.Path;
@@ -363,12 +363,12 @@ void Verify(const std::vector<Document>& docs, const Bytes& dictionary)
 
 } // namespace
 
-PackedLibrary Pack(const std::vector<SourceFile>& sources)
+TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
 {
     std::vector<Document> docs;
     docs.reserve(sources.size());
     std::map<std::pair<std::string, std::pair<int, int>>, std::string> seen;
-    for (const SourceFile& s : sources) {
+    for (const TSourceFile& s : sources) {
         Document doc = ParseSource(s);
         const auto key = std::make_pair(doc.Ref.Volume, std::make_pair(int(doc.Ref.Number), int(doc.Ref.Position)));
         if (auto it = seen.find(key); it != seen.end())
@@ -385,7 +385,7 @@ PackedLibrary Pack(const std::vector<SourceFile>& sources)
         for (const Op& op : line.Ops)
             if (op.Kind == OpKind::Word) ++frequency[op.Word];
     };
-    PackedLibrary result;
+    TPackedLibrary result;
     for (const Document& doc : docs) {
         for (const auto& line : doc.Lines) countWords(line);
         for (const auto& footnote : doc.Footnotes)
@@ -414,7 +414,7 @@ PackedLibrary Pack(const std::vector<SourceFile>& sources)
         std::sort(members.begin(), members.end(), [](const Document* a, const Document* b) {
             return std::pair(a->Ref.Number, a->Ref.Position) < std::pair(b->Ref.Number, b->Ref.Position);
         });
-        std::vector<VolumeRecord> records;
+        std::vector<TVolumeRecord> records;
         for (const Document* doc : members) {
             records.push_back({doc->Ref.Number, doc->Ref.Position, 0, doc->Block});
             if (volume != CodesVolume) result.Availability.push_back(doc->Name + ".txt");

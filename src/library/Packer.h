@@ -27,7 +27,7 @@
 
 namespace lexoria {
 
-struct SourceFile {
+struct TSourceFile {
     std::string Path;               // as reported in errors
     std::vector<std::string> Lines; // Windows-1250, without line ends
 };
@@ -40,7 +40,7 @@ public:
         : std::runtime_error(path + ":" + std::to_string(line) + ": " + message) {}
 };
 
-struct PackedLibrary {
+struct TPackedLibrary {
     Bytes Dictionary;
     std::map<std::string, Bytes> Volumes;  // file name ("Lexoria.rdu", "2005.rdu") -> bytes
     std::vector<std::string> Availability; // file names in "Dzienniki Ustaw"
@@ -50,7 +50,7 @@ struct PackedLibrary {
     std::size_t Words = 0;
 };
 
-PackedLibrary Pack(const std::vector<SourceFile>& sources);
+TPackedLibrary Pack(const std::vector<TSourceFile>& sources);
 
 inline constexpr const char* MarkerText = "[*]";
 

@@ -13,7 +13,7 @@
 
 namespace lexoria {
 
-void TRVPrint::SetPrintSource(const RichView& doc, const TRVStyle& styles, const QPalette& palette)
+void TRVPrint::SetPrintSource(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette)
 {
     FDoc = &doc;
     FStyles = &styles;

@@ -22,7 +22,7 @@ public:
     static constexpr double MarginMM = 20.0;
 
     // The document and the style table are shared, not copied: they must outlive the layout.
-    void SetPrintSource(const RichView& doc, const TRVStyle& styles, const QPalette& palette);
+    void SetPrintSource(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette);
     // Lays the document out for the printer's page size; the page count.
     int PaginateForPrinter(const QPrinter& printer);
     int PagesCount() const { return int(FPages.size()); }
@@ -42,7 +42,7 @@ private:
     void DrawPage(QPainter& painter, int page) const;
     void CheckPage(int page) const;
 
-    const RichView* FDoc = nullptr;
+    const TRVDocument* FDoc = nullptr;
     const TRVStyle* FStyles = nullptr;
     QPalette FPalette;
     std::vector<TParagraphRange> FParas;

@@ -29,7 +29,7 @@ bool ReadOnly(const std::filesystem::path& file)
 
 } // namespace
 
-bool SaveAsHtml(const RichView& view, const TRVStyle& styles, const std::filesystem::path& fileName,
+bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::filesystem::path& fileName,
                 std::string_view title, std::string_view imagePrefix, bool overwriteImages,
                 const ColorResolver& colors)
 {
@@ -58,7 +58,7 @@ bool SaveAsHtml(const RichView& view, const TRVStyle& styles, const std::filesys
     return WriteAll(fileName, HtmlDocument(view, styles, title, colors, images));
 }
 
-bool SaveAsText(const RichView& view, const std::filesystem::path& fileName, int lineWidth)
+bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth)
 {
     return WriteAll(fileName, TextDocument(view, lineWidth));
 }

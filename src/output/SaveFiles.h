@@ -11,9 +11,9 @@ namespace lexoria {
 // Writes fileName and, beside it, one BMP per distinct picture named imagePrefix + n +
 // ".bmp" (n from 1; an existing file is replaced, a read-only one skipped). False when the
 // file could not be written.
-bool SaveAsHtml(const RichView& view, const TRVStyle& styles, const std::filesystem::path& fileName,
+bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::filesystem::path& fileName,
                 std::string_view title, std::string_view imagePrefix, bool overwriteImages,
                 const ColorResolver& colors);
-bool SaveAsText(const RichView& view, const std::filesystem::path& fileName, int lineWidth = TextLineWidth);
+bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth = TextLineWidth);
 
 } // namespace lexoria

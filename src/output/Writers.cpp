@@ -76,7 +76,7 @@ int HtmlFontSize(int points)
     return 7;
 }
 
-std::string HtmlDocument(const RichView& view, const TRVStyle& styles, std::string_view title,
+std::string HtmlDocument(const TRVDocument& view, const TRVStyle& styles, std::string_view title,
                          const ColorResolver& colors, const ImageNamer& images)
 {
     const TFontInfo& body = styles.TextStyles[BodyStyle];
@@ -92,7 +92,7 @@ std::string HtmlDocument(const RichView& view, const TRVStyle& styles, std::stri
     out += "</HEAD>";
     out += CRLF;
     out += "<BODY bgcolor=" + HtmlColor(styles.Color, colors) + CRLF;
-    out += "      leftmargin=" + std::to_string(ViewerLeftMargin) + ">" + CRLF;
+    out += "      leftmargin=" + std::to_string(ViewerMargin) + ">" + CRLF;
     out += FontTag(body, colors) + Tags(bodyFlags, nullptr, false) + CRLF;
 
     bool lineOpen = false;
@@ -133,7 +133,7 @@ std::string HtmlDocument(const RichView& view, const TRVStyle& styles, std::stri
     return out;
 }
 
-std::string TextDocument(const RichView& view, int lineWidth)
+std::string TextDocument(const TRVDocument& view, int lineWidth)
 {
     std::string out;
     for (const TRVItem& item : view.Items()) {
@@ -146,24 +146,6 @@ std::string TextDocument(const RichView& view, int lineWidth)
             if (pad > 0) out.append(std::size_t(pad), ' ');
         }
         out.append(text);
-    }
-    return out;
-}
-
-std::string SelectionText(const RichView& view, const TSelection& s)
-{
-    std::string out;
-    if (s.Empty() || view.ItemCount() == 0) return out;
-    const std::size_t last = std::min(s.EndItem, view.ItemCount() - 1);
-    for (std::size_t i = s.StartItem; i <= last; ++i) {
-        const TRVItem& item = view.Item(i);
-        if (item.Kind == ItemKind::Checkpoint) continue;
-        if (i > s.StartItem && item.StartsLine) out += CRLF;
-        if (item.Kind != ItemKind::Text) continue;
-        std::string_view text = view.TextOf(item);
-        const std::size_t from = i == s.StartItem ? std::min(s.StartOffset, text.size()) : 0;
-        const std::size_t to = i == s.EndItem ? std::min(s.EndOffset, text.size()) : text.size();
-        if (to > from) out.append(text.substr(from, to - from));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
 #include <stdexcept>
 
 namespace lexoria::Cp1250 {
@@ -16,6 +17,25 @@ QString ToQString(std::string_view cp1250)
     QStringDecoder decoder(CodePage);
     if (!decoder.isValid()) throw std::runtime_error("The windows-1250 code page is not available");
     return decoder.decode(QByteArrayView(cp1250.data(), qsizetype(cp1250.size())));
+}
+
+QString ToQStringPerByte(std::string_view cp1250)
+{
+    // The code page maps each byte to one character on its own: Qt's decoder gives the
+    // table once.
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            const QString c = ToQString(std::string_view(&byte, 1));
+            t[std::size_t(b)] = c.size() == 1 ? c[0].unicode() : char16_t(0xFFFD);
+        }
+        return t;
+    }();
+    QString text(qsizetype(cp1250.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (unsigned char b : cp1250) *out++ = QChar(table[b]);
+    return text;
 }
 
 std::string FromQString(const QString& text)

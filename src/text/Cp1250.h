@@ -10,6 +10,9 @@
 namespace lexoria::Cp1250 {
 
 QString ToQString(std::string_view cp1250);
+// As ToQString, with exactly one UTF-16 unit per byte (a byte the code page lacks becomes
+// U+FFFD), so that positions carry over unchanged; fast enough for every paragraph shown.
+QString ToQStringPerByte(std::string_view cp1250);
 std::string FromQString(const QString& text);
 std::string ToUtf8(std::string_view cp1250);
 std::string FromUtf8(std::string_view utf8);

@@ -1,15 +1,15 @@
 #include "ParagraphLayout.h"
 
+#include "Cp1250.h"
 #include "MarkerPicture.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStringDecoder>
 #include <QTextLine>
 
 namespace lexoria {
 
-std::vector<TParagraphRange> SplitParagraphs(const RichView& doc)
+std::vector<TParagraphRange> SplitParagraphs(const TRVDocument& doc)
 {
     std::vector<TParagraphRange> paras;
     bool hasContent = false;
@@ -58,11 +58,9 @@ QColor ResolveStyleColor(const QPalette& palette, TColor color)
     return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr));
 }
 
-std::unique_ptr<TParagraphLayout> LayOutParagraph(const RichView& doc, const TRVStyle& styles, const QPalette& palette,
+std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
                                                   const TParagraphRange& para, qreal width, qreal& height)
 {
-    // Windows-1250 has one character for every byte, so positions carry over unchanged.
-    static QStringDecoder decoder("windows-1250");
     auto layout = std::make_unique<TParagraphLayout>();
     std::string bytes;
     bytes.reserve(para.Chars);
@@ -89,9 +87,8 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const RichView& doc, const TRV
         }
         if (range.length) formats.push_back(range);
     }
-    QString text = decoder.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (text.size() != qsizetype(bytes.size())) text.resize(qsizetype(bytes.size()), QChar(0xFFFD));
-    layout->Text.setText(text);
+    // One character for every byte, so item starts are character positions too.
+    layout->Text.setText(Cp1250::ToQStringPerByte(bytes));
     layout->Text.setFont(StyleFont(styles, BodyStyle));
     layout->Text.setFormats(formats);
     QTextOption option;
@@ -111,7 +108,7 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const RichView& doc, const TRV
     return layout;
 }
 
-void DrawParagraphPictures(QPainter& painter, const RichView& doc, const TParagraphLayout& layout,
+void DrawParagraphPictures(QPainter& painter, const TRVDocument& doc, const TParagraphLayout& layout,
                            const TParagraphRange& para, QPointF origin, QColor background, int firstLine, int lastLine)
 {
     for (std::size_t i = para.FirstItem; i < para.EndItem; ++i) {

@@ -5,7 +5,7 @@
 // no-break space as wide as the picture.
 
 #include "RVStyle.h"
-#include "RichView.h"
+#include "RVDocument.h"
 
 #include <QPalette>
 #include <QTextLayout>
@@ -31,17 +31,17 @@ struct TParagraphLayout {
 
 // Checkpoints take no room: one before a paragraph's first item belongs to the paragraph
 // before it, one at the very start to the first paragraph.
-std::vector<TParagraphRange> SplitParagraphs(const RichView& doc);
+std::vector<TParagraphRange> SplitParagraphs(const TRVDocument& doc);
 
 QFont StyleFont(const TRVStyle& styles, int style);
 QColor ResolveStyleColor(const QPalette& palette, TColor color);
 
 // Lays the paragraph out in lines of the given width; height receives the total height.
-std::unique_ptr<TParagraphLayout> LayOutParagraph(const RichView& doc, const TRVStyle& styles, const QPalette& palette,
+std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
                                                   const TParagraphRange& para, qreal width, qreal& height);
 
 // Draws the marker pictures of the lines first..last of a laid-out paragraph at origin.
-void DrawParagraphPictures(QPainter& painter, const RichView& doc, const TParagraphLayout& layout,
+void DrawParagraphPictures(QPainter& painter, const TRVDocument& doc, const TParagraphLayout& layout,
                            const TParagraphRange& para, QPointF origin, QColor background, int firstLine = 0,
                            int lastLine = INT_MAX);
 

@@ -21,7 +21,10 @@ inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
 inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000Du);
 inline constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000Eu);
-inline constexpr TColor StartBackground = 15466477; // 0xEBFFED, a very pale green
+inline constexpr TColor StartBackground = 15466477; // 0xEBFFED, a very pale green: documents and lists
+
+// The room around a viewer's text, in pixels; a saved HTML page keeps the same left margin.
+inline constexpr int ViewerMargin = 5;
 
 inline bool IsSystemColor(TColor c) { return (static_cast<std::uint32_t>(c) >> 24) == 0xFF; }
 inline int RedOf(std::uint32_t bgr) { return bgr & 0xFF; }

@@ -10,7 +10,7 @@ bool IsHeadingKind(int k) { return k >= KindFirstHeading && k <= KindLastHeading
 
 class LineRenderer {
 public:
-    LineRenderer(RichView& view, TStringList& contents, TAktywne& aktywne)
+    LineRenderer(TRVDocument& view, TStringList& contents, TAktywne& aktywne)
         : FView(view), FContents(contents), FAktywne(aktywne) {}
 
     void Line(const TWiersz& line)
@@ -73,7 +73,7 @@ private:
         FContents.push_back(std::string(indent, ' ') + text);
     }
 
-    RichView& FView;
+    TRVDocument& FView;
     TStringList& FContents;
     TAktywne& FAktywne;
     bool FInHeading = false;
@@ -85,7 +85,7 @@ private:
 
 } // namespace
 
-void RenderLines(const TPlik& plik, RichView& view, TStringList& contents, TAktywne& aktywne,
+void RenderLines(const TPlik& plik, TRVDocument& view, TStringList& contents, TAktywne& aktywne,
                  const std::function<void(int percent)>& progress)
 {
     if (const TDecodedDocument* doc = plik.Document()) {

@@ -4,7 +4,7 @@
 // per listed heading, and the table of contents beside it.
 
 #include "Pliki.h"
-#include "RichView.h"
+#include "RVDocument.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,14 +19,10 @@ inline constexpr int MarkerImageIndex = 6;
 inline constexpr int MainImageList = 0;
 inline constexpr std::int32_t FirstMarkerJump = 1000;
 
-struct TRenderOutput {
-    TStringList Contents; // table-of-contents lines
-};
-
 // Lays out plik into view (which the caller has cleared and given FirstJumpNo 1000).
 // Every marker appends its ordinal within the document to aktywne. progress, when given,
 // is told each whole percentage of lines done as it changes.
-void RenderLines(const TPlik& plik, RichView& view, TStringList& contents, TAktywne& aktywne,
+void RenderLines(const TPlik& plik, TRVDocument& view, TStringList& contents, TAktywne& aktywne,
                  const std::function<void(int percent)>& progress = {});
 
 } // namespace lexoria

@@ -8,10 +8,10 @@ namespace {
 
 // Runs written compactly: text with *bold* and _italic_ marks, "|" for a paragraph end,
 // "U+XXXX" for a \u character.
-std::string Describe(const std::vector<RtfRun>& runs)
+std::string Describe(const std::vector<TRtfRun>& runs)
 {
     std::string out;
-    for (const RtfRun& r : runs) {
+    for (const TRtfRun& r : runs) {
         if (r.ParagraphEnd) {
             out += "|";
             continue;

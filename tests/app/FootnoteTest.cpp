@@ -58,7 +58,7 @@ TEST_F(Footnotes, TheThirdMarkerOpensTheThirdFootnoteWithItsReferencesAsLinks)
     CopyFootnoteLines(Window->FootnoteRanges()[0], 2, lines);
     std::string all;
     for (const auto& l : lines) all += l;
-    const RichView& doc = w->rvPrzypis()->Document();
+    const TRVDocument& doc = w->rvPrzypis()->Document();
     std::string shown;
     std::vector<std::int32_t> links;
     for (const TRVItem& item : doc.Items()) {

@@ -160,7 +160,7 @@ TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
     Click(0);
     Click(9);
     QFont chosen(QStringLiteral("DejaVu Serif"), 12);
-    Dlg->Font = FontChoice{chosen, QColor(0x11, 0x22, 0x33)};
+    Dlg->Font = TFontChoice{chosen, QColor(0x11, 0x22, 0x33)};
     Window->Czcionka1Click();
     const auto& styles = Window->StyleTable()->Style.TextStyles;
     EXPECT_EQ(styles[0].Size, 12);
@@ -174,7 +174,7 @@ TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
 
     chosen.setBold(true);
     chosen.setPointSize(24);
-    Dlg->Font = FontChoice{chosen, QColor(0, 0, 0)};
+    Dlg->Font = TFontChoice{chosen, QColor(0, 0, 0)};
     Window->Czcionka1Click();
     EXPECT_EQ(Dlg->Messages, std::vector<QString>{"Zostały wybrane opcje stylu czcionki, które nie zostaną uwzględnione"});
     EXPECT_EQ(styles[0].Size, 24);
@@ -198,11 +198,11 @@ TEST_F(MainWindow, SavingAppendsTheExtensionAndAsksBeforeReplacing)
     test::TempDir dir;
     Click(9);
     const QString base = QString::fromStdString((dir / "a.html").string());
-    Dlg->Save = SaveChoice{base, 1};
+    Dlg->Save = TSaveChoice{base, 1};
     Window->Zapisz1Click();
     EXPECT_TRUE(std::filesystem::exists(dir / "a.html.html"));
     EXPECT_TRUE(std::filesystem::exists(dir / "rvimg1.bmp"));
-    Dlg->Save = SaveChoice{QString::fromStdString((dir / "k").string()), 3};
+    Dlg->Save = TSaveChoice{QString::fromStdString((dir / "k").string()), 3};
     Window->Zapisz1Click();
     ASSERT_TRUE(std::filesystem::exists(dir / "k.txt"));
     std::filesystem::resize_file(dir / "k.txt", 0);

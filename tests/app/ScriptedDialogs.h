@@ -17,8 +17,8 @@ class ScriptedDialogs final : public Dialogs {
 public:
     std::vector<QString> Messages;
     std::deque<bool> OkCancelAnswers;
-    std::optional<FontChoice> Font;
-    std::optional<SaveChoice> Save;
+    std::optional<TFontChoice> Font;
+    std::optional<TSaveChoice> Save;
     bool Replace = true;
     QString LastQuestion;
 
@@ -30,9 +30,9 @@ public:
         if (!OkCancelAnswers.empty()) OkCancelAnswers.pop_front();
         return answer;
     }
-    std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice&) override { return Font; }
+    std::optional<TFontChoice> ChooseFont(QWidget*, const TFontChoice&) override { return Font; }
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return QColor(10, 20, 30); }
-    std::optional<SaveChoice> SaveFile(QWidget*, const QString&, int) override { return Save; }
+    std::optional<TSaveChoice> SaveFile(QWidget*, const QString&, int) override { return Save; }
     bool ConfirmReplace(QWidget*, const QString&) override { return Replace; }
     void Error(QWidget*, const QString& text) override { Messages.push_back("error: " + text); }
     std::function<void(QDialog&)> OnRun;

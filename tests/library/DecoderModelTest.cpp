@@ -24,7 +24,7 @@ struct ModelOutput {
 
 class Model {
 public:
-    Model(const BlockSpec& b, const std::vector<std::string>& dictionary, bool collect)
+    Model(const TBlockSpec& b, const std::vector<std::string>& dictionary, bool collect)
         : B(b), Dict(dictionary), Collect(collect)
     {
     }
@@ -203,7 +203,7 @@ private:
             }
     }
 
-    const BlockSpec& B;
+    const TBlockSpec& B;
     const std::vector<std::string>& Dict;
     const bool Collect;
     ModelOutput* Out = nullptr;
@@ -211,16 +211,16 @@ private:
     std::size_t Mark = 0;
     std::int64_t Gap = 0, Base = 0, LineMarks = 0;
     std::string Pending;
-    const BlockSpec::Entry* Entry = nullptr;
+    const TBlockSpec::Entry* Entry = nullptr;
     std::size_t SearchStart = 0, MarkerIndex = 0;
     std::int64_t MarkerCount = 0, FootnoteLineCount = 0;
 };
 
 // A consistent block whose details are left to chance.
-BlockSpec RandomBlock(std::mt19937& rng, std::size_t dictionarySize, std::uint8_t width)
+TBlockSpec RandomBlock(std::mt19937& rng, std::size_t dictionarySize, std::uint8_t width)
 {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    BlockSpec b;
+    TBlockSpec b;
     b.TitleLineByte = std::uint8_t(pick(0, 3));
     b.WordWidth = width;
     const int mainLines = pick(1, 30);
@@ -238,7 +238,7 @@ BlockSpec RandomBlock(std::mt19937& rng, std::size_t dictionarySize, std::uint8_
         mainTokens += tokens;
         words += tokens - (kind ? 1 : 0);
         if (pick(0, 3) == 0) {
-            BlockSpec::Entry e{std::uint16_t(l), {}};
+            TBlockSpec::Entry e{std::uint16_t(l), {}};
             for (int m = pick(1, 3); m > 0; --m) e.Positions.push_back(std::uint16_t(pick(0, tokens + 1)));
             std::sort(e.Positions.begin(), e.Positions.end());
             b.Przypisy.push_back(e);
@@ -311,7 +311,7 @@ TEST(DecoderModel, RandomBlocksDecodeAsTheStepsSay)
         const std::vector<std::string> dictionary = RandomDictionary(rng, s.DictionarySize);
         Library lib(std::vector<std::string>(dictionary.begin(), dictionary.end()));
         for (int round = 0; round < 60; ++round) {
-            const BlockSpec tables = RandomBlock(rng, s.DictionarySize, s.Width);
+            const TBlockSpec tables = RandomBlock(rng, s.DictionarySize, s.Width);
             const Bytes block = WriteBlock(tables);
             SCOPED_TRACE("width " + std::to_string(s.Width) + ", round " + std::to_string(round));
             for (bool collect : {true, false}) {

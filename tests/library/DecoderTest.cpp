@@ -135,7 +135,7 @@ TEST(Decoder, MarkerPositionsAreMetInOrderOnly)
     };
     for (const Case& c : {Case{{2, 1}, {{0, "a b "}, {4, ""}, {0, " c"}}},
                           Case{{5, 1}, {{0, "a b c"}}}}) {
-        BlockSpec s;
+        TBlockSpec s;
         s.LastMainToken = 2;
         s.ZnakiWWierszu = {0, 0};
         s.SlowaWWierszu = {3, 1};
@@ -179,7 +179,7 @@ TEST(Decoder, MarksOwnedByTheNextLineAreCarried)
     b.BeginLine();
     b.Word(1);
     b.EndLine();
-    BlockSpec s = b.Finish();
+    TBlockSpec s = b.Finish();
     s.ZnakiWWierszu[0] = 1;
     s.ZnakiWWierszu[1] = 1;
     Library lib({"word", "next"});
@@ -231,7 +231,7 @@ TEST(Decoder, WordWidthsReadLittleEndianNumbers)
     words[0x1234] = "dwa";
     words[0x10203] = "cztery";
     for (std::uint8_t width : {2, 3, 4}) {
-        BlockSpec s;
+        TBlockSpec s;
         s.LastMainToken = width == 2 ? 0 : 1;
         s.WordWidth = width;
         s.ZnakiWWierszu = {0, 0};
@@ -248,7 +248,7 @@ TEST(Decoder, WordWidthsReadLittleEndianNumbers)
 
 TEST(Decoder, NoPunctuationTableStartsWithGapCountZero)
 {
-    BlockSpec s;
+    TBlockSpec s;
     s.LastMainToken = 1;
     s.Znaki = {};
     s.ZnakiWWierszu = {0, 0};
@@ -327,23 +327,23 @@ TEST(Decoder, InconsistentBlocksNeverReadOutsideTheirTables)
     // describe and a word stream that runs dry end the pass.
     struct Case {
         const char* Name;
-        BlockSpec Block;
+        TBlockSpec Block;
         Runs FirstLine;
     };
-    BlockSpec pastDictionary;
+    TBlockSpec pastDictionary;
     pastDictionary.LastMainToken = 1;
     pastDictionary.ZnakiWWierszu = {0, 0};
     pastDictionary.SlowaWWierszu = {2, 0};
     pastDictionary.Words = {0, 200};
 
-    BlockSpec tooManyTokens = pastDictionary;
+    TBlockSpec tooManyTokens = pastDictionary;
     tooManyTokens.LastMainToken = 50;
 
-    BlockSpec tooFewWords = pastDictionary;
+    TBlockSpec tooFewWords = pastDictionary;
     tooFewWords.SlowaWWierszu = {3, 0};
     tooFewWords.LastMainToken = 2;
 
-    BlockSpec footnotesBeyondTable;
+    TBlockSpec footnotesBeyondTable;
     footnotesBeyondTable.LastMainToken = 0;
     footnotesBeyondTable.ZnakiWWierszu = {0, 0, 0, 0};
     footnotesBeyondTable.SlowaWWierszu = {1, 1, 1, 1};
@@ -372,7 +372,7 @@ TEST(Decoder, InconsistentBlocksNeverReadOutsideTheirTables)
 TEST(Decoder, AHeaderPromisingBillionsOfWordsDoesNotReserveForThem)
 {
     // Word width 0 reads no bytes, so a last word number near 2^32 fits any block.
-    BlockSpec s;
+    TBlockSpec s;
     s.LastMainToken = 1;
     s.WordWidth = 0;
     s.ZnakiWWierszu = {0, 0};
@@ -391,7 +391,7 @@ TEST(Decoder, ALineWithNoTokensEndsThePassInsteadOfRunningOn)
 {
     // Two billion tokens promised, words of width 0 (no bytes), and a second line of 0
     // tokens that no token count can ever reach.
-    BlockSpec s;
+    TBlockSpec s;
     s.LastMainToken = 0x7FFFFFF0;
     s.WordWidth = 0;
     s.ZnakiWWierszu = {0, 0, 0};

@@ -8,7 +8,7 @@ namespace {
 
 // Packs one code whose lines are given, then reads it back as the browser would.
 struct Packed {
-    PackedLibrary Library;
+    TPackedLibrary Library;
     TStringList Catalogue;
     TStringList Footnotes;
     std::vector<std::string> Lines; // runs joined, markers as "[*]"
@@ -16,9 +16,9 @@ struct Packed {
 };
 
 Packed PackAndRead(const std::vector<std::string>& body, const std::string& name = "Kodeks pracy",
-                   std::vector<SourceFile> more = {})
+                   std::vector<TSourceFile> more = {})
 {
-    SourceFile f{"test.txt", {"@name " + name}};
+    TSourceFile f{"test.txt", {"@name " + name}};
     f.Lines.insert(f.Lines.end(), body.begin(), body.end());
     more.insert(more.begin(), f);
     Packed p;

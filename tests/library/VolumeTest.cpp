@@ -41,7 +41,7 @@ protected:
 
 TEST_F(Volumes, TheCodesVolumeListsOneTitlePerRecord)
 {
-    std::vector<VolumeRecord> records;
+    std::vector<TVolumeRecord> records;
     for (std::uint16_t i = 0; i < 15; ++i) records.push_back({i, i, 0, OneWordBlock(i % 4)});
     records.push_back({13, 12, 0, OneWordBlock(0)});
     records.push_back({15, 15, 0, OneWordBlock(0)});

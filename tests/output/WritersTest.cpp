@@ -34,9 +34,9 @@ TEST(Writers, EscapingOfMarkupAndRunsOfSpaces)
     for (auto [points, n] : sizes) EXPECT_EQ(HtmlFontSize(points), n) << points;
 }
 
-RichView SmallDocument()
+TRVDocument SmallDocument()
 {
-    RichView v;
+    TRVDocument v;
     v.FirstJumpNo = 1000;
     v.AddCheckpoint("0");
     v.AppendCentredLine("Rozdzia\xB3 1 <A&B>", HeadingStyle);
@@ -72,7 +72,7 @@ TEST(Writers, BodyFlagsAreClosedAndReopenedAroundOtherStyles)
     TRVStyle styles = DocumentStyleTable();
     styles.TextStyles[0].Bold = true;
     styles.TextStyles[0].Underline = true;
-    RichView v;
+    TRVDocument v;
     v.AppendText("a", 0);
     v.AppendText("b", 3);
     const std::string html = HtmlDocument(v, styles, "T", Desktop, [](int, int) { return std::string(); });
@@ -85,7 +85,7 @@ TEST(Writers, BodyFlagsAreClosedAndReopenedAroundOtherStyles)
 
 TEST(Writers, TextFileCentresHeadingsAndStartsWithAnEmptyLine)
 {
-    RichView v;
+    TRVDocument v;
     v.AddCheckpoint("0");
     v.AppendCentredLine(std::string(25, 'x'), HeadingStyle);
     v.AppendTextNewLine(" ", 0);
@@ -101,7 +101,7 @@ TEST(Writers, TextFileCentresHeadingsAndStartsWithAnEmptyLine)
 
 TEST(Writers, ASelectionAcrossLinesCopiesWithCrLf)
 {
-    const RichView v = SmallDocument();
+    const TRVDocument v = SmallDocument();
     // From "Rozdział 1 <A&B>" offset 9 to "Art. 2." offset 4.
     EXPECT_EQ(SelectionText(v, {1, 9, 7, 4}), "1 <A&B>\r\n Art. 1.  Tekst  dalej.\r\n Art.");
     EXPECT_EQ(SelectionText(v, {3, 2, 3, 2}), "");
@@ -111,7 +111,7 @@ TEST(Writers, ASelectionAcrossLinesCopiesWithCrLf)
 TEST(SaveFiles, MarkersShareOnePictureAndAReadOnlyPictureIsSkipped)
 {
     test::TempDir dir;
-    const RichView v = SmallDocument();
+    const TRVDocument v = SmallDocument();
     const TRVStyle styles = DocumentStyleTable();
     ASSERT_TRUE(SaveAsHtml(v, styles, dir / "Kodeks.html", "Lexoria", "rvimg", true, Desktop));
     EXPECT_TRUE(std::filesystem::exists(dir / "rvimg1.bmp"));

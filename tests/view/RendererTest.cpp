@@ -10,7 +10,7 @@ namespace {
 
 // Items written compactly: "T0:text" (style 0), "C2:text" (centred, style 2), "+" a text
 // item continuing the line, "H" a hotspot, "K0" a checkpoint.
-std::vector<std::string> Describe(const RichView& v)
+std::vector<std::string> Describe(const TRVDocument& v)
 {
     std::vector<std::string> out;
     for (const TRVItem& item : v.Items()) {
@@ -27,7 +27,7 @@ std::vector<std::string> Describe(const RichView& v)
 }
 
 struct Rendered {
-    RichView View;
+    TRVDocument View;
     TStringList Contents;
     TAktywne Aktywne;
 };
@@ -103,7 +103,7 @@ TEST(Renderer, AHeadingWithTextAfterItsMarkerGivesTwoEntriesAndOneCheckpoint)
 TEST(Renderer, ALineWithoutElementsLaysOutNothingAndProgressCountsEveryLine)
 {
     std::vector<int> progress;
-    RichView v;
+    TRVDocument v;
     TStringList contents;
     TAktywne aktywne;
     RenderLines(MakePlik({{}, {}, {{0, "a"}}, {}}), v, contents, aktywne, [&](int p) { progress.push_back(p); });
@@ -113,7 +113,7 @@ TEST(Renderer, ALineWithoutElementsLaysOutNothingAndProgressCountsEveryLine)
 
 TEST(RichViewModel, TextIsSplitAtLineBreaks)
 {
-    RichView v;
+    TRVDocument v;
     v.AppendText("", 0);
     v.AppendText("a\r\nb\nc", 0);
     v.AppendTextNewLine("", 0);

@@ -32,7 +32,7 @@ struct TRVItem {
 };
 static_assert(sizeof(TRVItem) == 16);
 
-class RichView {
+class TRVDocument {
 public:
     // Viewer operations.
     void ClearDocument();

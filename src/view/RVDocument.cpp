@@ -1,4 +1,4 @@
-#include "RichView.h"
+#include "RVDocument.h"
 
 namespace lexoria {
 
@@ -21,7 +21,7 @@ void ForEachPiece(std::string_view text, F piece)
 
 } // namespace
 
-void RichView::ClearDocument()
+void TRVDocument::ClearDocument()
 {
     FItems.clear();
     FText.clear();
@@ -30,7 +30,7 @@ void RichView::ClearDocument()
     FHasContent = false;
 }
 
-void RichView::AddText(std::string_view text, int style, bool startsLine, bool centred)
+void TRVDocument::AddText(std::string_view text, int style, bool startsLine, bool centred)
 {
     TRVItem item;
     item.Kind = ItemKind::Text;
@@ -45,7 +45,7 @@ void RichView::AddText(std::string_view text, int style, bool startsLine, bool c
     FItems.push_back(item);
 }
 
-void RichView::AppendText(std::string_view text, int style)
+void TRVDocument::AppendText(std::string_view text, int style)
 {
     if (text.empty()) return;
     ForEachPiece(text, [&](std::string_view piece, std::size_t index) {
@@ -54,16 +54,16 @@ void RichView::AppendText(std::string_view text, int style)
     });
 }
 
-void RichView::AppendRun(std::string_view text, int style) { AddText(text, style, false, false); }
+void TRVDocument::AppendRun(std::string_view text, int style) { AddText(text, style, false, false); }
 
-void RichView::AppendTextNewLine(std::string_view text, int style)
+void TRVDocument::AppendTextNewLine(std::string_view text, int style)
 {
     ForEachPiece(text, [&](std::string_view piece, std::size_t) { AddText(piece, style, true, false); });
 }
 
-void RichView::AppendCentredLine(std::string_view text, int style) { AddText(text, style, true, true); }
+void TRVDocument::AppendCentredLine(std::string_view text, int style) { AddText(text, style, true, true); }
 
-void RichView::AppendHotspot(int imageIndex, int imageList, bool fromNewLine)
+void TRVDocument::AppendHotspot(int imageIndex, int imageList, bool fromNewLine)
 {
     TRVItem item;
     item.Kind = ItemKind::Hotspot;
@@ -74,7 +74,7 @@ void RichView::AppendHotspot(int imageIndex, int imageList, bool fromNewLine)
     FItems.push_back(item);
 }
 
-int RichView::AddCheckpoint(std::string_view)
+int TRVDocument::AddCheckpoint(std::string_view)
 {
     TRVItem item;
     item.Kind = ItemKind::Checkpoint;

@@ -3,7 +3,7 @@
 #include "DataFolder.h"
 #include "Pliki.h"
 #include "Renderer.h"
-#include "RichViewWidget.h"
+#include "TRichView.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,0 +1,310 @@
+#include "TRichView.h"
+
+#include "Cp1250.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace lexoria {
+
+namespace {
+constexpr int MeasureSliceMs = 8;
+} // namespace
+
+TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    FOwnStyles = std::make_unique<TRVStyleTable>(DocumentStyleTable());
+    viewport()->setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    verticalScrollBar()->setSingleStep(ScrollUnit);
+    FMeasureTimer.setInterval(0);
+    connect(&FMeasureTimer, &QTimer::timeout, this, &TRichView::MeasureSome);
+    SetStyleTable(FOwnStyles.get());
+}
+
+TRichView::~TRichView() = default;
+
+void TRichView::SetStyleTable(TRVStyleTable* table)
+{
+    if (FStyles) disconnect(FStyles, nullptr, this, nullptr);
+    FStyles = table ? table : FOwnStyles.get();
+    connect(FStyles, &TRVStyleTable::changed, this, &TRichView::Relayout);
+    Relayout();
+}
+
+// ---- Document and layout -------------------------------------------------------------------
+
+void TRichView::ClearDocument()
+{
+    FDoc.ClearDocument();
+    FLayout.Clear();
+    FAnchor = FCaret = {};
+    FMeasureTimer.stop();
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void TRichView::FormatDocument()
+{
+    FLayout.Rebuild();
+    Relayout();
+}
+
+int TRichView::LayoutWidth() const { return DocumentLayout::LayoutWidthFor(viewport()->width()); }
+
+void TRichView::Relayout()
+{
+    FLayout.SetStyles(&FStyles->Style, palette());
+    FLayout.Relayout(viewport()->width());
+    UpdateScrollBar();
+    viewport()->update();
+    if (!FLayout.FullyMeasured()) FMeasureTimer.start();
+}
+
+void TRichView::MeasureAll()
+{
+    FLayout.MeasureAll();
+    FMeasureTimer.stop();
+    UpdateScrollBar();
+}
+
+// Background measuring, a slice at a time, keeping the paragraph at the top of the window
+// where it is while heights above it change from estimates to real ones.
+void TRichView::MeasureSome()
+{
+    const int y = ScrollY();
+    const std::size_t anchor = FLayout.ParagraphAt(y);
+    const int offset = FLayout.Empty() ? 0 : y - FLayout.Top(anchor);
+    if (!FLayout.MeasureSome(MeasureSliceMs)) FMeasureTimer.stop();
+    if (FLayout.TopsChanged() && !FLayout.Empty()) {
+        const QSignalBlocker block(verticalScrollBar());
+        UpdateScrollBar();
+        verticalScrollBar()->setValue(FLayout.Top(anchor) + offset);
+        viewport()->update();
+    }
+}
+
+void TRichView::UpdateScrollBar()
+{
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, std::max(0, DocumentHeight() - viewport()->height()));
+    bar->setPageStep(std::max(1, viewport()->height()));
+    bar->setSingleStep(ScrollUnit);
+}
+
+int TRichView::ScrollY() const { return verticalScrollBar()->value(); }
+
+// ---- Positions -----------------------------------------------------------------------------
+
+int TRichView::CheckpointY(int n) { return FLayout.CheckpointY(n); }
+
+void TRichView::ScrollToY(int y)
+{
+    int target = std::max(0, y / ScrollUnit * ScrollUnit);
+    if (target > DocumentHeight() - viewport()->height()) MeasureAll(); // the end must be exact
+    UpdateScrollBar();
+    target = std::min(target, verticalScrollBar()->maximum());
+    verticalScrollBar()->setValue(target);
+    viewport()->update();
+}
+
+bool TRichView::HitTest(const QPoint& viewportPos, Position& pos, int* link)
+{
+    return FLayout.HitTest(QPoint(viewportPos.x(), ScrollY() + viewportPos.y()), pos, link);
+}
+
+int TRichView::LinkAt(const QPoint& viewportPos)
+{
+    Position pos;
+    int link = -1;
+    HitTest(viewportPos, pos, &link);
+    return link;
+}
+
+// ---- Selection -----------------------------------------------------------------------------
+
+TSelection TRichView::CurrentSelection() const
+{
+    Position a = FAnchor, b = FCaret;
+    if (b < a) std::swap(a, b);
+    return {a.Item, a.Offset, b.Item, b.Offset};
+}
+
+std::string TRichView::SelectedText() const { return SelectionText(FDoc, CurrentSelection()); }
+
+void TRichView::SelectAllText()
+{
+    if (FDoc.ItemCount() == 0) return;
+    FAnchor = {0, 0};
+    FCaret = {FDoc.ItemCount() - 1, FLayout.ItemLength(FDoc.ItemCount() - 1)};
+    viewport()->update();
+}
+
+void TRichView::CopySelectionAsText()
+{
+    if (!HasSelection()) return;
+    QApplication::clipboard()->setText(Cp1250::ToQString(SelectedText()));
+}
+
+// ---- Events --------------------------------------------------------------------------------
+
+void TRichView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), ResolveColor(FStyles->Style.Color));
+    if (FLayout.Empty()) return;
+    const int y0 = ScrollY();
+    const int bottom = y0 + viewport()->height();
+    const TSelection sel = CurrentSelection();
+    QTextCharFormat selected;
+    selected.setBackground(ResolveColor(FStyles->Style.SelColor));
+    selected.setForeground(ResolveColor(FStyles->Style.SelTextColor));
+    const QRgb background = ResolveColor(FStyles->Style.Color).rgb();
+    for (std::size_t p = FLayout.ParagraphAt(y0); p < FLayout.ParagraphCount() && FLayout.Top(p) < bottom; ++p) {
+        TParagraphLayout& layout = FLayout.LayoutOf(p);
+        const QPointF origin(Margin, FLayout.Top(p) - y0);
+        QList<QTextLayout::FormatRange> selections;
+        if (!sel.Empty()) {
+            const std::uint32_t from = FLayout.CharOf(p, layout, {sel.StartItem, sel.StartOffset});
+            const std::uint32_t to = FLayout.CharOf(p, layout, {sel.EndItem, sel.EndOffset});
+            if (to > from) selections.push_back({int(from), int(to - from), selected});
+        }
+        layout.Text.draw(&painter, origin, selections);
+        DrawParagraphPictures(painter, FDoc, layout, FLayout.Range(p), origin, QColor::fromRgb(background));
+    }
+    if (FLayout.TopsChanged()) {
+        // Real heights replaced estimates while painting: the scroll range follows.
+        UpdateScrollBar();
+        viewport()->update();
+    }
+}
+
+void TRichView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (LayoutWidth() != FLayout.Width())
+        Relayout();
+    else
+        UpdateScrollBar();
+}
+
+// System colours of the style table come from the palette.
+void TRichView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) Relayout();
+}
+
+void TRichView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void TRichView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    Position pos;
+    int link = -1;
+    if (!HitTest(event->position().toPoint(), pos, &link)) return;
+    FAnchor = FCaret = pos;
+    FSelecting = true;
+    FPressedLink = link;
+    viewport()->update();
+}
+
+void TRichView::mouseMoveEvent(QMouseEvent* event)
+{
+    Position pos;
+    int link = -1;
+    HitTest(event->position().toPoint(), pos, &link);
+    if (FSelecting && (event->buttons() & Qt::LeftButton)) {
+        if (!(pos == FCaret)) {
+            FCaret = pos;
+            viewport()->update();
+        }
+    }
+    if (link != FHoverLink) {
+        FHoverLink = link;
+        viewport()->setCursor(link >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        emit LinkHover(link);
+    }
+}
+
+void TRichView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    FSelecting = false;
+    const int link = LinkAt(event->position().toPoint());
+    const int pressed = FPressedLink;
+    FPressedLink = -1;
+    if (pressed >= 0 && link == pressed) emit Jump(link);
+}
+
+void TRichView::leaveEvent(QEvent* event)
+{
+    QAbstractScrollArea::leaveEvent(event);
+    if (FHoverLink >= 0) {
+        FHoverLink = -1;
+        viewport()->setCursor(Qt::ArrowCursor);
+        emit LinkHover(-1);
+    }
+}
+
+void TRichView::keyPressEvent(QKeyEvent* event)
+{
+    QScrollBar* bar = verticalScrollBar();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    if (shift && FDoc.ItemCount() > 0 &&
+        (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right || event->key() == Qt::Key_Up ||
+         event->key() == Qt::Key_Down)) {
+        if (!HasSelection() && FAnchor == FCaret && FCaret.Item == 0 && FCaret.Offset == 0) {
+            // No selection yet: it starts at the first item shown.
+            Position start;
+            HitTest(QPoint(Margin, 0), start, nullptr);
+            FAnchor = FCaret = start;
+        }
+        Position& c = FCaret;
+        const auto length = [this](std::size_t item) { return FLayout.ItemLength(item); };
+        if (event->key() == Qt::Key_Right) {
+            if (c.Offset < length(c.Item))
+                ++c.Offset;
+            else if (c.Item + 1 < FDoc.ItemCount())
+                c = {c.Item + 1, std::min<std::size_t>(1, length(c.Item + 1))};
+        } else if (event->key() == Qt::Key_Left) {
+            if (c.Offset > 0)
+                --c.Offset;
+            else if (c.Item > 0)
+                c = {c.Item - 1, length(c.Item - 1) ? length(c.Item - 1) - 1 : 0};
+        } else {
+            // Straight up or down from the caret, past the line of its item.
+            const QRect caret = FLayout.CaretRect(c);
+            const int y = (event->key() == Qt::Key_Up ? caret.top() - 2 : caret.bottom() + 2) - ScrollY();
+            Position moved;
+            if (HitTest(QPoint(caret.x(), y), moved, nullptr)) c = moved;
+        }
+        viewport()->update();
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Up: bar->setValue(bar->value() - ScrollUnit); break;
+    case Qt::Key_Down: bar->setValue(bar->value() + ScrollUnit); break;
+    case Qt::Key_PageUp: bar->setValue(bar->value() - bar->pageStep()); break;
+    case Qt::Key_PageDown: bar->setValue(bar->value() + bar->pageStep()); break;
+    case Qt::Key_Home: bar->setValue(0); break;
+    case Qt::Key_End:
+        MeasureAll();
+        bar->setValue(bar->maximum());
+        break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+}
+
+void TRichView::contextMenuEvent(QContextMenuEvent* event) { emit PopupRequested(event->globalPos()); }
+
+} // namespace lexoria

@@ -1,0 +1,109 @@
+#pragma once
+// The document viewer: shows a TRVDocument model with the shared style table. Where things
+// lie is the document layout's business (DocumentLayout.h): each paragraph is laid out only
+// when it is needed, so the first screen is painted without waiting for the rest of the
+// document, whose heights are measured in the background. The widget scrolls, paints,
+// selects and handles input through that layout. Positions that the program relies on
+// (checkpoints) are always computed from real layout, never from estimates.
+
+#include "DocumentLayout.h"
+#include "RVDocument.h"
+#include "RVStyle.h"
+#include "Selection.h"
+
+#include <QAbstractScrollArea>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+
+namespace lexoria {
+
+// The style table shared by all document viewers; a change re-lays out every viewer.
+class TRVStyleTable : public QObject {
+    Q_OBJECT
+public:
+    explicit TRVStyleTable(TRVStyle style, QObject* parent = nullptr) : QObject(parent), Style(std::move(style)) {}
+    TRVStyle Style;
+    void NotifyChanged() { emit changed(); }
+signals:
+    void changed();
+};
+
+class TRichView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TRichView(QWidget* parent = nullptr);
+    ~TRichView() override;
+
+    void SetStyleTable(TRVStyleTable* table);
+    TRVStyleTable* StyleTable() const { return FStyles; }
+    TRVDocument& Document() { return FDoc; }
+    const TRVDocument& Document() const { return FDoc; }
+
+    // Viewer operations.
+    void ClearDocument();
+    void FormatDocument();
+    int CheckpointY(int n);
+    void ScrollToY(int y);
+    void SelectAllText();
+    void CopySelectionAsText();
+    bool HasSelection() const { return !CurrentSelection().Empty(); }
+    TSelection CurrentSelection() const;
+    std::string SelectedText() const;
+
+    static constexpr int Margin = DocumentLayout::Margin;
+    static constexpr int ScrollUnit = 10;
+    int ScrollY() const;
+    // The document's height as far as it is known (exact once every paragraph is measured).
+    int DocumentHeight() const { return FLayout.DocumentHeight(); }
+    bool FullyMeasured() const { return FLayout.FullyMeasured(); }
+    // Lays out every paragraph now (tests and printing need final positions).
+    void MeasureAll();
+    // Where item `item` (its first character) is drawn, in document coordinates.
+    QRect ItemRect(std::size_t item) { return FLayout.ItemRect(item); }
+    DocumentLayout& Layout() { return FLayout; }
+
+    // Resolves a style-table colour for this widget (system colours from the palette).
+    QColor ResolveColor(TColor color) const { return ResolveStyleColor(palette(), color); }
+
+signals:
+    void Jump(int number);
+    void LinkHover(int number); // -1 when the mouse leaves a link
+    void PopupRequested(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    using Position = TTextPosition;
+
+    int LayoutWidth() const;
+    void MeasureSome();
+    void UpdateScrollBar();
+    // The position under a point of the viewport; link receives the link there, or -1.
+    bool HitTest(const QPoint& viewportPos, Position& pos, int* link);
+    int LinkAt(const QPoint& viewportPos);
+    void Relayout();
+
+    TRVDocument FDoc;
+    DocumentLayout FLayout{FDoc};
+    TRVStyleTable* FStyles = nullptr;
+    std::unique_ptr<TRVStyleTable> FOwnStyles;
+    QTimer FMeasureTimer;
+    Position FAnchor, FCaret;
+    bool FSelecting = false;
+    int FPressedLink = -1;
+    int FHoverLink = -1;
+};
+
+} // namespace lexoria
