@@ -24,6 +24,8 @@ public:
     void Run(QDialog&) override {}
 };
 
+QListWidget* CodeList(TfLexoria& window) { return window.findChild<QListWidget*>("clbSpisKodeksow"); }
+
 void BM_StartUp(benchmark::State& state)
 {
     auto dialogs = std::make_shared<NoDialogs>();
@@ -31,7 +33,7 @@ void BM_StartUp(benchmark::State& state)
         TfLexoria window(LEXORIA_PROGRAM_DIR, dialogs);
         window.show();
         QApplication::processEvents();
-        if (window.CodeList()->count() != 15) state.SkipWithError("the code list is not filled");
+        if (CodeList(window)->count() != 15) state.SkipWithError("the code list is not filled");
         QImage screen(window.size(), QImage::Format_RGB32);
         window.render(&screen);
     }
@@ -46,12 +48,12 @@ void BM_OpenKodeksCywilny(benchmark::State& state)
     QApplication::processEvents();
     QImage screen(window.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        window.CodeList()->setCurrentRow(0); // as a click on the first code
+        CodeList(window)->setCurrentRow(0); // as a click on the first code
         window.render(&screen);
         state.PauseTiming();
         window.CloseActiveDocument();
         QTest::qWait(20);
-        window.CodeList()->setCurrentRow(-1);
+        CodeList(window)->setCurrentRow(-1);
         state.ResumeTiming();
     }
 }

@@ -40,8 +40,6 @@ namespace lexoria {
 
 namespace {
 
-const QColor PaleGreen(0xED, 0xFF, 0xEB);
-
 // The name a document is loaded under: the file-name part of a journal file's path, less
 // ".txt"; a code title as it is.
 std::string LoadName(const std::string& name)
@@ -52,8 +50,6 @@ std::string LoadName(const std::string& name)
     if (s.size() >= 4 && s.compare(s.size() - 4, 4, ".txt") == 0) s.resize(s.size() - 4);
     return s;
 }
-
-TColor ToTColor(const QColor& c) { return TColor(c.red() | c.green() << 8 | c.blue() << 16); }
 
 } // namespace
 
@@ -96,18 +92,21 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     auto* split = new QSplitter(Qt::Horizontal, central); // sPodzialka
     FLeftPanel = new QSplitter(Qt::Vertical, split);      // Panel1 with sPodzialPion
     FCodeList = new TUserListBox(FLeftPanel);
+    FCodeList->setObjectName(QStringLiteral("clbSpisKodeksow"));
     FCodeList->setToolTip(QStringLiteral("Lista kodeksów"));
     FCodeList->setStatusTip(QStringLiteral("Lista kodeksów"));
     FContentsList = new TUserListBox(FLeftPanel);
+    FContentsList->setObjectName(QStringLiteral("lbSpisTresci"));
     FContentsList->setToolTip(QStringLiteral("Spis treści"));
     FContentsList->setStatusTip(QStringLiteral("Spis treści"));
     for (QListWidget* list : {FCodeList, FContentsList}) {
         QPalette pal = list->palette();
-        pal.setColor(QPalette::Base, PaleGreen);
+        pal.setColor(QPalette::Base, ResolveStyleColor(pal, StartBackground));
         list->setPalette(pal);
     }
     FLeftPanel->setSizes({201, 400});
     FField = new QWidget(split);
+    FField->setObjectName(QStringLiteral("pPole"));
     split->addWidget(FLeftPanel);
     split->addWidget(FField);
     split->setSizes({260, 780});
@@ -117,17 +116,20 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     // The start panel, centred in the document area: the picture, the name, and the makers'
     // logos with their web addresses at its bottom corners.
     FStartPanel = new QWidget(FField);
+    FStartPanel->setObjectName(QStringLiteral("pLexoria"));
     FStartPanel->resize(553, 521);
     auto* picture = new QSvgWidget(QStringLiteral(":/icons/lexoria.svg"), FStartPanel);
     picture->setGeometry(146, 40, 260, 260);
     FStartPicture = picture;
     ProgramNameLabel(FStartPanel, 59, QRect(126, 330, 300, 80));
     FBrakmorLink = new TLinkLabel(QStringLiteral("brakmor.pl"), BrakmorPage(), FStartPanel);
+    FBrakmorLink->setObjectName(QStringLiteral("lBrakmorpl"));
     FBrakmorLink->setGeometry(0, 500, 100, 18);
     FBrakmorLink->setAlignment(Qt::AlignCenter);
     auto* brakmorLogo = new TLogo(QStringLiteral(":/icons/brakmor.svg"), QSize(74, 74), FBrakmorLink, FStartPanel);
     brakmorLogo->move(13, 420);
     FQuadrelisLink = new TLinkLabel(QStringLiteral("quadrelis.pl"), QuadrelisPage(), FStartPanel);
+    FQuadrelisLink->setObjectName(QStringLiteral("lQuadrelispl"));
     FQuadrelisLink->setGeometry(453, 500, 100, 18);
     FQuadrelisLink->setAlignment(Qt::AlignCenter);
     auto* quadrelisLogo = new TLogo(QStringLiteral(":/icons/quadrelis.svg"), QSize(66, 73), FQuadrelisLink, FStartPanel);
@@ -176,19 +178,24 @@ TfLexoria::~TfLexoria()
 
 void TfLexoria::BuildToolbar()
 {
-    FToolbarPanel = new QWidget(this); // pNarzedzia
+    FToolbarPanel = new QWidget(this);
+    FToolbarPanel->setObjectName(QStringLiteral("pNarzedzia"));
     auto* row = new QHBoxLayout(FToolbarPanel);
     row->setContentsMargins(0, 0, 0, 0);
-    FToolbar = new QToolBar(FToolbarPanel); // tbNarzedzia
+    FToolbar = new QToolBar(FToolbarPanel);
+    FToolbar->setObjectName(QStringLiteral("tbNarzedzia"));
     FToolbar->setIconSize(QSize(32, 32));
     FToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     FToolbar->setMovable(false);
     row->addWidget(FToolbar, 1);
-    auto* progress = new QWidget(FToolbarPanel); // pPostep
+    auto* progress = new QWidget(FToolbarPanel);
+    progress->setObjectName(QStringLiteral("pPostep"));
     progress->setFixedWidth(271);
     auto* progressRow = new QHBoxLayout(progress);
     FProgressLabel = new QLabel(QStringLiteral("Wczytywanie:"), progress);
+    FProgressLabel->setObjectName(QStringLiteral("lWczytywanie"));
     FProgressBar = new QProgressBar(progress);
+    FProgressBar->setObjectName(QStringLiteral("gWczytywanie"));
     FProgressBar->setFixedSize(195, 22);
     FProgressBar->setTextVisible(false);
     FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { background: aqua; border: 1px solid gray; }"
@@ -229,6 +236,7 @@ void TfLexoria::BuildMenus()
     action(view, QStringLiteral("Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
     action(view, QStringLiteral("Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
     FLargeButtons = action(view, QStringLiteral("Duże wyłączniki"), {}, &TfLexoria::Duzewylczniki1Click);
+    FLargeButtons->setObjectName(QStringLiteral("Duzewylczniki1"));
     view->addSeparator();
     action(view, QStringLiteral("Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
     view->addSeparator();
@@ -281,6 +289,7 @@ void TfLexoria::BuildMenus()
     FTabsMenu->addAction(QStringLiteral("Zamknij"), this, &TfLexoria::CloseActiveDocument);
     FTabsMenu->addSeparator();
     FLargeButtonsTab = FTabsMenu->addAction(QStringLiteral("Duże wyłączniki"), this, &TfLexoria::Duzewylczniki1Click);
+    FLargeButtonsTab->setObjectName(QStringLiteral("Duzewylczniki2"));
 }
 
 // ---- Start -----------------------------------------------------------------------------------
@@ -302,17 +311,13 @@ void TfLexoria::showEvent(QShowEvent* event)
 
 void TfLexoria::ResolveDataFolder()
 {
-    FDataFolder = FProgramFolder / DataFolderName / "";
+    FDataFolder = lexoria::ResolveDataFolder(*FPliki, FProgramFolder, FCatalogueList);
     LoadCatalogue();
-    if (FCatalogue.empty()) {
-        FDataFolder = ParentFolder(FProgramFolder) / DataFolderName / "";
-        LoadCatalogue();
-    }
 }
 
+// Fills the code list from the catalogue that resolving the data folder read.
 void TfLexoria::LoadCatalogue()
 {
-    FPliki->LoadDocument(FDataFolder, "Kodeks cywilny", FMainLines, FFootnoteLines, FPlik, LineMode::Collect, BlockRead::CatalogueOnly, FCatalogueList);
     FUpdatingList = true;
     for (const std::string& title : FCatalogueList) {
         auto* item = new QListWidgetItem(Cp1250::ToQString(title), FCodeList);
@@ -353,6 +358,7 @@ TRichView* TfLexoria::ActiveViewer() const
 void TfLexoria::CreateTabs()
 {
     FTabs = new TPageExtControl(FField);
+    FTabs->setObjectName(QStringLiteral("pcTablica"));
     FTabs->setGeometry(FField->rect());
     FTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FTabs->tabBar(), &QWidget::customContextMenuRequested, this,
@@ -374,10 +380,9 @@ void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
 {
     if (!FTabs) CreateTabs();
     if (!ActivateIfOpen(name)) return;
-    FDocumentTitles.push_back(name);
-    FDocumentPaths.push_back(name);
-    auto* page = new QWidget;
     ++FDocumentCounter;
+    AddDocumentEntry(name, fromCodeList ? FCodeList->currentRow() : FDocumentCounter + 11);
+    auto* page = new QWidget;
     page->setObjectName(QStringLiteral("ts_plik%1").arg(FDocumentCounter));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -390,16 +395,13 @@ void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
     UpdateCaption();
     connect(viewer, &TRichView::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
     try {
-        RenderDocument(name, viewer, fromCodeList);
+        RenderDocument(name, viewer);
         // The viewer's events, attached only once it has been laid out.
         connect(viewer, &TRichView::Jump, this, &TfLexoria::rvTekstJump);
         connect(viewer, &TRichView::LinkHover, this, &TfLexoria::rvTekstRVMouseMove);
     } catch (...) {
-        // The document could not be read at all: no tab stands for it, so that the
-        // per-document lists keep one element per tab.
-        FDocumentTitles.pop_back();
-        FDocumentPaths.pop_back();
-        if (FFootnoteRanges.size() > FDocuments.size()) FFootnoteRanges.pop_back();
+        // The document could not be read at all: neither a tab nor entries stand for it.
+        RemoveDocumentEntry(FDocuments.size() - 1);
         FTabs->DestroyActivePage();
         UpdateCaption();
         FProgressLabel->hide();
@@ -439,7 +441,29 @@ void TfLexoria::ShowProgress(const QString& caption, int maximum)
     FProgressLabel->parentWidget()->repaint();
 }
 
-void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer, bool fromCodeList)
+// The per-document lists hold one element per tab, in tab order. These two are the only
+// places that add or remove their elements, so that they cannot drift apart.
+void TfLexoria::AddDocumentEntry(const std::string& name, std::int32_t codeIndex)
+{
+    FDocumentTitles.push_back(name);
+    FDocumentPaths.push_back(name);
+    FFootnoteRanges.emplace_back();
+    FDocuments.emplace_back();
+    FDocuments.back().CodeIndex = codeIndex;
+}
+
+void TfLexoria::RemoveDocumentEntry(std::size_t index)
+{
+    if (index >= FDocuments.size()) return;
+    const auto at = std::ptrdiff_t(index);
+    FDocumentTitles.erase(FDocumentTitles.begin() + at);
+    FDocumentPaths.erase(FDocumentPaths.begin() + at);
+    FFootnoteRanges.erase(FFootnoteRanges.begin() + at);
+    FDocuments.erase(FDocuments.begin() + at);
+}
+
+// Loads a document into the viewer of the newest tab, whose entries it fills.
+void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer)
 {
     FMainLines.clear();
     viewer->ClearDocument();
@@ -447,20 +471,18 @@ void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer, bool 
     FPlik = TPlik();
     FFootnoteLines.clear();
     FPliki->LoadDocument(FDataFolder, LoadName(name), FMainLines, FFootnoteLines, FPlik, LineMode::Collect, BlockRead::Block, FCatalogueList);
-    FFootnoteRanges.push_back(BuildFootnoteRanges(FFootnoteLines));
+    FFootnoteRanges.back() = BuildFootnoteRanges(FFootnoteLines);
 
     ShowProgress(QStringLiteral("Wczytywanie"), 100);
     ShowContents(nullptr);
-    TDocumentEntry entry;
+    TDocumentEntry& entry = FDocuments.back();
     RenderLines(FPlik, viewer->Document(), entry.Contents, FAktywne, [this](int percent) {
         FProgressBar->setValue(percent);
         FProgressBar->repaint();
     });
     viewer->FormatDocument();
     viewer->viewport()->update();
-    entry.CodeIndex = fromCodeList ? FCodeList->currentRow() : FDocumentCounter + 11;
-    FDocuments.push_back(entry);
-    ShowContents(&FDocuments.back().Contents);
+    ShowContents(&entry.Contents);
     tZegar.start();
 }
 
@@ -532,13 +554,7 @@ void TfLexoria::CloseDocument(int index, bool keepSheet)
         any |= slot.Window != nullptr;
     }
     if (!any) FFootnoteWindows.clear();
-    const std::size_t active = std::size_t(FTabs->currentIndex());
-    if (active < FDocuments.size()) {
-        FDocumentTitles.erase(FDocumentTitles.begin() + std::ptrdiff_t(active));
-        FDocumentPaths.erase(FDocumentPaths.begin() + std::ptrdiff_t(active));
-        FFootnoteRanges.erase(FFootnoteRanges.begin() + std::ptrdiff_t(active));
-        FDocuments.erase(FDocuments.begin() + std::ptrdiff_t(active));
-    }
+    RemoveDocumentEntry(std::size_t(FTabs->currentIndex()));
     if (!keepSheet) FTabs->DestroyActivePage();
     UpdateCaption();
     tOdswiezTablica.start();
@@ -632,8 +648,7 @@ void TfLexoria::Drukuj1Click()
     FPrint.SetPrintSource(viewer->Document(), FStyles->Style, viewer->palette());
     FPrint.PaginateForPrinter(*printer);
     FPrintPreview->SetPageImage(FPrint.RenderPageImage(1));
-    FPrintPreview->FCurrentPage = 1;
-    FPrintPreview->FPageCount = FPrint.PagesCount();
+    FPrintPreview->SetPages(FPrint.PagesCount(), 1);
     FPrintPreview->setResult(QDialog::Rejected);
     FDialogs->Run(*FPrintPreview);
     if (FPrintPreview->result() != QDialog::Accepted) return;
@@ -644,7 +659,7 @@ void TfLexoria::Drukuj1Click()
         FPrint.PrintAllPages(*printer, QStringLiteral("Drukowanie:") + title + QStringLiteral(" "));
         break;
     case TfrmPrint::Range::Current: {
-        const int page = FPrintPreview->FCurrentPage;
+        const int page = FPrintPreview->CurrentPage();
         FPrint.PrintPageRange(*printer, page, page, QStringLiteral("Drukowanie:%1 strony %2 ").arg(title).arg(page));
         break;
     }
@@ -659,7 +674,7 @@ void TfLexoria::Drukuj1Click()
 void TfLexoria::StronaWydruku()
 {
     if (FPrint.PagesCount() == 0) return;
-    FPrintPreview->SetPageImage(FPrint.RenderPageImage(FPrintPreview->FCurrentPage));
+    FPrintPreview->SetPageImage(FPrint.RenderPageImage(FPrintPreview->CurrentPage()));
 }
 
 // ---- Footnotes and journals ----------------------------------------------------------------
@@ -804,7 +819,7 @@ void TfLexoria::Zapisz1Click()
     if (type == 3) {
         SaveAsText(viewer->Document(), path, TextLineWidth);
     } else {
-        const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(ToTColor(viewer->ResolveColor(c))); };
+        const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(StyleColorOf(viewer->ResolveColor(c))); };
         SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors);
     }
 }
@@ -851,7 +866,7 @@ void TfLexoria::Czcionka1Click()
         for (TFontInfo& style : table.TextStyles) {
             style.FontName = f.family().toStdString();
             style.Size = int(std::clamp(std::nearbyint(style.Size * r), 1.0, 1000.0));
-            style.Color = ToTColor(chosen->Color);
+            style.Color = StyleColorOf(chosen->Color);
         }
     }
     if (!FTabs || FTabs->count() == 0) return;
@@ -871,7 +886,7 @@ void TfLexoria::Kolorta1Click()
 {
     const QColor current = ResolveStyleColor(palette(), FStyles->Style.Color);
     if (const auto chosen = FDialogs->ChooseColor(this, current)) {
-        FStyles->Style.Color = ToTColor(*chosen);
+        FStyles->Style.Color = StyleColorOf(*chosen);
         if (TRichView* viewer = ActiveViewer()) viewer->viewport()->update();
     }
     FCodeList->update();

@@ -106,7 +106,6 @@ public:
     // Printing.
     void Drukuj1Click();
     void StronaWydruku();
-    TfrmPrint* PrintPreview() const { return FPrintPreview; }
     // Where print jobs go: the default printer, or nothing when there is none. Tests put a
     // PDF file in its place.
     std::function<std::unique_ptr<QPrinter>()> PrinterFactory;
@@ -118,27 +117,13 @@ public:
     void ZamknijPrzypis();
     const std::vector<TFootnoteWindowSlot>& FootnoteWindows() const { return FFootnoteWindows; }
 
-    // What tests and other windows look at.
+    // The bookkeeping that no window shows, for tests: where the data folder was found, and
+    // the per-document lists (one element per tab, in tab order).
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
-    TPageExtControl* Tabs() const { return FTabs; }
-    TUserListBox* CodeList() const { return FCodeList; }
-    TUserListBox* ContentsList() const { return FContentsList; }
-    TRichView* ActiveViewer() const;
-    int DocumentCounter() const { return FDocumentCounter; }
     const TStringList& DocumentTitles() const { return FDocumentTitles; }
     const TStringList& DocumentPaths() const { return FDocumentPaths; }
     const std::vector<TDocumentEntry>& Documents() const { return FDocuments; }
     const std::vector<AZapisPrzypisu>& FootnoteRanges() const { return FFootnoteRanges; }
-    const TAktywne& Aktywne() const { return FAktywne; }
-    TRVStyleTable* StyleTable() const { return FStyles; }
-    QProgressBar* ProgressBar() const { return FProgressBar; }
-    QWidget* ToolbarPanel() const { return FToolbarPanel; }
-    QToolBar* Toolbar() const { return FToolbar; }
-    QAction* LargeButtonsAction() const { return FLargeButtons; }
-    QAction* LargeButtonsTabAction() const { return FLargeButtonsTab; }
-    TLinkLabel* StartBrakmorLabel() const { return FBrakmorLink; }
-    TLinkLabel* StartQuadrelisLabel() const { return FQuadrelisLink; }
-    QWidget* StartPanel() const { return FStartPanel; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -146,9 +131,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TRichView* ActiveViewer() const;
     void BuildMenus();
     void BuildToolbar();
-    void RenderDocument(const std::string& name, TRichView* viewer, bool fromCodeList);
+    void AddDocumentEntry(const std::string& name, std::int32_t codeIndex);
+    void RemoveDocumentEntry(std::size_t index);
+    void RenderDocument(const std::string& name, TRichView* viewer);
     void ShowContents(const TStringList* contents);
     void ShowProgress(const QString& caption, int maximum);
     void CreateTabs();

@@ -18,8 +18,15 @@ class TfrmPrint : public QDialog {
 public:
     explicit TfrmPrint(QWidget* mainWindow);
 
-    int FPageCount = 0;
-    int FCurrentPage = 1;
+    // The document's page count and the page shown (from 1); the caption follows when the
+    // preview is shown or paged.
+    void SetPages(int pageCount, int currentPage)
+    {
+        FPageCount = pageCount;
+        FCurrentPage = currentPage;
+    }
+    int PageCount() const { return FPageCount; }
+    int CurrentPage() const { return FCurrentPage; }
 
     void UpdatePageCaption();
     void SetPageImage(const QImage& image);
@@ -46,6 +53,9 @@ protected:
 
 private:
     void Centre();
+
+    int FPageCount = 0;
+    int FCurrentPage = 1;
     void SetRangeEnabled(bool enabled);
 
     QWidget* FMainWindow;

@@ -35,6 +35,7 @@ std::vector<TParagraphRange> SplitParagraphs(const TRVDocument& doc);
 
 QFont StyleFont(const TRVStyle& styles, int style);
 QColor ResolveStyleColor(const QPalette& palette, TColor color);
+inline TColor StyleColorOf(const QColor& c) { return TColor(c.red() | c.green() << 8 | c.blue() << 16); }
 
 // Lays the paragraph out in lines of the given width; height receives the total height.
 std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        Window->CodeList()->setCurrentRow(0); // Kodeks cywilny
+        CodeList()->setCurrentRow(0); // Kodeks cywilny
         ASSERT_EQ(Window->Documents().size(), 1u);
     }
 
@@ -35,7 +35,7 @@ protected:
     // The footnote (1-based) whose lines mention text.
     int FootnoteCiting(const std::string& text) const
     {
-        const AZapisPrzypisu& record = Window->FootnoteRanges()[std::size_t(Window->Tabs()->currentIndex())];
+        const AZapisPrzypisu& record = Window->FootnoteRanges()[std::size_t(Tabs()->currentIndex())];
         for (std::size_t f = 0; f < record.Ranges.size(); ++f) {
             TStringList lines;
             CopyFootnoteLines(record, std::int32_t(f), lines);
@@ -93,18 +93,18 @@ TEST_F(Footnotes, AJournalThatTheLibraryHasOpensAsANewTab)
     EXPECT_TRUE(w->JournalRequested());
     QApplication::processEvents(); // the posted request
     EXPECT_FALSE(w->JournalRequested());
-    ASSERT_EQ(Window->Tabs()->count(), 2);
-    EXPECT_EQ(Window->Tabs()->currentIndex(), 1);
-    EXPECT_TRUE(Window->Tabs()->tabText(1).endsWith("Dz.U.1990.55.321.txt"));
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_TRUE(Tabs()->tabText(1).endsWith("Dz.U.1990.55.321.txt"));
     EXPECT_EQ(Window->Documents()[1].CodeIndex, 2 + 11);
     EXPECT_FALSE(w->isVisible()) << "hidden with its document";
-    Window->Tabs()->setCurrentIndex(0); // the user goes back
+    Tabs()->setCurrentIndex(0); // the user goes back
     EXPECT_TRUE(w->isVisible());
     // Asking again for a journal that is open only brings its tab forward.
     w->rvPrzypisJump(int(link));
     QApplication::processEvents();
-    EXPECT_EQ(Window->Tabs()->count(), 2);
-    EXPECT_EQ(Window->Tabs()->currentIndex(), 1);
+    EXPECT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Tabs()->currentIndex(), 1);
 }
 
 TEST_F(Footnotes, AMissingJournalOffersThePageAndCancelDoesNothing)
@@ -122,7 +122,7 @@ TEST_F(Footnotes, AMissingJournalOffersThePageAndCancelDoesNothing)
     EXPECT_EQ(Dlg->LastQuestion, "Wadomość o: Dz.U.1996.139.646|Nie ma dziennika: \r\nDz.U.1996.139.646\r\n"
                                  "- w bibliotece Dzienników Ustaw.\r\nCzy chcesz sprawdzić na naszej stronie,\r\n"
                                  "czy jest już dostępny?");
-    EXPECT_EQ(Window->Tabs()->count(), 1);
+    EXPECT_EQ(Tabs()->count(), 1);
     EXPECT_FALSE(w->JournalRequested());
     Dlg->LastQuestion.clear();
     QCoreApplication::postEvent(Window.get(), new QEvent(JournalRequestedEvent));
@@ -151,7 +151,7 @@ TEST_F(Footnotes, ClosingADocumentFreesExactlyItsWindows)
 {
     Window->rvTekstJump(1000);
     QPointer<TfPrzypis> ofCivil = LastWindow();
-    Window->CodeList()->setCurrentRow(9); // Kodeks pracy
+    CodeList()->setCurrentRow(9); // Kodeks pracy
     Window->rvTekstJump(1000);
     QPointer<TfPrzypis> ofLabour = LastWindow();
     EXPECT_FALSE(ofCivil->isVisible());

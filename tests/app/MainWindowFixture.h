@@ -2,9 +2,15 @@
 // The main window over the built sample library, shown offscreen, its dialogs scripted.
 
 #include "Okienko.h"
+#include "OLexoria.h"
+#include "WebLinks.h"
+#include "PrintFrm.h"
 #include "ScriptedDialogs.h"
 
+#include <QAction>
+#include <QProgressBar>
 #include <QTest>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +28,47 @@ protected:
     }
     // What a test sets on the window before it is shown.
     virtual void Prepare(TfLexoria&) {}
+
+    // The window's parts, found as a user finds them: by what they are and their names.
+    template <class T>
+    T* Part(const char* name) const
+    {
+        return Window->findChild<T*>(QString::fromLatin1(name));
+    }
+    TPageExtControl* Tabs() const { return Part<TPageExtControl>("pcTablica"); }
+    TUserListBox* CodeList() const { return Part<TUserListBox>("clbSpisKodeksow"); }
+    TUserListBox* ContentsList() const { return Part<TUserListBox>("lbSpisTresci"); }
+    QProgressBar* ProgressBar() const { return Part<QProgressBar>("gWczytywanie"); }
+    QWidget* ToolbarPanel() const { return Part<QWidget>("pNarzedzia"); }
+    QToolBar* Toolbar() const { return Part<QToolBar>("tbNarzedzia"); }
+    QAction* LargeButtonsAction() const { return Part<QAction>("Duzewylczniki1"); }
+    QAction* LargeButtonsTabAction() const { return Part<QAction>("Duzewylczniki2"); }
+    TLinkLabel* StartQuadrelisLabel() const { return Part<TLinkLabel>("lQuadrelispl"); }
+    QWidget* StartPanel() const { return Part<QWidget>("pLexoria"); }
+    TfrmPrint* PrintPreview() const { return Window->findChild<TfrmPrint*>(); }
+    // The viewer of the tab shown.
+    TRichView* ActiveViewer() const
+    {
+        TPageExtControl* tabs = Tabs();
+        QWidget* page = tabs ? tabs->currentWidget() : nullptr;
+        return page ? page->findChild<TRichView*>() : nullptr;
+    }
+    // The table of contents as shown.
+    QStringList ContentsTexts() const
+    {
+        QStringList texts;
+        for (int i = 0; i < ContentsList()->count(); ++i) texts << ContentsList()->item(i)->text();
+        return texts;
+    }
+    // How many documents were opened so far, as the newest page's name ("ts_plikN") says.
+    int DocumentCounter() const
+    {
+        int n = 0;
+        if (TPageExtControl* tabs = Tabs())
+            for (int i = 0; i < tabs->count(); ++i)
+                n = std::max(n, tabs->widget(i)->objectName().mid(7).toInt());
+        return n;
+    }
 
     std::shared_ptr<ScriptedDialogs> Dlg;
     std::unique_ptr<TfLexoria> Window;

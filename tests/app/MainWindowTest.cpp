@@ -47,73 +47,75 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        ASSERT_EQ(Window->CodeList()->count(), 15);
+        ASSERT_EQ(CodeList()->count(), 15);
     }
 
-    void Click(int row) { Window->CodeList()->setCurrentRow(row); }
+    void Click(int row) { CodeList()->setCurrentRow(row); }
     void Settle() { QTest::qWait(150); }
-    QString Title(int row) const { return Window->CodeList()->item(row)->text(); }
-    bool Checked(int row) const { return Window->CodeList()->item(row)->checkState() == Qt::Checked; }
-    int ActiveTab() const { return Window->Tabs()->currentIndex(); }
+    QString Title(int row) const { return CodeList()->item(row)->text(); }
+    bool Checked(int row) const { return CodeList()->item(row)->checkState() == Qt::Checked; }
+    int ActiveTab() const { return Tabs()->currentIndex(); }
 };
 
 TEST_F(MainWindow, OpeningFromTheListAndReactivatingAnOpenCode)
 {
     Click(0);
-    ASSERT_NE(Window->Tabs(), nullptr);
-    EXPECT_EQ(Window->Tabs()->count(), 1);
+    ASSERT_NE(Tabs(), nullptr);
+    EXPECT_EQ(Tabs()->count(), 1);
     EXPECT_TRUE(Checked(0));
     EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks cywilny");
-    EXPECT_GT(Window->ContentsList()->count(), 5);
+    EXPECT_GT(ContentsList()->count(), 5);
     EXPECT_EQ(Window->Documents()[0].CodeIndex, 0);
+    const QStringList civilContents = ContentsTexts();
 
     // Focus arriving in the list opens nothing by itself.
-    Window->CodeList()->setFocus(Qt::OtherFocusReason);
-    EXPECT_EQ(Window->Tabs()->count(), 1);
+    CodeList()->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(Tabs()->count(), 1);
     // Checking another code's box opens it too.
     Click(9);
-    Window->CodeList()->item(9)->setCheckState(Qt::Checked);
-    EXPECT_EQ(Window->Tabs()->count(), 2);
+    CodeList()->item(9)->setCheckState(Qt::Checked);
+    EXPECT_EQ(Tabs()->count(), 2);
+    ASSERT_NE(ContentsTexts(), civilContents) << "the two codes' contents tell them apart";
 
     Click(0);
-    EXPECT_EQ(Window->Tabs()->count(), 2) << "no second tab";
-    EXPECT_EQ(Window->DocumentCounter(), 2);
+    EXPECT_EQ(Tabs()->count(), 2) << "no second tab";
+    EXPECT_EQ(DocumentCounter(), 2);
     EXPECT_EQ(ActiveTab(), 0);
-    EXPECT_EQ(Window->ContentsList()->item(0)->text().trimmed(), Window->ContentsList()->item(0)->text().trimmed());
+    EXPECT_EQ(ContentsTexts(), civilContents) << "the table of contents follows the re-activated code";
     EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks cywilny");
     Settle();
-    EXPECT_TRUE(Window->ProgressBar()->isHidden()) << "the progress display goes 100 ms after loading";
+    EXPECT_TRUE(ProgressBar()->isHidden()) << "the progress display goes 100 ms after loading";
 }
 
 TEST_F(MainWindow, ClosingTheMiddleOfThreeKeepsListsAndTabsInStep)
 {
     for (int row : {0, 3, 9}) Click(row);
-    Window->Tabs()->setCurrentIndex(1); // the user switches to the middle tab
+    Tabs()->setCurrentIndex(1); // the user switches to the middle tab
     EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks karny");
     Window->CloseActiveDocument();
     Settle();
-    ASSERT_EQ(Window->Tabs()->count(), 2);
+    ASSERT_EQ(Tabs()->count(), 2);
     EXPECT_EQ(Window->DocumentTitles(), (TStringList{"Kodeks cywilny", "Kodeks pracy"}));
     EXPECT_EQ(Window->DocumentPaths().size(), 2u);
     EXPECT_EQ(Window->Documents().size(), 2u);
     EXPECT_EQ(Window->FootnoteRanges().size(), 2u);
     EXPECT_EQ(ActiveTab(), 1) << "the neighbour took the closed tab's place";
-    EXPECT_EQ(Window->Tabs()->tabText(1), "Kodeks pracy");
+    EXPECT_EQ(Tabs()->tabText(1), "Kodeks pracy");
     EXPECT_TRUE(Checked(0));
     EXPECT_FALSE(Checked(3));
     EXPECT_TRUE(Checked(9));
-    EXPECT_EQ(Window->CodeList()->currentRow(), 9);
+    EXPECT_EQ(CodeList()->currentRow(), 9);
 }
 
 TEST_F(MainWindow, ClosingTheLastDocumentWithItsCloseButton)
 {
     Click(12);
-    Window->Tabs()->PressCloseButton();
+    Tabs()->PressCloseButton();
     Settle();
-    EXPECT_FALSE(Window->Tabs()->isVisible());
-    EXPECT_EQ(Window->Tabs()->count(), 0);
+    EXPECT_FALSE(Tabs()->isVisible());
+    EXPECT_EQ(Tabs()->count(), 0);
     EXPECT_FALSE(Checked(12));
-    EXPECT_EQ(Window->ContentsList()->count(), 0);
+    EXPECT_EQ(ContentsList()->count(), 0);
     EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks wykrocze\u0144") << "the caption still names it";
     Window->CloseActiveDocument();
     ASSERT_FALSE(Dlg->Messages.empty());
@@ -124,15 +126,15 @@ TEST_F(MainWindow, UncheckingAsksAndCancelKeepsTheDocument)
 {
     Click(6);
     Dlg->OkCancelAnswers = {false};
-    Window->CodeList()->item(6)->setCheckState(Qt::Unchecked);
+    CodeList()->item(6)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(Dlg->LastQuestion, "Próba zamknięcia|Czy na pewno zamknąć: \r\nKodeks postępowania cywilnego?");
-    EXPECT_EQ(Window->Tabs()->count(), 1);
+    EXPECT_EQ(Tabs()->count(), 1);
     EXPECT_FALSE(Checked(6)) << "unchecked until the next refresh";
     Dlg->OkCancelAnswers = {true};
-    Window->CodeList()->item(6)->setCheckState(Qt::Checked);
-    Window->CodeList()->item(6)->setCheckState(Qt::Unchecked);
+    CodeList()->item(6)->setCheckState(Qt::Checked);
+    CodeList()->item(6)->setCheckState(Qt::Unchecked);
     Settle();
-    EXPECT_EQ(Window->Tabs()->count(), 0);
+    EXPECT_EQ(Tabs()->count(), 0);
 }
 
 TEST_F(MainWindow, TheLastCodeNeverGetsItsMarkBackFromARefresh)
@@ -147,10 +149,10 @@ TEST_F(MainWindow, TheLastCodeNeverGetsItsMarkBackFromARefresh)
 TEST_F(MainWindow, TheTableOfContentsScrollsToItsHeading)
 {
     Click(0);
-    TRichView* viewer = Window->ActiveViewer();
+    TRichView* viewer = ActiveViewer();
     ASSERT_NE(viewer, nullptr);
-    ASSERT_GT(Window->ContentsList()->count(), 12);
-    Window->ContentsList()->setCurrentRow(12);
+    ASSERT_GT(ContentsList()->count(), 12);
+    ContentsList()->setCurrentRow(12);
     const int y = viewer->CheckpointY(12);
     EXPECT_EQ(viewer->ScrollY(), std::min(y / TRichView::ScrollUnit * TRichView::ScrollUnit, viewer->verticalScrollBar()->maximum()));
 }
@@ -162,7 +164,7 @@ TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
     QFont chosen(QStringLiteral("DejaVu Serif"), 12);
     Dlg->Font = TFontChoice{chosen, QColor(0x11, 0x22, 0x33)};
     Window->Czcionka1Click();
-    const auto& styles = Window->StyleTable()->Style.TextStyles;
+    const auto& styles = ActiveViewer()->StyleTable()->Style.TextStyles;
     EXPECT_EQ(styles[0].Size, 12);
     EXPECT_EQ(styles[2].Size, 14);
     EXPECT_EQ(styles[3].Size, 9);
@@ -184,13 +186,13 @@ TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
 TEST_F(MainWindow, TheCloseButtonCaptionsAfterTwoClicks)
 {
     Window->Duzewylczniki1Click();
-    EXPECT_EQ(Window->LargeButtonsAction()->text(), "Małe wyłączniki");
+    EXPECT_EQ(LargeButtonsAction()->text(), "Małe wyłączniki");
     Click(1);
-    EXPECT_FALSE(Window->Tabs()->SmallCloseBtn()) << "a tab control made later takes the setting";
+    EXPECT_FALSE(Tabs()->SmallCloseBtn()) << "a tab control made later takes the setting";
     Window->Duzewylczniki1Click();
-    EXPECT_EQ(Window->LargeButtonsAction()->text(), "Duże wyłączniki");
-    EXPECT_EQ(Window->LargeButtonsTabAction()->text(), "Duże wyłączniki");
-    EXPECT_TRUE(Window->Tabs()->SmallCloseBtn());
+    EXPECT_EQ(LargeButtonsAction()->text(), "Duże wyłączniki");
+    EXPECT_EQ(LargeButtonsTabAction()->text(), "Duże wyłączniki");
+    EXPECT_TRUE(Tabs()->SmallCloseBtn());
 }
 
 TEST_F(MainWindow, SavingAppendsTheExtensionAndAsksBeforeReplacing)
@@ -225,12 +227,12 @@ TEST_F(MainWindow, CopyWithNothingSelectedLeavesTheClipboard)
 TEST_F(MainWindow, ButtonStylesSizeTheToolbarPanel)
 {
     Window->eksty1Click();
-    const int textOnly = Window->ToolbarPanel()->height();
+    const int textOnly = ToolbarPanel()->height();
     Window->Ikony1Click();
-    EXPECT_EQ(Window->Toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
-    EXPECT_GT(Window->ToolbarPanel()->height(), textOnly);
+    EXPECT_EQ(Toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    EXPECT_GT(ToolbarPanel()->height(), textOnly);
     Window->Ikonyiteksty1Click();
-    EXPECT_EQ(Window->Toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    EXPECT_EQ(Toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
 }
 
 TEST_F(MainWindow, TheAboutBoxLinksTurnRedAndGreenAgain)
@@ -252,10 +254,10 @@ TEST_F(MainWindow, TheAboutBoxLinksTurnRedAndGreenAgain)
     Window->OLexoria1Click();
     EXPECT_TRUE(shown);
     // The start panel's links follow the same rule.
-    MoveOver(Window->StartQuadrelisLabel());
-    EXPECT_TRUE(Window->StartQuadrelisLabel()->IsRed());
-    MoveOver(Window->StartPanel());
-    EXPECT_FALSE(Window->StartQuadrelisLabel()->IsRed());
+    MoveOver(StartQuadrelisLabel());
+    EXPECT_TRUE(StartQuadrelisLabel()->IsRed());
+    MoveOver(StartPanel());
+    EXPECT_FALSE(StartQuadrelisLabel()->IsRed());
 }
 
 TEST_F(MainWindow, TheLicenceWindowShowsTheTextWithItsLinks)
@@ -300,7 +302,7 @@ TEST(MainWindowStart, TheDataFolderIsFoundBesideTheParentFolder)
     TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR) / "elsewhere" / "", dlg);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_EQ(window.CodeList()->count(), 15);
+    EXPECT_EQ(window.findChild<QListWidget*>("clbSpisKodeksow")->count(), 15);
     EXPECT_EQ(window.DataFolder(), std::filesystem::path(LEXORIA_PROGRAM_DIR) / "Lexoria" / "");
 }
 

@@ -71,22 +71,20 @@ TEST(PrintPreview, CaptionsPagingAndTheRange)
     for (const Caption& c : {Caption{1, 1, "Podgląd wydruku: 1 strona z 1 strony"},
                              Caption{1, 2, "Podgląd wydruku: 1 strona z 2 stron"},
                              Caption{2, 14, "Podgląd wydruku: 2 strona z 14 stron"}}) {
-        preview.FCurrentPage = c.Current;
-        preview.FPageCount = c.Count;
+        preview.SetPages(c.Count, c.Current);
         preview.UpdatePageCaption();
         EXPECT_EQ(preview.windowTitle(), c.Text);
     }
 
-    preview.FPageCount = 2;
-    preview.FCurrentPage = 1;
+    preview.SetPages(2, 1);
     preview.bPoprzedniaClick();
     preview.bNastepnaClick();
     preview.bNastepnaClick();
     QApplication::processEvents();
-    EXPECT_EQ(preview.FCurrentPage, 2);
+    EXPECT_EQ(preview.CurrentPage(), 2);
     EXPECT_EQ(main.Requests, 1) << "nothing is posted at either end";
 
-    preview.FPageCount = 9;
+    preview.SetPages(9, preview.CurrentPage());
     preview.show();
     EXPECT_FALSE(preview.udOd()->isEnabled());
     preview.rbZZakresu()->click();
@@ -123,9 +121,9 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        Window->CodeList()->setCurrentRow(0); // Kodeks cywilny, the longest sample code
+        CodeList()->setCurrentRow(0); // Kodeks cywilny, the longest sample code
     }
-    void TearDown() override { Window->PrintPreview()->hide(); }
+    void TearDown() override { PrintPreview()->hide(); }
 
     test::TempDir Dir;
     std::filesystem::path Pdf = Dir / "out.pdf";
@@ -136,7 +134,7 @@ TEST_F(Printing, ARangeOfPagesPrintsUnderItsJobTitle)
     int pages = 0;
     Dlg->OnRun = [&](QDialog& dialog) {
         auto& preview = dynamic_cast<TfrmPrint&>(dialog);
-        pages = preview.FPageCount;
+        pages = preview.PageCount();
         preview.rbZZakresu()->click();
         preview.udDo()->setValue(5);
         preview.udOd()->setValue(2);

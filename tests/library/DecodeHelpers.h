@@ -3,21 +3,13 @@
 #include "Errors.h"
 #include "Fixtures.h"
 #include "Pliki.h"
+#include "PlikBuilder.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
 namespace lexoria::test {
-
-using Runs = std::vector<std::pair<int, std::string>>;
-
-inline Runs RunsOf(const TWiersz& line)
-{
-    Runs r;
-    for (TTekst t : line) r.emplace_back(t.Kind, std::string(t.Text));
-    return r;
-}
 
 // Everything one decoding produced.
 struct Decoded {

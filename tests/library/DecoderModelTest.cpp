@@ -17,7 +17,7 @@ namespace lexoria::test {
 namespace {
 
 struct ModelOutput {
-    std::vector<Runs> Lines;
+    std::vector<RunList> Lines;
     TStringList Main;
     TStringList Footnotes;
 };
@@ -317,7 +317,7 @@ TEST(DecoderModel, RandomBlocksDecodeAsTheStepsSay)
             for (bool collect : {true, false}) {
                 const ModelOutput want = Model(tables, dictionary, collect).Run();
                 Decoded got = lib.Decode(block, collect);
-                std::vector<Runs> lines;
+                std::vector<RunList> lines;
                 for (TWiersz line : got.Plik) lines.push_back(RunsOf(line));
                 if (collect) {
                     ASSERT_EQ(lines, want.Lines);

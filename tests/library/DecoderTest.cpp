@@ -13,7 +13,7 @@ TEST(Decoder, ExampleBlockInCollectMode)
     Library lib(ExampleWords());
     Decoded d = lib.Decode(ExampleBlock());
     ASSERT_EQ(d.Plik.size(), 1u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{2, "Art"}, {0, MainText}, {4, ""}, {0, ""}}));
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{2, "Art"}, {0, MainText}, {4, ""}, {0, ""}}));
     EXPECT_EQ(d.Footnotes, (TStringList{"", "(1)  Dz.U. Nr 12, poz. 345."}));
     EXPECT_TRUE(d.Main.empty());
     EXPECT_TRUE(d.Messages.empty());
@@ -83,7 +83,7 @@ TEST_P(PunctuationCase, Spacing)
     Library lib(dict);
     Decoded d = lib.Decode(WriteBlock(b.Finish()));
     ASSERT_EQ(d.Plik.size(), 1u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, c.Expected}}));
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, c.Expected}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoder, PunctuationCase, ::testing::Values(
@@ -118,7 +118,7 @@ TEST(Decoder, MarkersBeforeAWordAndAtTheLineEnd)
     const Bytes block = WriteBlock(b.Finish());
     Decoded d = lib.Decode(block);
     ASSERT_EQ(d.Plik.size(), 1u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, "a "}, {4, ""}, {0, " b c."}, {4, ""}, {0, ""}}));
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, "a "}, {4, ""}, {0, " b c."}, {4, ""}, {0, ""}}));
     EXPECT_EQ(d.Footnotes, (TStringList{"", "(1)  uwaga", "", "(2)  uwaga"}));
     Decoded t = lib.Decode(block, false);
     EXPECT_EQ(t.Main, (TStringList{"a (1) b c. (2)"}));
@@ -131,7 +131,7 @@ TEST(Decoder, MarkerPositionsAreMetInOrderOnly)
     // positions after it in that line give no marker either.
     struct Case {
         std::vector<std::uint16_t> Positions;
-        Runs Expected;
+        RunList Expected;
     };
     for (const Case& c : {Case{{2, 1}, {{0, "a b "}, {4, ""}, {0, " c"}}},
                           Case{{5, 1}, {{0, "a b c"}}}}) {
@@ -163,8 +163,8 @@ TEST(Decoder, CarryMovesAnOpeningMarkToTheNextLine)
     Library lib({"word", "next"});
     Decoded d = lib.Decode(WriteBlock(b.Finish()));
     ASSERT_EQ(d.Plik.size(), 2u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, "word "}}));
-    EXPECT_EQ(RunsOf(d.Plik[1]), (Runs{{0, "(next"}}));
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, "word "}}));
+    EXPECT_EQ(RunsOf(d.Plik[1]), (RunList{{0, "(next"}}));
 }
 
 TEST(Decoder, MarksOwnedByTheNextLineAreCarried)
@@ -185,8 +185,8 @@ TEST(Decoder, MarksOwnedByTheNextLineAreCarried)
     Library lib({"word", "next"});
     Decoded d = lib.Decode(WriteBlock(s));
     ASSERT_EQ(d.Plik.size(), 2u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, "word;"}}));
-    EXPECT_EQ(RunsOf(d.Plik[1]), (Runs{{0, "(next"}}));
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, "word;"}}));
+    EXPECT_EQ(RunsOf(d.Plik[1]), (RunList{{0, "(next"}}));
 }
 
 TEST(Decoder, APrefixDropsTheCarriedText)
@@ -202,7 +202,7 @@ TEST(Decoder, APrefixDropsTheCarriedText)
     Library lib({"word", "IV"});
     Decoded d = lib.Decode(WriteBlock(b.Finish()));
     ASSERT_EQ(d.Plik.size(), 2u);
-    EXPECT_EQ(RunsOf(d.Plik[1]), (Runs{{19, "ROZDZIA\xA3"}, {0, " IV"}}));
+    EXPECT_EQ(RunsOf(d.Plik[1]), (RunList{{19, "ROZDZIA\xA3"}, {0, " IV"}}));
 }
 
 TEST(Decoder, TitleLineValueDecidesWhichLinesGetAnEmptyMainLine)
@@ -241,7 +241,7 @@ TEST(Decoder, WordWidthsReadLittleEndianNumbers)
         Library lib(words);
         Decoded d = lib.Decode(WriteBlock(s));
         ASSERT_EQ(d.Plik.size(), 1u);
-        EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, width == 2 ? "dwa" : "dwa cztery"}}))
+        EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, width == 2 ? "dwa" : "dwa cztery"}}))
             << "width " << int(width);
     }
 }
@@ -257,7 +257,7 @@ TEST(Decoder, NoPunctuationTableStartsWithGapCountZero)
     Library lib({"bez", "znakow"});
     Decoded d = lib.Decode(WriteBlock(s));
     ASSERT_EQ(d.Plik.size(), 1u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, "bez znakow"}}));
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, "bez znakow"}}));
 }
 
 TEST(Decoder, FootnoteMarkersWithoutFootnoteTextShowAMessageAndKeepTheMainText)
@@ -328,7 +328,7 @@ TEST(Decoder, InconsistentBlocksNeverReadOutsideTheirTables)
     struct Case {
         const char* Name;
         TBlockSpec Block;
-        Runs FirstLine;
+        RunList FirstLine;
     };
     TBlockSpec pastDictionary;
     pastDictionary.LastMainToken = 1;
@@ -383,7 +383,7 @@ TEST(Decoder, AHeaderPromisingBillionsOfWordsDoesNotReserveForThem)
     Library lib({"a"});
     Decoded d = lib.Decode(block);
     ASSERT_EQ(d.Plik.size(), 1u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, ""}})) << "an unknown word width appends nothing";
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, ""}})) << "an unknown word width appends nothing";
     EXPECT_LT(d.Plik.Document()->MemoryBytes(), 1u << 20);
 }
 
@@ -403,7 +403,7 @@ TEST(Decoder, ALineWithNoTokensEndsThePassInsteadOfRunningOn)
     Library lib({"a"});
     Decoded d = lib.Decode(block);
     ASSERT_EQ(d.Plik.size(), 1u);
-    EXPECT_EQ(RunsOf(d.Plik[0]), (Runs{{0, ""}}));
+    EXPECT_EQ(RunsOf(d.Plik[0]), (RunList{{0, ""}}));
 }
 
 TEST(Decoder, PrefixAndPunctuationTables)

@@ -1,5 +1,5 @@
 #pragma once
-// Decoded lines written out run by run, for tests of what is built on them.
+// Decoded lines written out run by run, for tests of the decoder and of what is built on it.
 
 #include "Pliki.h"
 
@@ -24,6 +24,14 @@ inline TPlik MakePlik(const std::vector<RunList>& lines)
         }
     }
     return TPlik(doc);
+}
+
+// The inverse: a decoded line, run by run.
+inline RunList RunsOf(const TWiersz& line)
+{
+    RunList r;
+    for (TTekst t : line) r.emplace_back(t.Kind, std::string(t.Text));
+    return r;
 }
 
 } // namespace lexoria::test
