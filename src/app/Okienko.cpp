@@ -132,6 +132,7 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     connect(FCodeList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!FUpdatingList) OnCodeListCheck(item);
     });
+    FCodeList->CheckBoxClicked = [this](int row) { OnCodeListBoxClick(row); };
     FCodeList->installEventFilter(this);
     connect(FContentsList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!FUpdatingList && !FContentsList->Arriving) OnContentsSelection(row);

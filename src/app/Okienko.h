@@ -44,7 +44,19 @@ public:
     using QListWidget::QListWidget;
     bool Arriving = false; // inside the focus event: selection changes are not the user's
 
+    // A click on an item's check box; given, the list leaves the box to its owner, which
+    // selects the item first and only then toggles its mark, as the user expects of a
+    // check list.
+    std::function<void(int row)> CheckBoxClicked;
+    // Where an item's check box is drawn: what a user clicks to toggle its mark.
+    QRect CheckBoxRect(int row) const;
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    int BoxAt(const QPoint& pos) const;
+
     void focusInEvent(QFocusEvent* event) override
     {
         const bool none = !currentIndex().isValid();
@@ -53,6 +65,9 @@ protected:
         if (none) setCurrentIndex(QModelIndex()); // still nothing chosen: a click on any item counts
         Arriving = false;
     }
+
+private:
+    int FBoxPressed = -1;
 };
 
 class TfLexoria;
@@ -143,6 +158,7 @@ private:
     void SetButtonStyle(Qt::ToolButtonStyle style);
     void OnCodeListSelection(int row);
     void OnCodeListCheck(QListWidgetItem* item);
+    void OnCodeListBoxClick(int row);
     void OnContentsSelection(int row);
     void tOtwarcieTimer();
     void tOdswiezTablicaTimer();

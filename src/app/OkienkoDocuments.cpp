@@ -8,12 +8,67 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 namespace lexoria {
+
+QRect TUserListBox::CheckBoxRect(int row) const
+{
+    const QModelIndex index = model()->index(row, 0);
+    if (!index.isValid()) return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    option.index = index;
+    option.text = index.data().toString();
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
+}
+
+int TUserListBox::BoxAt(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() && CheckBoxRect(index.row()).contains(pos) ? index.row() : -1;
+}
+
+void TUserListBox::mousePressEvent(QMouseEvent* event)
+{
+    const int row = event->button() == Qt::LeftButton && CheckBoxClicked ? BoxAt(event->position().toPoint()) : -1;
+    if (row < 0) {
+        QListWidget::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    FBoxPressed = row;
+    event->accept();
+}
+
+void TUserListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = FBoxPressed;
+    FBoxPressed = -1;
+    if (pressed < 0) {
+        QListWidget::mouseReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->button() == Qt::LeftButton && BoxAt(event->position().toPoint()) == pressed) CheckBoxClicked(pressed);
+}
+
+// The second click of a double click on a box toggles it again, as a single click would.
+void TUserListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && CheckBoxClicked && BoxAt(event->position().toPoint()) >= 0)
+        mousePressEvent(event);
+    else
+        QListWidget::mouseDoubleClickEvent(event);
+}
 
 namespace {
 
@@ -72,7 +127,7 @@ void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
     viewer->setObjectName(QStringLiteral("se_plik%1").arg(FDocumentCounter));
     viewer->SetStyleTable(FStyles);
     layout->addWidget(viewer);
-    const int index = FTabs->addTab(page, Cp1250::ToQString(name));
+    const int index = FTabs->AddPage(page, Cp1250::ToQString(name));
     FTabs->ShowPage(index);
     UpdateCaption();
     connect(viewer, &TRichView::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
@@ -273,6 +328,21 @@ void TfLexoria::OnCodeListCheck(QListWidgetItem*)
                                       Cp1250::ToQString(FCatalogue[std::size_t(row)]) + QStringLiteral("?"))) {
         CloseActiveDocument();
     }
+}
+
+// A click on a code's check box: the code is selected first (which opens it, or activates
+// it when open), then its mark is toggled from what the user saw, and the check handler acts
+// on that code: a box that was empty opens it, a marked one asks to close it.
+void TfLexoria::OnCodeListBoxClick(int row)
+{
+    QListWidgetItem* item = FCodeList->item(row);
+    if (!item) return;
+    const bool wasChecked = item->checkState() == Qt::Checked;
+    if (FCodeList->currentRow() != row) FCodeList->setCurrentRow(row);
+    FUpdatingList = true;
+    item->setCheckState(wasChecked ? Qt::Unchecked : Qt::Checked);
+    FUpdatingList = false;
+    OnCodeListCheck(item);
 }
 
 void TfLexoria::OnContentsSelection(int row)

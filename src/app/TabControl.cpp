@@ -28,6 +28,15 @@ void TPageExtControl::SetSmallCloseBtn(bool small)
     PlaceCloseButton();
 }
 
+int TPageExtControl::AddPage(QWidget* page, const QString& caption)
+{
+    const bool programmatic = FProgrammatic;
+    FProgrammatic = true;
+    const int index = addTab(page, caption);
+    FProgrammatic = programmatic;
+    return index;
+}
+
 void TPageExtControl::ShowPage(int index)
 {
     FProgrammatic = true;

@@ -17,6 +17,9 @@ public:
 
     bool SmallCloseBtn() const { return FSmall; }
     void SetSmallCloseBtn(bool small);
+    // Adds a page as the program does: no change event, also when it is the first page and
+    // so becomes the current one.
+    int AddPage(QWidget* page, const QString& caption);
     // Activates a page as the program does: no change event.
     void ShowPage(int index);
     void SetActiveFill(const QColor& color);

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -55,16 +56,46 @@ TfPrzypis::TfPrzypis(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStays
     FViewer->Document().FirstJumpNo = 0;
     layout->addWidget(FViewer, 1);
     FMenu = new QMenu(this);
-    FMenu->addAction(QStringLiteral("&Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), this,
-                     [this] { FViewer->CopySelectionAsText(); });
-    FMenu->addAction(QStringLiteral("&Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")), this, [this] {
-        FViewer->SelectAllText();
-        FViewer->viewport()->repaint();
-    });
+    FMenu->addAction(QStringLiteral("&Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), this, &TfPrzypis::Copy);
+    FMenu->addAction(QStringLiteral("&Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")), this,
+                     &TfPrzypis::SelectAll);
+    // The menu's keys must work while the window is active, also when the menu is not shown.
+    // Qt counts a tool window's shortcuts as its owner's, so the main window's Kopiuj and
+    // Zaznacz wszystko would take them: this window claims the two keys before any shortcut.
+    FViewer->installEventFilter(this);
+    installEventFilter(this);
     connect(FViewer, &TRichView::PopupRequested, this, [this](const QPoint& at) { FMenu->popup(at); });
     connect(FViewer, &TRichView::Jump, this, &TfPrzypis::rvPrzypisJump);
     // Opens centred on the main window.
     if (owner) move(owner->geometry().center() - QPoint(width() / 2, height() / 2));
+}
+
+void TfPrzypis::Copy() { FViewer->CopySelectionAsText(); }
+
+void TfPrzypis::SelectAll()
+{
+    FViewer->SelectAllText();
+    FViewer->viewport()->repaint();
+}
+
+bool TfPrzypis::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool copy = key->matches(QKeySequence::Copy);
+        const bool selectAll = key->matches(QKeySequence::SelectAll);
+        if (copy || selectAll) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                if (copy)
+                    Copy();
+                else
+                    SelectAll();
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfPrzypis::rvPrzypisJump(int id)

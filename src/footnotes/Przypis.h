@@ -34,9 +34,13 @@ public:
 
     // The link event: reference `id` was clicked.
     void rvPrzypisJump(int id);
+    // The pop-up menu's commands, on the footnote's text.
+    void Copy();
+    void SelectAll();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLabel* FKodeks;

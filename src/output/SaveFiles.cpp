@@ -5,20 +5,50 @@
 
 #include <QString>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 #include <map>
 
 namespace lexoria {
 
 namespace {
 
-bool WriteAll(const std::filesystem::path& file, const std::string& bytes)
+// Writes the bytes under a temporary name beside the file and moves them into place only
+// when all of them are written: a save that fails (a full disk, a folder gone) leaves
+// nothing half-written under the chosen name, and a file it was to replace as it was.
+bool WriteAll(const std::filesystem::path& file, const std::string& bytes, std::string* error)
 {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return bool(out);
+    auto fail = [&](const std::string& reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    std::filesystem::path temp = file;
+    temp += ".lexoria-part";
+    std::error_code ec;
+    {
+        errno = 0;
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return fail(std::generic_category().message(errno ? errno : EIO));
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        out.flush();
+        if (!out) {
+            const int code = errno ? errno : EIO;
+            out.close();
+            std::filesystem::remove(temp, ec);
+            return fail(std::generic_category().message(code));
+        }
+    }
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return fail(ec.message());
+    }
+    return true;
 }
+
+} // namespace
 
 bool ReadOnly(const std::filesystem::path& file)
 {
@@ -27,11 +57,9 @@ bool ReadOnly(const std::filesystem::path& file)
     return !ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
 }
 
-} // namespace
-
 bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::filesystem::path& fileName,
                 std::string_view title, std::string_view imagePrefix, bool overwriteImages,
-                const ColorResolver& colors)
+                const ColorResolver& colors, std::string* error)
 {
     const std::filesystem::path folder = fileName.parent_path();
     std::map<std::pair<int, int>, std::string> written;
@@ -55,12 +83,12 @@ bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::file
         written.emplace(std::make_pair(list, index), name);
         return name;
     };
-    return WriteAll(fileName, HtmlDocument(view, styles, title, colors, images));
+    return WriteAll(fileName, HtmlDocument(view, styles, title, colors, images), error);
 }
 
-bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth)
+bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth, std::string* error)
 {
-    return WriteAll(fileName, TextDocument(view, lineWidth));
+    return WriteAll(fileName, TextDocument(view, lineWidth), error);
 }
 
 } // namespace lexoria

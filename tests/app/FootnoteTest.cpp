@@ -4,7 +4,11 @@
 #include "Okienko.h"
 #include "PostedEvents.h"
 #include "Przypis.h"
+#include "Cp1250.h"
 #include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QClipboard>
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -78,6 +82,24 @@ TEST_F(Footnotes, TheThirdMarkerOpensTheThirdFootnoteWithItsReferencesAsLinks)
     EXPECT_EQ(Window->statusBar()->currentMessage(), "Odwołanie do 3 przypisu z datą i opisem zmiany.");
     Window->rvTekstRVMouseMove(-1);
     EXPECT_TRUE(Window->statusBar()->currentMessage().isEmpty());
+}
+
+TEST_F(Footnotes, CtrlAAndCtrlCInAFootnoteWindowActOnTheFootnote)
+{
+    Window->rvTekstJump(1002);
+    TfPrzypis* w = LastWindow();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto* footnote = w->findChild<TRichView*>();
+    ASSERT_NE(footnote, nullptr);
+    footnote->setFocus();
+    QTest::keyClick(footnote, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(footnote->HasSelection());
+    EXPECT_FALSE(ActiveViewer()->HasSelection()) << "the code behind the window stays unselected";
+    QApplication::clipboard()->clear();
+    QTest::keyClick(footnote, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), Cp1250::ToQString(footnote->SelectedText()));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("(3)")));
 }
 
 TEST_F(Footnotes, AJournalThatTheLibraryHasOpensAsANewTab)

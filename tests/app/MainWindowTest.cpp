@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <fstream>
 #include <functional>
 
 #include "Licencja.h"
@@ -314,3 +315,104 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+namespace {
+
+// A user's click at the middle of a code's check box.
+void ClickBox(TUserListBox* list, int row)
+{
+    const QRect box = list->CheckBoxRect(row);
+    ASSERT_TRUE(box.isValid());
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->CheckBoxRect(row).center());
+}
+
+TEST_F(MainWindow, ACheckBoxClickSelectsItsCodeFirstAndActsOnIt)
+{
+    // A fresh start: the box opens the code, with its mark.
+    ClickBox(CodeList(), 3);
+    ASSERT_NE(Tabs(), nullptr);
+    EXPECT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(Window->windowTitle(), "Lexoria: " + Title(3));
+    EXPECT_EQ(CodeList()->currentRow(), 3);
+    Settle();
+    EXPECT_TRUE(Checked(3)) << "the first document keeps its mark";
+
+    // Another code open and selected: the box of the first asks to close the first.
+    ClickBox(CodeList(), 0);
+    Settle();
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_TRUE(Checked(0));
+    Dlg->OkCancelAnswers = {false};
+    ClickBox(CodeList(), 3);
+    EXPECT_EQ(Dlg->LastQuestion, "Próba zamknięcia|Czy na pewno zamknąć: \r\n" + Title(3) + "?");
+    EXPECT_EQ(Tabs()->count(), 2) << "Cancel keeps it open";
+    EXPECT_EQ(Window->windowTitle(), "Lexoria: " + Title(3)) << "the clicked code was selected first";
+
+    EXPECT_FALSE(Checked(3)) << "after Cancel the mark stays off until the list is refreshed";
+    // A click on the empty box puts the mark back, asking nothing.
+    Dlg->LastQuestion.clear();
+    ClickBox(CodeList(), 3);
+    EXPECT_TRUE(Checked(3));
+    EXPECT_TRUE(Dlg->LastQuestion.isEmpty());
+    EXPECT_EQ(Tabs()->count(), 2);
+
+    Dlg->OkCancelAnswers = {true};
+    ClickBox(CodeList(), 3);
+    Settle();
+    EXPECT_EQ(Dlg->LastQuestion, "Próba zamknięcia|Czy na pewno zamknąć: \r\n" + Title(3) + "?");
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_EQ(Window->DocumentTitles(), (TStringList{"Kodeks cywilny"}));
+    EXPECT_FALSE(Checked(3));
+    EXPECT_TRUE(Checked(0));
+}
+
+TEST_F(MainWindow, ASaveThatCannotWriteSaysSoAndLeavesNoFile)
+{
+    Click(0);
+    test::TempDir dir;
+    const auto name = [](const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); };
+    struct Case {
+        const char* What;
+        std::filesystem::path Target; // without the extension
+        const char* Reason;
+    };
+    std::ofstream(dir / "plain-file") << "x";
+    std::ofstream(dir / "locked.txt") << "keep";
+    std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::owner_read);
+    for (const Case& c : {Case{"a folder that does not exist", dir / "missing" / "kc", "Nie ma folderu: "},
+                          Case{"a read-only file", dir / "locked", "Plik jest tylko do odczytu."},
+                          Case{"a folder that is a file", dir / "plain-file" / "kc", "Nie ma folderu: "}}) {
+        Dlg->Messages.clear();
+        Dlg->Save = TSaveChoice{name(c.Target), 3};
+        Window->Zapisz1Click();
+        ASSERT_EQ(Dlg->Messages.size(), 1u) << c.What;
+        EXPECT_TRUE(Dlg->Messages[0].startsWith("error: Nie można zapisać pliku: " + name(c.Target) + ".txt\r\n"))
+            << c.What << ": " << Dlg->Messages[0].toStdString();
+        EXPECT_TRUE(Dlg->Messages[0].contains(QString::fromUtf8(c.Reason))) << c.What;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+    std::ifstream locked(dir / "locked.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(locked), {}), "keep");
+
+    // A write that fails after the checks pass (here the temporary file beside the target
+    // cannot be made, as on a full disk): the message with the reason, and no file.
+    std::filesystem::create_directory(dir / "kc.txt.lexoria-part");
+    Dlg->Messages.clear();
+    Dlg->Save = TSaveChoice{name(dir / "kc"), 3};
+    Window->Zapisz1Click();
+    ASSERT_EQ(Dlg->Messages.size(), 1u);
+    EXPECT_TRUE(Dlg->Messages[0].startsWith("error: Nie można zapisać pliku: " + name(dir / "kc") + ".txt\r\n"))
+        << Dlg->Messages[0].toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir / "kc.txt"));
+
+    // And a save that works leaves exactly its file.
+    Dlg->Messages.clear();
+    Dlg->Save = TSaveChoice{name(dir / "ok"), 3};
+    Window->Zapisz1Click();
+    EXPECT_TRUE(Dlg->Messages.empty());
+    EXPECT_GT(std::filesystem::file_size(dir / "ok.txt"), 1000u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "ok.txt.lexoria-part"));
+}
+
+} // namespace
