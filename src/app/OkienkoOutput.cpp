@@ -69,20 +69,20 @@ void TfLexoria::Zapisz1Click()
     // The extension goes onto every name, even one that has an extension already.
     const QString file = choice->FileName + QString::fromLatin1(Extensions[type - 1]);
     const std::filesystem::path path(file.toStdU16String());
+    const auto cannotSave = [&](const QString& reason) {
+        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
+    };
     // What the save dialog refuses: a folder that does not exist, a file that may not be
     // written. Checked here, so that every way of naming the file meets the same rules.
     std::error_code ec;
     const std::filesystem::path folder = path.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") +
-                                  QStringLiteral("Nie ma folderu: ") +
-                                  QString::fromStdU16String(folder.u16string()));
+        cannotSave(QStringLiteral("Nie ma folderu: ") + QString::fromStdU16String(folder.u16string()));
         return;
     }
     const bool exists = std::filesystem::exists(path, ec);
     if (exists && ReadOnly(path)) {
-        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") +
-                                  QStringLiteral("Plik jest tylko do odczytu."));
+        cannotSave(QStringLiteral("Plik jest tylko do odczytu."));
         return;
     }
     if (exists && !FDialogs->ConfirmReplace(this, file)) return;
@@ -94,9 +94,7 @@ void TfLexoria::Zapisz1Click()
         const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(StyleColorOf(viewer->ResolveColor(c))); };
         saved = SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors, &reason);
     }
-    if (!saved)
-        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") +
-                                  QString::fromLocal8Bit(reason.c_str()));
+    if (!saved) cannotSave(QString::fromLocal8Bit(reason.c_str()));
 }
 
 void TfLexoria::KopiujClick()

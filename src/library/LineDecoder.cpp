@@ -479,8 +479,8 @@ template <int Bytes>
     return d + length;
 }
 
-// Copies count words in a row, each with the marks that follow it, none of them the first of its line or preceded by
-// a footnote marker. This is the hot loop of decoding, so it has no branch that the text
+// Copies count words in a row, each with the marks that follow it, none of them the first of
+// its line or preceded by a footnote marker. This is the hot loop of decoding, so it has no branch that the text
 // decides (a wrong guess costs as much as copying a few words):
 // - a short word is copied with one fixed-size move (the pool has slack after every word,
 //   and room is made in the buffer first); 8- and 16-bit word numbers index the padded

@@ -103,21 +103,22 @@ void TPliki::LoadDocument(const std::filesystem::path& folder, const std::string
 
     WorkBufferGuard guard{FStream};
     std::ifstream f = OpenReadOnly(file);
+    TTabDaneDZU directory;
     TVolume volume;
-    if (ReadVolume(f, file, volume) == VolumeRead::NotAVolume) {
+    if (ReadVolume(f, file, directory, volume) == VolumeRead::NotAVolume) {
         FSink.ShowMessage(std::string(messages::NotAVolume));
         return; // the work buffer is empty, so there is nothing to decode
     }
     catalogue.clear();
-    for (const TVolumeEntry& e : volume.Directory) catalogue.push_back(EntryTitle(ref.Volume, e));
-    FDirectory = volume.Directory;
+    for (const TVolumeEntry& e : directory) catalogue.push_back(EntryTitle(ref.Volume, e));
+    FDirectory = std::move(directory);
 
     if (read == BlockRead::Block) {
         auto match = std::find_if(FDirectory.begin(), FDirectory.end(), [&](const TVolumeEntry& e) {
             return e.Number == ref.Number && e.Position == ref.Position && e.Kind == 0;
         });
         if (match != FDirectory.end()) {
-            const TBlockExtent block = BlockExtentOf(volume, std::size_t(match - FDirectory.begin()), file);
+            const TBlockExtent block = BlockExtentOf(FDirectory, std::size_t(match - FDirectory.begin()), volume, file);
             FStream.resize(static_cast<std::size_t>(block.End - block.Start));
             if (!FStream.empty()) ReadExactly(f, block.Start, FStream.data(), FStream.size(), file);
         } else {

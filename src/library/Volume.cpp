@@ -11,7 +11,7 @@ constexpr std::size_t HeaderBytes = 6;
 constexpr std::size_t RecordBytes = 13;
 } // namespace
 
-VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TVolume& volume)
+VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TTabDaneDZU& directory, TVolume& volume)
 {
     volume.Size = FileSize(f, file);
     std::byte head[HeaderBytes] = {};
@@ -33,8 +33,8 @@ VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TVolu
     std::vector<std::byte> raw(static_cast<std::size_t>(directoryBytes));
     ReadExactly(f, volume.DirectoryStart, raw.data(), raw.size(), file);
     ByteReader r(raw);
-    volume.Directory.assign(static_cast<std::size_t>(records), {});
-    for (TVolumeEntry& e : volume.Directory) {
+    directory.assign(static_cast<std::size_t>(records), {});
+    for (TVolumeEntry& e : directory) {
         e.Offset = static_cast<std::int64_t>(r.U64());
         e.Number = r.U16();
         e.Position = r.U16();
@@ -43,9 +43,9 @@ VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TVolu
     return VolumeRead::Ok;
 }
 
-TBlockExtent BlockExtentOf(const TVolume& volume, std::size_t entry, const std::filesystem::path& file)
+TBlockExtent BlockExtentOf(const TTabDaneDZU& d, std::size_t entry, const TVolume& volume,
+                           const std::filesystem::path& file)
 {
-    const TTabDaneDZU& d = volume.Directory;
     const std::int64_t start = d[entry].Offset;
     const std::int64_t end =
         entry + 1 < d.size() ? d[entry + 1].Offset : static_cast<std::int64_t>(volume.DirectoryStart);

@@ -28,9 +28,8 @@ struct TVolumeEntry {
 };
 using TTabDaneDZU = std::vector<TVolumeEntry>;
 
-// What a volume's header and directory say.
+// Where a volume's directory starts, and the file's size: the bounds of its blocks.
 struct TVolume {
-    TTabDaneDZU Directory;
     std::uint64_t DirectoryStart = 0;
     std::uint64_t Size = 0;
 };
@@ -39,7 +38,7 @@ enum class VolumeRead { Ok, NotAVolume };
 
 // Reads the header and the directory of an open volume file. NotAVolume when the magic is
 // wrong; a header cut short or a directory that cannot fit the file is a ReadError.
-VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TVolume& volume);
+VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TTabDaneDZU& directory, TVolume& volume);
 
 struct TBlockExtent {
     std::uint64_t Start = 0, End = 0;
@@ -48,6 +47,7 @@ struct TBlockExtent {
 // Where the block of directory entry `entry` lies. Records out of offset order, or blocks
 // outside the file, mean a damaged directory: a ReadError rather than a read of something
 // that is not this block.
-TBlockExtent BlockExtentOf(const TVolume& volume, std::size_t entry, const std::filesystem::path& file);
+TBlockExtent BlockExtentOf(const TTabDaneDZU& directory, std::size_t entry, const TVolume& volume,
+                           const std::filesystem::path& file);
 
 } // namespace lexoria

@@ -62,7 +62,6 @@ public:
     void MeasureAll();
     // Where item `item` (its first character) is drawn, in document coordinates.
     QRect ItemRect(std::size_t item) { return FLayout.ItemRect(item); }
-    DocumentLayout& Layout() { return FLayout; }
 
     // Resolves a style-table colour for this widget (system colours from the palette).
     QColor ResolveColor(TColor color) const { return ResolveStyleColor(palette(), color); }
