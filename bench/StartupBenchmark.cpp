@@ -15,7 +15,7 @@ namespace {
 class NoDialogs final : public Dialogs {
 public:
     void Message(QWidget*, const QString&) override {}
-    bool OkCancel(QWidget*, const QString&, const QString&) override { return false; }
+    bool OkCancel(QWidget*, const QString&, const QString&, BoxIcon) override { return false; }
     std::optional<TFontChoice> ChooseFont(QWidget*, const TFontChoice&) override { return std::nullopt; }
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
     std::optional<TSaveChoice> SaveFile(QWidget*, const QString&, int) override { return std::nullopt; }

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "RtfReader.h"
 #include "WebLinks.h"
+#include "WindowPlacement.h"
 
 #include <QPushButton>
 #include <QRegularExpression>
@@ -74,6 +75,7 @@ TfLicencja::TfLicencja(QWidget* parent) : QDialog(parent)
     auto* close = new QPushButton(QStringLiteral("Zamknij"), this);
     close->setGeometry(520, 272, 75, 25);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    MoveToScreenCentre(*this);
 }
 
 void TfLicencja::LoadText(const std::filesystem::path& file)

@@ -1,6 +1,7 @@
 #include "OLexoria.h"
 
 #include "WebLinks.h"
+#include "WindowPlacement.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -40,6 +41,7 @@ TO_Lexoria::TO_Lexoria(QWidget* parent) : QDialog(parent)
     ok->setGeometry(136, 286, 75, 25);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    MoveToScreenCentre(*this);
 }
 
 void TO_Lexoria::mouseMoveEvent(QMouseEvent* event)

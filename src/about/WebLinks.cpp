@@ -35,10 +35,22 @@ QString ContactMailText(const QString& time)
            time + QStringLiteral("&Body=Dotyczy programu Lexoria...");
 }
 
-QUrl ContactMail()
+QString LongTimeText(const QLocale& locale, QTime time)
 {
-    return QUrl(ContactMailText(QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat)));
+    // Drops the format's time-zone letters ("t"), outside quoted text, and the spaces that
+    // separated them from the rest.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString kept;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t')) continue;
+        kept += c;
+    }
+    return locale.toString(time, kept.simplified());
 }
+
+QUrl ContactMail() { return QUrl(ContactMailText(LongTimeText(QLocale::system(), QTime::currentTime()))); }
 
 TLinkLabel::TLinkLabel(const QString& text, QUrl url, QWidget* parent) : QLabel(text, parent), FUrl(std::move(url))
 {

@@ -3,6 +3,8 @@
 // Only http, https and mailto addresses are ever handed to the desktop.
 
 #include <QLabel>
+#include <QLocale>
+#include <QTime>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +19,9 @@ QUrl ProgramPage();
 // "mailto:" + contact + "?Subject=Lexoria " + the time now + "&Body=Dotyczy programu Lexoria...".
 QUrl ContactMail();
 QString ContactMailText(const QString& time);
+// A time in the locale's long time format as the desktop shows it: hours, minutes and
+// seconds, without the time zone that Qt's long format adds.
+QString LongTimeText(const QLocale& locale, QTime time);
 
 // A web address shown as green underlined text: red while the mouse is on it and once it
 // was clicked, green again when SetGreen is called (the window's background was crossed).

@@ -15,10 +15,12 @@ void QtDialogs::Message(QWidget* parent, const QString& text)
     QMessageBox::information(parent, QStringLiteral("Lexoria"), text, QMessageBox::Ok);
 }
 
-bool QtDialogs::OkCancel(QWidget* parent, const QString& caption, const QString& text)
+bool QtDialogs::OkCancel(QWidget* parent, const QString& caption, const QString& text, BoxIcon icon)
 {
-    return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) ==
-           QMessageBox::Ok;
+    QMessageBox box(icon == BoxIcon::Question ? QMessageBox::Question : QMessageBox::NoIcon, caption, text,
+                    QMessageBox::Ok | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    return box.exec() == QMessageBox::Ok;
 }
 
 // The font dialog of the desktop offers a colour beside the font; Qt's does not, so ours

@@ -23,13 +23,16 @@ struct TSaveChoice {
     int FilterIndex = 1; // 1 ".html", 2 ".htm", 3 ".txt"
 };
 
+// The picture a question box shows beside its text.
+enum class BoxIcon { None, Question };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
     // A message with an OK button, captioned with the program's name.
     virtual void Message(QWidget* parent, const QString& text) = 0;
     // OK (true) or Cancel.
-    virtual bool OkCancel(QWidget* parent, const QString& caption, const QString& text) = 0;
+    virtual bool OkCancel(QWidget* parent, const QString& caption, const QString& text, BoxIcon icon) = 0;
     virtual std::optional<TFontChoice> ChooseFont(QWidget* parent, const TFontChoice& current) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* parent, const QColor& current) = 0;
     // The save dialog; filterIndex is the type chosen last, kept between calls by the caller.
@@ -44,7 +47,7 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     void Message(QWidget* parent, const QString& text) override;
-    bool OkCancel(QWidget* parent, const QString& caption, const QString& text) override;
+    bool OkCancel(QWidget* parent, const QString& caption, const QString& text, BoxIcon icon) override;
     std::optional<TFontChoice> ChooseFont(QWidget* parent, const TFontChoice& current) override;
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& current) override;
     std::optional<TSaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) override;

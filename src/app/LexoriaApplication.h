@@ -9,7 +9,14 @@
 
 #include <memory>
 
+class QTranslator;
+
 namespace lexoria {
+
+// Qt's own dialogs and buttons (the font, colour and file dialogs, "OK" and "Anuluj") in
+// Polish, as the rest of the program. Returns the installed translator, or null when Qt's
+// Polish translations are not on this machine: the dialogs then stay in English.
+QTranslator* InstallPolishQtTranslations(QCoreApplication& app);
 
 class LexoriaApplication : public QApplication {
 public:

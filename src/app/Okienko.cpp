@@ -10,8 +10,10 @@
 #include "OLexoria.h"
 #include "PostedEvents.h"
 #include "PrintFrm.h"
+#include "ToolbarButton.h"
 #include "Przypis.h"
 #include "WebLinks.h"
+#include "WindowPlacement.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +26,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSvgWidget>
@@ -50,13 +53,21 @@ private:
     TfLexoria& FWindow;
 };
 
+namespace {
+constexpr int LeftPanelWidth = 260;
+constexpr int CodeListHeight = 201;
+} // namespace
+
 TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), FProgramFolder(std::move(programFolder)), FDialogs(std::move(dialogs))
 {
     InitResources();
     setWindowTitle(QStringLiteral("Lexoria"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/lexoria.svg")));
-    resize(1040, 598 + 57 + 19);
+    // The window's font, which every control inside takes: 11 pixels high.
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
 
     // FormCreate: the library and its dictionary, the shared style table.
     FSink = std::make_unique<WindowSink>(*this);
@@ -86,14 +97,18 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     for (QListWidget* list : {FCodeList, FContentsList}) {
         QPalette pal = list->palette();
         pal.setColor(QPalette::Base, ResolveStyleColor(pal, StartBackground));
+        // A dark desktop theme's light text would be unreadable on the pale background.
+        pal.setColor(QPalette::Text, ReadableOn(pal.color(QPalette::Text), pal.color(QPalette::Base)));
         list->setPalette(pal);
     }
-    FLeftPanel->setSizes({201, 400});
+    FLeftPanel->setStretchFactor(0, 0);
+    FLeftPanel->setStretchFactor(1, 1);
+    FLeftPanel->setSizes({CodeListHeight, 400});
     FField = new QWidget(split);
     FField->setObjectName(QStringLiteral("pPole"));
     split->addWidget(FLeftPanel);
     split->addWidget(FField);
-    split->setSizes({260, 780});
+    split->setSizes({LeftPanelWidth, 780});
     split->setStretchFactor(1, 1);
     column->addWidget(split, 1);
 
@@ -124,7 +139,11 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     }
 
     statusBar()->setSizeGripEnabled(true);
+    statusBar()->setFixedHeight(19);
     BuildMenus();
+    // The client area, under the menu bar, holds the tool panel, the lists and the document
+    // area, and the status bar; the document area then has room for the whole start panel.
+    resize(1040, menuBar()->sizeHint().height() + 598);
 
     connect(FCodeList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!FUpdatingList && !FCodeList->Arriving) OnCodeListSelection(row);
@@ -172,6 +191,9 @@ void TfLexoria::BuildToolbar()
     FToolbar->setIconSize(QSize(32, 32));
     FToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     FToolbar->setMovable(false);
+    FToolbar->setContentsMargins(0, 0, 0, 0);
+    FToolbar->layout()->setContentsMargins(0, 0, 0, 0);
+    FToolbar->layout()->setSpacing(0);
     row->addWidget(FToolbar, 1);
     auto* progress = new QWidget(FToolbarPanel);
     progress->setObjectName(QStringLiteral("pPostep"));
@@ -201,7 +223,10 @@ void TfLexoria::BuildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    QMenu* files = menuBar()->addMenu(QStringLiteral("Pliki"));
+    // The menus open with Alt and their underlined letter, in the Polish habit, and F10
+    // opens the first of them.
+    QMenu* files = menuBar()->addMenu(QStringLiteral("&Pliki"));
+    files->setObjectName(QStringLiteral("Pliki1"));
     QAction* open = files->addAction(QStringLiteral("Otwórz"));
     open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     open->setVisible(false);
@@ -212,12 +237,12 @@ void TfLexoria::BuildMenus()
     files->addSeparator();
     action(files, QStringLiteral("Zamknij"), {}, [this] { close(); });
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("Edycja"));
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edycja"));
     action(edit, QStringLiteral("Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), &TfLexoria::KopiujClick);
     action(edit, QStringLiteral("Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")),
                           &TfLexoria::ZaznaczWszystkoClick);
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("Widok"));
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
     action(view, QStringLiteral("Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
     action(view, QStringLiteral("Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
     FLargeButtons = action(view, QStringLiteral("Duże wyłączniki"), {}, &TfLexoria::Duzewylczniki1Click);
@@ -233,7 +258,10 @@ void TfLexoria::BuildMenus()
     action(styles, QStringLiteral("Ikony i teksty"), {}, &TfLexoria::Ikonyiteksty1Click);
     action(styles, QStringLiteral("Teksty"), {}, &TfLexoria::eksty1Click);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Pomoc"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Pomo&c"));
+    help->setObjectName(QStringLiteral("Pomoc1"));
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this, files] { menuBar()->setActiveAction(files->menuAction()); });
     action(help, QStringLiteral("Strona firmowa"), {}, &TfLexoria::Stronafirmowa1Click);
     action(help, QStringLiteral("List"), {}, &TfLexoria::List1Click);
     help->addSeparator();
@@ -243,10 +271,14 @@ void TfLexoria::BuildMenus()
 
     // The toolbar: each button with its caption, hint (tooltip and status bar) and picture.
     auto button = [this](const QString& caption, const QString& hint, const QString& icon, auto slot) {
-        QAction* a = FToolbar->addAction(QIcon(QStringLiteral(":/icons/") + icon), caption);
+        auto* a = new QAction(QIcon(QStringLiteral(":/icons/") + icon), caption, FToolbar);
         a->setToolTip(hint);
         a->setStatusTip(hint);
         connect(a, &QAction::triggered, this, slot);
+        auto* b = new TToolbarButton(a, FToolbar);
+        b->setIconSize(QSize(32, 32));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        FToolbar->addWidget(b);
         return a;
     };
     button(QStringLiteral("Zapisz"), QStringLiteral("Zapis do pliku"), QStringLiteral("save.svg"), &TfLexoria::Zapisz1Click);
@@ -259,16 +291,24 @@ void TfLexoria::BuildMenus()
            &TfLexoria::CloseActiveDocument);
 
     // pmPodreczne, the viewers' pop-up menu.
+    // Its items show the same shortcuts as the main menu's. The keys themselves belong to the
+    // main menu: here they act only while the pop-up menu has the keyboard.
     FViewerMenu = new QMenu(this);
-    FViewerMenu->addAction(QStringLiteral("&Kopiuj"), this, &TfLexoria::KopiujClick);
-    FViewerMenu->addAction(QStringLiteral("&Zaznacz wszystko"), this, &TfLexoria::ZaznaczWszystkoClick);
+    FViewerMenu->setObjectName(QStringLiteral("pmPodreczne"));
+    const auto popupItem = [this](const QString& text, const char* key, auto slot) {
+        QAction* a = FViewerMenu->addAction(text, this, slot);
+        a->setShortcut(QKeySequence(QString::fromLatin1(key)));
+        a->setShortcutContext(Qt::WidgetShortcut);
+    };
+    popupItem(QStringLiteral("&Kopiuj"), "Ctrl+C", &TfLexoria::KopiujClick);
+    popupItem(QStringLiteral("&Zaznacz wszystko"), "Ctrl+A", &TfLexoria::ZaznaczWszystkoClick);
     FViewerMenu->addSeparator();
-    FViewerMenu->addAction(QStringLiteral("Zapisz"), this, &TfLexoria::Zapisz1Click);
+    popupItem(QStringLiteral("Zapisz"), "Ctrl+S", &TfLexoria::Zapisz1Click);
     FViewerMenu->addSeparator();
-    FViewerMenu->addAction(QStringLiteral("Drukuj"), this, &TfLexoria::Drukuj1Click);
+    popupItem(QStringLiteral("Drukuj"), "Ctrl+P", &TfLexoria::Drukuj1Click);
     FViewerMenu->addSeparator();
-    FViewerMenu->addAction(QStringLiteral("Czcionka"), this, &TfLexoria::Czcionka1Click);
-    FViewerMenu->addAction(QStringLiteral("Kolor tła"), this, &TfLexoria::Kolorta1Click);
+    popupItem(QStringLiteral("Czcionka"), "Ctrl+F", &TfLexoria::Czcionka1Click);
+    popupItem(QStringLiteral("Kolor tła"), "Ctrl+K", &TfLexoria::Kolorta1Click);
     // pmZakladki, the tabs' pop-up menu.
     FTabsMenu = new QMenu(this);
     FTabsMenu->addAction(QStringLiteral("Zamknij"), this, &TfLexoria::CloseActiveDocument);
@@ -283,12 +323,14 @@ void TfLexoria::showEvent(QShowEvent* event)
     if (FShown) return;
     FShown = true;
     ResolveDataFolder();
-    // Fit the window to the screen.
+    // Shown at the centre of the screen, then fitted to it: a side that does not fit takes
+    // the screen's size and starts at its edge.
+    MoveToScreenCentre(*this);
     if (QScreen* screen = this->screen()) {
         const QRect avail = screen->availableGeometry();
-        QRect g = frameGeometry();
-        if (avail.width() < g.width()) resize(avail.width() - (g.width() - width()), height());
-        if (avail.height() < g.height()) resize(width(), avail.height() - (g.height() - height()));
+        const QRect g = frameGeometry();
+        if (avail.width() < g.width()) setGeometry(avail.x() + (geometry().x() - g.x()), geometry().y(), avail.width() - (g.width() - width()), height());
+        if (avail.height() < g.height()) setGeometry(geometry().x(), avail.y() + (geometry().y() - g.y()), width(), avail.height() - (g.height() - height()));
     }
 }
 
@@ -309,6 +351,7 @@ void TfLexoria::LoadCatalogue()
         FCatalogue.push_back(title);
     }
     FUpdatingList = false;
+    FCodeList->FitFontToItems(QSize(LeftPanelWidth, CodeListHeight));
 }
 
 bool TfLexoria::eventFilter(QObject* watched, QEvent* event)

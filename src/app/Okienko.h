@@ -41,7 +41,10 @@ struct TDocumentEntry {
 // first item current when they gain focus, which here would open the first code.
 class TUserListBox : public QListWidget {
 public:
-    using QListWidget::QListWidget;
+    explicit TUserListBox(QWidget* parent = nullptr);
+    // Shows every item whole when the list has the given size: the list's font changes to a
+    // narrower family, or a smaller size, only when the window's font does not fit.
+    void FitFontToItems(QSize size);
     bool Arriving = false; // inside the focus event: selection changes are not the user's
 
     // A click on an item's check box; given, the list leaves the box to its owner, which

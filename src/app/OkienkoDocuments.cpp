@@ -10,6 +10,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
+#include <QFontInfo>
 #include <QStyleOptionViewItem>
 #include <QMenu>
 #include <QProgressBar>
@@ -17,6 +19,62 @@
 #include <QVBoxLayout>
 
 namespace lexoria {
+
+namespace {
+
+// Items as low as their text allows, close to the classic 13-pixel list rows, instead of
+// the style's roomier default.
+class TCompactItemDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(13, QFontMetrics(option.font).height() + 1));
+        return size;
+    }
+};
+
+} // namespace
+
+TUserListBox::TUserListBox(QWidget* parent) : QListWidget(parent)
+{
+    setItemDelegate(new TCompactItemDelegate(this));
+    setUniformItemSizes(true);
+}
+
+void TUserListBox::FitFontToItems(QSize size)
+{
+    if (count() == 0) return;
+    const auto widest = [this](const QFont& font) {
+        const QFontMetrics fm(font);
+        int w = 0;
+        for (int i = 0; i < count(); ++i) w = std::max(w, fm.horizontalAdvance(item(i)->text()));
+        return w;
+    };
+    // What an item needs beside its text: the check box and the margins of the style.
+    const int extra = sizeHintForColumn(0) - widest(font());
+    int room = size.width() - 2 * frameWidth() - extra;
+    const int rows = std::max(1, size.height() - 2 * frameWidth()) / std::max(1, sizeHintForRow(0));
+    if (rows < count()) room -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (widest(font()) <= room) return;
+    QFont chosen = font();
+    bool fits = false;
+    for (const char* family : {"Liberation Sans Narrow", "Arial Narrow", "DejaVu Sans Condensed"}) {
+        QFont f = font();
+        f.setFamilies({QString::fromLatin1(family)});
+        if (QFontInfo(f).family() == QLatin1String(family) && widest(f) <= room) {
+            chosen = f;
+            fits = true;
+            break;
+        }
+    }
+    for (int px = QFontInfo(chosen).pixelSize() - 1; !fits && px >= 9; --px) {
+        chosen.setPixelSize(px);
+        fits = widest(chosen) <= room;
+    }
+    setFont(chosen);
+}
 
 QRect TUserListBox::CheckBoxRect(int row) const
 {
@@ -127,7 +185,9 @@ void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
     viewer->setObjectName(QStringLiteral("se_plik%1").arg(FDocumentCounter));
     viewer->SetStyleTable(FStyles);
     layout->addWidget(viewer);
-    const int index = FTabs->AddPage(page, Cp1250::ToQString(name));
+    // A journal's tab shows its reference ("Dz.U.2003.49.408"), the name its file is loaded
+    // under; the document itself keeps its full path as its name.
+    const int index = FTabs->AddPage(page, Cp1250::ToQString(fromCodeList ? name : LoadName(name)));
     FTabs->ShowPage(index);
     UpdateCaption();
     connect(viewer, &TRichView::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
@@ -325,7 +385,8 @@ void TfLexoria::OnCodeListCheck(QListWidgetItem*)
         FTabs->show();
     } else if (FDialogs->OkCancel(this, QStringLiteral("Próba zamknięcia"),
                                   QStringLiteral("Czy na pewno zamknąć: \r\n") +
-                                      Cp1250::ToQString(FCatalogue[std::size_t(row)]) + QStringLiteral("?"))) {
+                                      Cp1250::ToQString(FCatalogue[std::size_t(row)]) + QStringLiteral("?"),
+                                  BoxIcon::Question)) {
         CloseActiveDocument();
     }
 }

@@ -76,7 +76,8 @@ void TfLexoria::DziennikPrzypisu()
                            QStringLiteral("Nie ma dziennika: \r\n") + name + QStringLiteral("\r\n") +
                                QStringLiteral("- w bibliotece Dzienników Ustaw.") + QStringLiteral("\r\n") +
                                QStringLiteral("Czy chcesz sprawdzić na naszej stronie,") + QStringLiteral("\r\n") +
-                               QStringLiteral("czy jest już dostępny?"))) {
+                               QStringLiteral("czy jest już dostępny?"),
+                           BoxIcon::None)) {
         OpenLink(ProgramPage());
     }
 }

@@ -91,7 +91,8 @@ void TfLexoria::Zapisz1Click()
     if (type == 3) {
         saved = SaveAsText(viewer->Document(), path, TextLineWidth, &reason);
     } else {
-        const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(StyleColorOf(viewer->ResolveColor(c))); };
+        // The colours the user saw, text made readable on the background as on the screen.
+        const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(StyleColorOf(viewer->ResolveTextColor(c))); };
         saved = SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors, &reason);
     }
     if (!saved) cannotSave(QString::fromLocal8Bit(reason.c_str()));

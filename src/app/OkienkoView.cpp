@@ -1,6 +1,7 @@
 // The main window's view settings: fonts, background colour, close buttons, toolbar style,
 // and which lists are shown.
 #include "Okienko.h"
+#include "ToolbarButton.h"
 
 
 #include <QLabel>
@@ -74,10 +75,13 @@ void TfLexoria::Duzewylczniki1Click()
     FLargeButtons->setText(caption);
     FLargeButtonsTab->setText(caption);
     if (FTabs) {
+        // The window's font is sized in pixels, so the step is a pixel rather than a point.
         QFont f = FTabs->font();
-        f.setPointSize(f.pointSize() + 1);
+        const bool points = f.pointSize() > 0;
+        const int size = points ? f.pointSize() : f.pixelSize();
+        points ? f.setPointSize(size + 1) : f.setPixelSize(size + 1);
         FTabs->setFont(f);
-        f.setPointSize(f.pointSize() - 1);
+        points ? f.setPointSize(size) : f.setPixelSize(size);
         FTabs->setFont(f);
     }
     tOdswiezTablica.start();
@@ -86,24 +90,20 @@ void TfLexoria::Duzewylczniki1Click()
 void TfLexoria::SetButtonStyle(Qt::ToolButtonStyle style)
 {
     FToolbar->setToolButtonStyle(style);
-    FToolbar->adjustSize();
     int height = 0;
-    for (QAction* a : FToolbar->actions())
-        if (QWidget* w = FToolbar->widgetForAction(a)) height = std::max(height, w->sizeHint().height());
+    for (TToolbarButton* button : FToolbar->findChildren<TToolbarButton*>()) {
+        button->setToolButtonStyle(style);
+        button->updateGeometry();
+        height = std::max(height, button->sizeHint().height());
+    }
+    FToolbar->adjustSize();
+    // The panel takes the buttons' height, and the rest of the window moves with it.
     FToolbarPanel->setFixedHeight(std::max(height, 22));
 }
 
-void TfLexoria::Ikony1Click()
-{
-    FToolbar->setIconSize(QSize(32, 32));
-    SetButtonStyle(Qt::ToolButtonIconOnly);
-}
+void TfLexoria::Ikony1Click() { SetButtonStyle(Qt::ToolButtonIconOnly); }
 
-void TfLexoria::Ikonyiteksty1Click()
-{
-    FToolbar->setIconSize(QSize(32, 32));
-    SetButtonStyle(Qt::ToolButtonTextUnderIcon);
-}
+void TfLexoria::Ikonyiteksty1Click() { SetButtonStyle(Qt::ToolButtonTextUnderIcon); }
 
 void TfLexoria::eksty1Click() { SetButtonStyle(Qt::ToolButtonTextOnly); }
 

@@ -1,6 +1,7 @@
 #include "PrintFrm.h"
 
 #include "PostedEvents.h"
+#include "WindowPlacement.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -107,6 +108,7 @@ void TfrmPrint::SetRangeEnabled(bool enabled)
 void TfrmPrint::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    MoveToScreenCentre(*this);
     UpdatePageCaption();
     const int maximum = std::max(1, int(std::int16_t(std::min(FPageCount, 32767))));
     for (QSpinBox* box : {FTo, FFrom}) {

@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "MarkerPicture.h"
 
+#include <cmath>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLine>
@@ -58,6 +59,41 @@ QColor ResolveStyleColor(const QPalette& palette, TColor color)
     return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr));
 }
 
+namespace {
+
+double RelativeLuminance(const QColor& c)
+{
+    const auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableOn(const QColor& text, const QColor& background)
+{
+    if (ContrastRatio(text, background) >= 4.5) return text;
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
+QColor ResolveTextColor(const QPalette& palette, TColor color, const QColor& background)
+{
+    const QColor resolved = ResolveStyleColor(palette, color);
+    if (!IsSystemColor(color) || color == clWindow || color == clHighlight || color == clHighlightText) return resolved;
+    return ReadableOn(resolved, background);
+}
+
 std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
                                                   const TParagraphRange& para, qreal width, qreal& height)
 {
@@ -68,6 +104,7 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const 
     QFont markerFont = StyleFont(styles, BodyStyle);
     markerFont.setLetterSpacing(QFont::AbsoluteSpacing,
                                 MarkerWidth - QFontMetricsF(markerFont).horizontalAdvance(QChar(0xA0)));
+    const QColor background = ResolveStyleColor(palette, styles.Color);
     for (std::size_t i = para.FirstItem; i < para.EndItem; ++i) {
         const TRVItem& item = doc.Item(i);
         layout->ItemStart.push_back(std::uint32_t(bytes.size()));
@@ -77,7 +114,7 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const 
             bytes.append(doc.TextOf(item));
             range.length = int(item.TextLength);
             range.format.setFont(StyleFont(styles, item.Style));
-            range.format.setForeground(ResolveStyleColor(palette, styles.TextStyles[item.Style % StyleCount].Color));
+            range.format.setForeground(ResolveTextColor(palette, styles.TextStyles[item.Style % StyleCount].Color, background));
         } else if (item.Kind == ItemKind::Hotspot) {
             bytes.push_back('\xA0');
             range.length = 1;

@@ -65,6 +65,11 @@ public:
 
     // Resolves a style-table colour for this widget (system colours from the palette).
     QColor ResolveColor(TColor color) const { return ResolveStyleColor(palette(), color); }
+    // A style's text colour as this viewer draws it on its background.
+    QColor ResolveTextColor(TColor color) const
+    {
+        return lexoria::ResolveTextColor(palette(), color, ResolveColor(FStyles->Style.Color));
+    }
 
 signals:
     void Jump(int number);

@@ -117,7 +117,10 @@ TEST_F(Footnotes, AJournalThatTheLibraryHasOpensAsANewTab)
     EXPECT_FALSE(w->JournalRequested());
     ASSERT_EQ(Tabs()->count(), 2);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
-    EXPECT_TRUE(Tabs()->tabText(1).endsWith("Dz.U.1990.55.321.txt"));
+    EXPECT_EQ(Tabs()->tabText(1), "Dz.U.1990.55.321");
+    EXPECT_TRUE(QString::fromStdString(Window->DocumentPaths()[1]).endsWith("Dz.U.1990.55.321.txt"));
+    Window->Zapisz1Click(); // the save dialog proposes the reference; the script cancels it
+    EXPECT_EQ(Dlg->LastProposedName, "Dz.U.1990.55.321");
     EXPECT_EQ(Window->Documents()[1].CodeIndex, 2 + 11);
     EXPECT_FALSE(w->isVisible()) << "hidden with its document";
     Tabs()->setCurrentIndex(0); // the user goes back
@@ -144,6 +147,7 @@ TEST_F(Footnotes, AMissingJournalOffersThePageAndCancelDoesNothing)
     EXPECT_EQ(Dlg->LastQuestion, "Wadomość o: Dz.U.1996.139.646|Nie ma dziennika: \r\nDz.U.1996.139.646\r\n"
                                  "- w bibliotece Dzienników Ustaw.\r\nCzy chcesz sprawdzić na naszej stronie,\r\n"
                                  "czy jest już dostępny?");
+    EXPECT_EQ(Dlg->LastQuestionIcon, BoxIcon::None);
     EXPECT_EQ(Tabs()->count(), 1);
     EXPECT_FALSE(w->JournalRequested());
     Dlg->LastQuestion.clear();

@@ -8,9 +8,18 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QTimer>
+#include <QTranslator>
+#include "Dialogs.h"
+#include "LexoriaApplication.h"
+#include <QDateTime>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTest>
@@ -225,15 +234,72 @@ TEST_F(MainWindow, CopyWithNothingSelectedLeavesTheClipboard)
     EXPECT_TRUE(QApplication::clipboard()->text().contains("KODEKS KARNY WYKONAWCZY"));
 }
 
+// Every button of the toolbar is the given height, lies whole inside the tool panel, and has
+// the room its picture and caption ask for.
+void ExpectButtonsWhole(QToolBar* toolbar, QWidget* panel, int height)
+{
+    for (QAction* a : toolbar->actions()) {
+        QWidget* button = toolbar->widgetForAction(a);
+        if (!button || !button->isVisible()) continue;
+        SCOPED_TRACE(a->text().toStdString());
+        EXPECT_EQ(button->height(), height);
+        EXPECT_LE(button->sizeHint().height(), button->height());
+        const QRect inPanel(button->mapTo(panel, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(panel->rect().contains(inPanel)) << inPanel.y() << "+" << inPanel.height() << " in " << panel->height();
+    }
+}
+
 TEST_F(MainWindow, ButtonStylesSizeTheToolbarPanel)
 {
+    ExpectButtonsWhole(Toolbar(), ToolbarPanel(), 52);
+    EXPECT_EQ(ToolbarPanel()->height(), 57);
     Window->eksty1Click();
     const int textOnly = ToolbarPanel()->height();
     Window->Ikony1Click();
     EXPECT_EQ(Toolbar()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    ExpectButtonsWhole(Toolbar(), ToolbarPanel(), 37);
+    EXPECT_EQ(ToolbarPanel()->height(), 37);
     EXPECT_GT(ToolbarPanel()->height(), textOnly);
     Window->Ikonyiteksty1Click();
     EXPECT_EQ(Toolbar()->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    ExpectButtonsWhole(Toolbar(), ToolbarPanel(), 52);
+}
+
+// The offscreen screen is 800 x 800: the window's 1040 do not fit, so it takes the screen's
+// width from its left edge; its height fits and it is centred.
+TEST_F(MainWindow, TheWindowOpensCentredAndFittedToTheScreen)
+{
+    const QRect screen = Window->screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 1040);
+    ASSERT_GE(screen.height(), 598);
+    const QRect frame = Window->frameGeometry();
+    EXPECT_EQ(Window->height() - Window->menuBar()->height(), 598);
+    // The document area has room for the whole height of the start panel, its links at the
+    // bottom included.
+    QWidget* field = Part<QWidget>("pPole");
+    EXPECT_GE(StartPanel()->y(), 0);
+    EXPECT_LE(StartPanel()->geometry().bottom(), field->rect().bottom());
+    EXPECT_EQ(frame.left(), screen.left());
+    EXPECT_EQ(frame.width(), screen.width());
+    // Centred up to the frame's edges, which the window system tells only once it is shown.
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), frame.height() - Window->height());
+    TO_Lexoria box(Window.get());
+    box.show();
+    EXPECT_EQ(box.pos(), screen.topLeft() + QPoint((screen.width() - 345) / 2, (screen.height() - 330) / 2));
+}
+
+TEST_F(MainWindow, TheCodeListShowsWholeTitlesInLowItems)
+{
+    QListWidget* list = CodeList();
+    EXPECT_EQ(list->size(), QSize(260, 201));
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    for (int row = 0; row < list->count(); ++row) {
+        const QString title = list->item(row)->text();
+        EXPECT_LE(list->visualItemRect(list->item(row)).left() + QFontMetrics(list->font()).horizontalAdvance(title),
+                  list->viewport()->width())
+            << title.toStdString();
+    }
+    EXPECT_LE(list->visualItemRect(list->item(0)).height(), 14);
 }
 
 TEST_F(MainWindow, TheAboutBoxLinksTurnRedAndGreenAgain)
@@ -278,6 +344,17 @@ TEST_F(MainWindow, TheLicenceWindowShowsTheTextWithItsLinks)
     EXPECT_EQ(TfLicencja::LinkTarget("https://www.brakmor.pl/"), QUrl("https://www.brakmor.pl/"));
     EXPECT_EQ(ContactMailText("14:05:09"),
               "mailto:lexoria@quadrelis.pl?Subject=Lexoria 14:05:09&Body=Dotyczy programu Lexoria...");
+    // The subject's time is the locale's own long time, less the zone that Qt adds to it.
+    const QTime time(14, 5, 9);
+    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+    for (const char* name : {"pl_PL", "en_US", "de_DE", "ja_JP"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        QString expected = locale.toString(time, QLocale::LongFormat);
+        ASSERT_TRUE(expected.contains(zone)) << name;
+        expected = expected.remove(zone).simplified();
+        EXPECT_EQ(LongTimeText(locale, time), expected) << name;
+        EXPECT_TRUE(expected.contains("05") && expected.contains("09")) << name;
+    }
     EXPECT_FALSE(OpenLink(QUrl("file:///etc/passwd")));
     EXPECT_FALSE(OpenLink(QUrl("javascript:alert(1)")));
 }
@@ -305,6 +382,76 @@ TEST(MainWindowStart, TheDataFolderIsFoundBesideTheParentFolder)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.findChild<QListWidget*>("clbSpisKodeksow")->count(), 15);
     EXPECT_EQ(window.DataFolder(), std::filesystem::path(LEXORIA_PROGRAM_DIR) / "Lexoria" / "");
+}
+
+// Under a dark desktop theme the system's text colour is light grey; the document and the
+// lists keep their pale background, so their text must turn dark, and the saved HTML says
+// what the user saw.
+TEST(DarkTheme, TextOnThePaleBackgroundStaysReadable)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    const QColor light(224, 224, 224);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) dark.setColor(role, light);
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) dark.setColor(role, QColor(40, 40, 40));
+    QApplication::setPalette(dark);
+    struct Restore {
+        QPalette P;
+        ~Restore() { QApplication::setPalette(P); }
+    } restore{saved};
+
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+    for (auto* list : {codes, window.findChild<TUserListBox*>("lbSpisTresci")}) {
+        const QPalette p = list->palette();
+        EXPECT_GE(ContrastRatio(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5);
+    }
+    QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(9).center());
+    auto* viewer = window.findChild<TRichView*>();
+    ASSERT_NE(viewer, nullptr);
+    viewer->verticalScrollBar()->setValue(viewer->verticalScrollBar()->maximum() / 2); // body text, not headings
+    const QImage shot = viewer->viewport()->grab().toImage();
+    int grey = 0, darkPixels = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (std::abs(c.red() - 224) <= 4 && std::abs(c.green() - 224) <= 4 && std::abs(c.blue() - 224) <= 4) ++grey;
+            if (c.green() < 96) ++darkPixels;
+        }
+    EXPECT_EQ(grey, 0);
+    EXPECT_GT(darkPixels, 500);
+
+    test::TempDir dir;
+    dlg->Save = TSaveChoice{QString::fromStdString((dir / "dark").string()), 1};
+    window.Zapisz1Click();
+    std::ifstream in(dir / "dark.html", std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(html.find("<FONT size=4 color=\"#000000\""), std::string::npos) << html.substr(0, 400);
+    EXPECT_EQ(html.find("#E0E0E0"), std::string::npos);
+}
+
+// Qt's own dialogs speak Polish: the font dialog as a user opens it, its labels and buttons.
+TEST(QtDialogsInPolish, TheFontDialogSpeaksPolish)
+{
+    QTranslator* translator = InstallPolishQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr) << "Qt's Polish translations are not installed";
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        for (auto* button : dialog->findChildren<QAbstractButton*>()) texts << button->text().remove('&');
+        for (auto* label : dialog->findChildren<QLabel*>()) texts << label->text().remove('&');
+        dialog->close();
+    });
+    QtDialogs dialogs;
+    EXPECT_FALSE(dialogs.ChooseFont(nullptr, TFontChoice{QFont(), Qt::black}));
+    EXPECT_TRUE(texts.contains("Anuluj")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Rozmiar")) << texts.join('|').toStdString();
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 } // namespace
@@ -416,3 +563,30 @@ TEST_F(MainWindow, ASaveThatCannotWriteSaysSoAndLeavesNoFile)
 }
 
 } // namespace
+
+// Alt and an underlined letter, or F10, open the menus; the viewer's pop-up menu shows the
+// main menu's shortcuts, and the keys keep acting through the main menu.
+TEST_F(MainWindow, MenusOpenFromTheKeyboardAndThePopUpMenuShowsTheShortcuts)
+{
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    auto* files = Part<QMenu>("Pliki1");
+    auto* help = Part<QMenu>("Pomoc1");
+    QTest::keyClick(Window.get(), Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(help->isVisible());
+    help->close();
+    QTest::keyClick(Window.get(), Qt::Key_F10);
+    EXPECT_TRUE(files->isVisible());
+    files->close();
+
+    QStringList shortcuts;
+    for (QAction* a : Part<QMenu>("pmPodreczne")->actions())
+        if (!a->isSeparator()) shortcuts << a->shortcut().toString();
+    EXPECT_EQ(shortcuts, QStringList({"Ctrl+C", "Ctrl+A", "Ctrl+S", "Ctrl+P", "Ctrl+F", "Ctrl+K"}));
+
+    QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(0).center());
+    ASSERT_NE(ActiveViewer(), nullptr);
+    ActiveViewer()->setFocus();
+    QTest::keyClick(ActiveViewer(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(ActiveViewer()->HasSelection());
+}

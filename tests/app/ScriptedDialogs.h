@@ -21,18 +21,25 @@ public:
     std::optional<TSaveChoice> Save;
     bool Replace = true;
     QString LastQuestion;
+    BoxIcon LastQuestionIcon = BoxIcon::None;
 
     void Message(QWidget*, const QString& text) override { Messages.push_back(text); }
-    bool OkCancel(QWidget*, const QString& caption, const QString& text) override
+    bool OkCancel(QWidget*, const QString& caption, const QString& text, BoxIcon icon) override
     {
         LastQuestion = caption + "|" + text;
+        LastQuestionIcon = icon;
         const bool answer = OkCancelAnswers.empty() ? false : OkCancelAnswers.front();
         if (!OkCancelAnswers.empty()) OkCancelAnswers.pop_front();
         return answer;
     }
     std::optional<TFontChoice> ChooseFont(QWidget*, const TFontChoice&) override { return Font; }
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return QColor(10, 20, 30); }
-    std::optional<TSaveChoice> SaveFile(QWidget*, const QString&, int) override { return Save; }
+    QString LastProposedName;
+    std::optional<TSaveChoice> SaveFile(QWidget*, const QString& proposed, int) override
+    {
+        LastProposedName = proposed;
+        return Save;
+    }
     bool ConfirmReplace(QWidget*, const QString&) override { return Replace; }
     void Error(QWidget*, const QString& text) override { Messages.push_back("error: " + text); }
     std::function<void(QDialog&)> OnRun;
