@@ -1,7 +1,10 @@
 // lexoria-cli: the library's operations for scripts, tests and batch work, with the same
 // code as the browser.
 
+#include "Address.h"
 #include "Cp1250.h"
+#include "Find.h"
+#include "Folding.h"
 #include "DataFolder.h"
 #include "Errors.h"
 #include "Json.h"
@@ -31,6 +34,8 @@ const char* Usage =
     "  lexoria-cli catalogue [--data DIR] [NAME]\n"
     "  lexoria-cli dump [--data DIR] [--dictionary FILE] [--text-mode] [--catalogue-only] NAME\n"
     "  lexoria-cli export [--data DIR] [--dictionary FILE] NAME (--html FILE | --txt FILE)\n"
+    "  lexoria-cli find [--data DIR] [--dictionary FILE] [--whole-words] NAME QUERY\n"
+    "  lexoria-cli goto [--data DIR] [--dictionary FILE] [--in NAME] ADDRESS\n"
     "  lexoria-cli pack SOURCE_DIR OUTPUT_DIR\n";
 
 class UsageError : public std::runtime_error {
@@ -60,10 +65,12 @@ struct Options {
     bool CatalogueOnly = false;
     std::optional<fs::path> Html;
     std::optional<fs::path> Text;
+    bool WholeWords = false;
+    std::optional<std::string> In;
     std::vector<std::string> Names;
 };
 
-enum class Command { Catalogue, Dump, Export };
+enum class Command { Catalogue, Dump, Export, Find, Goto };
 
 Options ParseOptions(const std::vector<std::string>& args, Command command)
 {
@@ -86,6 +93,10 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
             o.Html = fs::path(value());
         else if (command == Command::Export && a == "--txt")
             o.Text = fs::path(value());
+        else if (command == Command::Find && a == "--whole-words")
+            o.WholeWords = true;
+        else if (command == Command::Goto && a == "--in")
+            o.In = value();
         else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
             throw UsageError("unknown option " + a);
         else
@@ -199,6 +210,108 @@ int Export(const std::vector<std::string>& args)
     return 0;
 }
 
+// A failure that is the user's to mend (a name the library does not hold, an address that
+// leads nowhere): its reason on stderr, exit 1.
+class NotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The library of find and goto: the dictionary, the data folder and its catalogue.
+struct Library {
+    explicit Library(const Options& o) : Sink(true), Pliki(Sink)
+    {
+        Pliki.LoadDictionary(o.Dictionary ? *o.Dictionary : ProgramFolder() / DictionaryFileName);
+        Folder = DataFolder(o, Pliki);
+        TStringList mainLines, footnoteLines;
+        TPlik plik;
+        Pliki.LoadDocument(Folder, std::string(CatalogueProbe), mainLines, footnoteLines, plik, LineMode::Collect,
+                           BlockRead::CatalogueOnly, Catalogue);
+    }
+
+    // What a NAME (UTF-8) means: a title of the catalogue in any case, or the reference of a
+    // journal that the library holds. Nothing else: the data library's own rule would fall
+    // back to some code for an unknown name.
+    std::string DocumentName(const std::string& utf8) const
+    {
+        std::string name;
+        if (Utf8ToCp1250(utf8, name)) {
+            for (const std::string& title : Catalogue)
+                if (LowerCase(title) == LowerCase(name)) return title;
+            std::error_code ec;
+            if (name.find_first_of("/\\") == std::string::npos && name != "." && name != ".." &&
+                fs::is_regular_file(Folder / "Dzienniki Ustaw" / fs::path(utf8 + ".txt"), ec))
+                return name;
+        }
+        throw NotFound("Nie ma w bibliotece: " + utf8);
+    }
+
+    TPlik Load(const std::string& name)
+    {
+        TStringList mainLines, footnoteLines, catalogue;
+        TPlik plik;
+        Pliki.LoadDocument(Folder, name, mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::Block, catalogue);
+        return plik;
+    }
+
+    CliSink Sink;
+    TPliki Pliki;
+    fs::path Folder;
+    TStringList Catalogue;
+};
+
+int Find(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Find);
+    if (o.Names.size() != 2) throw UsageError("find takes NAME and QUERY");
+    Library library(o);
+    const TPlik plik = library.Load(library.DocumentName(o.Names[0]));
+    std::string query;
+    std::vector<TMatch> matches;
+    // A query that Windows-1250 cannot hold matches nothing.
+    if (Utf8ToCp1250(o.Names[1], query)) matches = FindMatches(TFoldedDocument(plik), query, o.WholeWords);
+    std::string out = "{\"matches\": [";
+    for (std::size_t i = 0; i < matches.size(); ++i) {
+        if (i) out += ", ";
+        out += "[" + std::to_string(matches[i].Line) + ", " + std::to_string(matches[i].Start) + ", " +
+               std::to_string(matches[i].Length) + "]";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int Goto(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Goto);
+    if (o.Names.size() != 1) throw UsageError("goto takes exactly one ADDRESS");
+    const TAddressResult parsed = ParseAddress(o.Names[0]);
+    if (!parsed.Address) throw NotFound(parsed.Error);
+    const TAddress& address = *parsed.Address;
+    Library library(o);
+    // CODE in the address wins over --in.
+    std::string name;
+    if (!address.Code.empty()) {
+        const auto held = std::find(library.Catalogue.begin(), library.Catalogue.end(), address.Code);
+        if (held == library.Catalogue.end()) throw NotFound(NotInLibraryMessage(address.Code));
+        name = address.Code;
+    } else if (o.In) {
+        name = library.DocumentName(*o.In);
+    } else {
+        throw NotFound("Adres nie wskazuje kodeksu, a nie podano --in NAME");
+    }
+    const TPlik plik = library.Load(name);
+    const std::optional<std::size_t> line = FindArticle(plik, address);
+    if (!line) throw NotFound(NoArticleMessage(address, name));
+    std::string out = "{\"document\": ";
+    json::AppendString(out, Cp1250ToUtf8(name));
+    out += ", \"line\": " + std::to_string(*line) + ", \"text\": ";
+    json::AppendString(out, Cp1250ToUtf8(LineText(plik[*line])));
+    out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 std::vector<std::string> ReadLines(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -293,9 +406,14 @@ int main(int argc, char** argv)
         if (command == "dump") return Dump(args);
         if (command == "pack") return PackLibrary(args);
         if (command == "export") return Export(args);
+        if (command == "find") return Find(args);
+        if (command == "goto") return Goto(args);
         throw UsageError("unknown command " + command);
     } catch (const PackError& e) {
         std::cerr << "lexoria-cli: " << Cp1250::ToUtf8(e.what()) << '\n';
+        return 1;
+    } catch (const NotFound& e) {
+        std::cerr << "lexoria-cli: " << e.what() << '\n';
         return 1;
     } catch (const UsageError& e) {
         std::cerr << "lexoria-cli: " << e.what() << '\n' << Usage;

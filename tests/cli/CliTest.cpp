@@ -102,4 +102,66 @@ TEST_F(Cli, CatalogueListsTheTitles)
     EXPECT_EQ(r.Out, "Dz.U.2005.12.345\n");
 }
 
+// find and goto over the bundled sample library, beside the program.
+TEST(CliFind, PrintsEveryMatchAsLineStartAndLength)
+{
+    struct Case {
+        std::string Args;
+        int Exit;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"find 'Kodeks cywilny' 'dobrej wiary'", 0, "{\"matches\": [[14, 97, 12]]}\n"},
+        {"find 'KODEKS CYWILNY' '  DOBREJ   wiary '", 0, "{\"matches\": [[14, 97, 12]]}\n"},
+        {"find --whole-words 'kodeks cywilny' 'dobre'", 0, "{\"matches\": []}\n"},
+        {"find 'kodeks cywilny' '日本'", 0, "{\"matches\": []}\n"},
+        {"find 'kodeks cywilny' ''", 0, "{\"matches\": []}\n"},
+        {"find Dz.U.1990.55.321 'Art. 1. W ustawie'", 0, "{\"matches\": [[4, 0, 17]]}\n"},
+        {"find 'Kodeks nieznany' kto", 1, ""},
+        {"find Dz.U.2099.1.1 kto", 1, ""},
+        {"find ../Lexoria kto", 1, ""},
+        {"find 'kodeks cywilny'", 2, ""},
+        {"find --nonsense 'kodeks cywilny' kto", 2, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.Args);
+        EXPECT_EQ(r.Exit, c.Exit) << c.Args;
+        if (c.Exit == 0) {
+            EXPECT_EQ(r.Out, c.Out) << c.Args;
+        }
+    }
+}
+
+TEST(CliGoto, PrintsTheDocumentLineAndText)
+{
+    struct Case {
+        std::string Args;
+        int Exit;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"goto 'art. 415 kc'", 0,
+         "{\"document\": \"Kodeks cywilny\", \"line\": 170, \"text\": \"Art. 415. Kto z winy swej wyrządził "
+         "drugiemu szkodę, obowiązany jest do jej naprawienia.\"}\n"},
+        {"goto '8 § 2 k.c.'", 0, "{\"document\": \"Kodeks cywilny\", \"line\": 23, \"text\": \"§ 2. (uchylony)\"}\n"},
+        {"goto --in 'kodeks karny' 'art. 1'", 0, "{\"document\": \"Kodeks karny\", \"line\": 7, \"text\": \"Art. 1.\"}\n"},
+        // CODE wins over --in.
+        {"goto --in 'kodeks karny' '8 § 2 kc'", 0,
+         "{\"document\": \"Kodeks cywilny\", \"line\": 23, \"text\": \"§ 2. (uchylony)\"}\n"},
+        {"goto 'art. 999 kc'", 1, ""},
+        {"goto '1 kx'", 1, ""},
+        {"goto 'art. 1'", 1, ""},
+        {"goto --in 'Kodeks nieznany' 'art. 1'", 1, ""},
+        {"goto 'abc'", 1, ""},
+        {"goto", 2, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.Args);
+        EXPECT_EQ(r.Exit, c.Exit) << c.Args;
+        if (c.Exit == 0) {
+            EXPECT_EQ(r.Out, c.Out) << c.Args;
+        }
+    }
+}
+
 } // namespace

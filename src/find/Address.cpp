@@ -1,0 +1,243 @@
+#include "Address.h"
+
+#include "DocumentText.h"
+#include "Folding.h"
+
+#include <array>
+#include <cstdint>
+
+namespace lexoria {
+
+namespace {
+
+constexpr char Section = '\xA7'; // "§" in Windows-1250
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return IsWordByte(std::uint8_t(c)) && !IsDigit(c); }
+
+// Folded, with spaces and dots removed: how CODE and the forms of the table compare.
+std::string CodeKey(std::string_view cp1250)
+{
+    std::string key;
+    for (char c : cp1250)
+        if (c != ' ' && c != '.') key.push_back(FoldChar(c));
+    return key;
+}
+
+struct TCodeForms {
+    std::string_view Title; // Windows-1250
+    std::array<std::string_view, 4> Forms;
+};
+
+// The codes and what an address may call them (Windows-1250); the title itself always
+// counts too.
+constexpr TCodeForms Codes[] = {
+    {"Kodeks cywilny", {"kc", "kodeksu cywilnego"}},
+    {"Kodeks karny", {"kk", "kodeksu karnego"}},
+    {"Kodeks karny skarbowy", {"kks", "kodeksu karnego skarbowego"}},
+    {"Kodeks karny wykonawczy", {"kkw", "kodeksu karnego wykonawczego"}},
+    {"Kodeks morski", {"km", "kodeksu morskiego"}},
+    {"Kodeks post\xEApowania administracyjnego", {"kpa", "kodeksu post\xEApowania administracyjnego"}},
+    {"Kodeks post\xEApowania cywilnego", {"kpc", "kodeksu post\xEApowania cywilnego"}},
+    {"Kodeks post\xEApowania karnego", {"kpk", "kodeksu post\xEApowania karnego"}},
+    {"Kodeks post\xEApowania w sprawach o wykroczenia", {"kpw", "kodeksu post\xEApowania w sprawach o wykroczenia"}},
+    {"Kodeks pracy", {"kp", "kodeksu pracy"}},
+    {"Kodeks rodzinny i opieku\xF1\x63zy", {"kro", "kodeksu rodzinnego i opieku\xF1\x63zego"}},
+    {"Kodeks sp\xF3\xB3\x65k handlowych", {"ksh", "kodeksu sp\xF3\xB3\x65k handlowych"}},
+    {"Kodeks wykrocze\xF1", {"kw", "kodeksu wykrocze\xF1"}},
+    {"Konstytucja Rzeczypospolitej Polskiej", {"konstytucja", "konstytucji", "konst", "krp"}},
+    {"Ordynacja podatkowa", {"op", "ordynacji podatkowej"}},
+};
+
+// The text of a line after its first run.
+std::string AfterFirstRun(const TWiersz& line)
+{
+    std::string text;
+    for (std::size_t j = 1; j < line.size(); ++j) text.append(line[j].Text);
+    return text;
+}
+
+// A label from text that follows a prefix: leading spaces and one "." dropped, up to the
+// next "."; end receives where that "." (or the text's end) lies.
+std::string LabelFrom(std::string_view text, std::size_t& end)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    if (i < text.size() && text[i] == '.') ++i;
+    end = std::min(text.find('.', i), text.size());
+    std::string label;
+    for (std::size_t k = i; k < end; ++k)
+        if (text[k] != ' ' && text[k] != '^') label.push_back(FoldChar(text[k]));
+    return label;
+}
+
+// Superscript digits become digits and "^" goes, before anything else.
+std::string PlainDigits(std::string_view utf8)
+{
+    static constexpr std::string_view Superscripts[10] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                                          "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        bool replaced = false;
+        for (int d = 0; d < 10 && !replaced; ++d) {
+            if (utf8.substr(i, Superscripts[d].size()) == Superscripts[d]) {
+                out.push_back(char('0' + d));
+                i += Superscripts[d].size();
+                replaced = true;
+            }
+        }
+        if (replaced) continue;
+        if (utf8[i] != '^') out.push_back(utf8[i]);
+        ++i;
+    }
+    return out;
+}
+
+// N of "§ N", "ust. N", "pkt N": digits, then letters.
+bool ReadNumber(std::string_view s, std::size_t& i, std::string& number)
+{
+    const std::size_t start = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == start) return false;
+    while (i < s.size() && IsLetter(s[i])) ++i;
+    number = std::string(s.substr(start, i - start));
+    return true;
+}
+
+void SkipSpaces(std::string_view s, std::size_t& i)
+{
+    while (i < s.size() && s[i] == ' ') ++i;
+}
+
+bool TakeWord(std::string_view s, std::size_t& i, std::string_view word)
+{
+    if (s.substr(i, word.size()) != word) return false;
+    i += word.size();
+    return true;
+}
+
+} // namespace
+
+bool IsArticleLine(const TWiersz& line)
+{
+    return !line.empty() && (line[0].Kind == KindArt || line[0].Kind == KindArtUpper);
+}
+
+bool IsParagraphLine(const TWiersz& line) { return !line.empty() && line[0].Kind == KindParagraph; }
+
+std::optional<std::string> LineLabel(const TWiersz& line)
+{
+    if (!IsArticleLine(line) && !IsParagraphLine(line)) return std::nullopt;
+    std::size_t end = 0;
+    return LabelFrom(AfterFirstRun(line), end);
+}
+
+std::string CodeTitle(std::string_view cp1250Code)
+{
+    const std::string key = CodeKey(cp1250Code);
+    if (key.empty()) return {};
+    for (const TCodeForms& code : Codes) {
+        if (CodeKey(code.Title) == key) return std::string(code.Title);
+        for (std::string_view form : code.Forms)
+            if (!form.empty() && CodeKey(form) == key) return std::string(code.Title);
+    }
+    return {};
+}
+
+TAddressResult ParseAddress(std::string_view utf8)
+{
+    TAddressResult result;
+    const auto garbage = [&] {
+        result.Error = "To nie jest adres artyku\xC5\x82u: " + std::string(utf8);
+        return result;
+    };
+    std::string typed; // Windows-1250, as typed
+    if (!Utf8ToCp1250(PlainDigits(utf8), typed)) return garbage();
+    const std::string s = Fold(typed);
+    std::size_t i = 0;
+    SkipSpaces(s, i);
+    if (TakeWord(s, i, "art")) {
+        if (i < s.size() && s[i] == '.') ++i;
+        SkipSpaces(s, i);
+    }
+    TAddress address;
+    // LABEL: digits, then letters; it ends at a space, ".", "§" or the end.
+    if (!ReadNumber(s, i, address.Label)) return garbage();
+    if (i < s.size() && s[i] != ' ' && s[i] != '.' && s[i] != Section) return garbage();
+    address.Shown = address.Label;
+    if (i < s.size() && s[i] == '.') ++i;
+    SkipSpaces(s, i);
+    // Then one of "§ N", "ust. N", "pkt N".
+    const std::size_t before = i;
+    std::string finer;
+    if (i < s.size() && s[i] == Section) {
+        ++i;
+        SkipSpaces(s, i);
+        if (!ReadNumber(s, i, address.Paragraph)) return garbage();
+        address.Shown += " \xC2\xA7 " + address.Paragraph;
+    } else if (TakeWord(s, i, "ust") || TakeWord(s, i, "pkt")) {
+        const std::string_view word = std::string_view(s).substr(before, 3);
+        if (i < s.size() && s[i] == '.') ++i;
+        SkipSpaces(s, i);
+        if (!ReadNumber(s, i, finer)) {
+            i = before; // not "ust. N" after all: perhaps a CODE that starts so
+        } else {
+            address.Finer = true;
+            address.Shown += " " + std::string(word) + (word == "ust" ? ". " : " ") + finer;
+        }
+    }
+    if (i != before) {
+        if (i < s.size() && s[i] != ' ' && s[i] != '.') return garbage();
+        if (i < s.size() && s[i] == '.') ++i;
+        SkipSpaces(s, i);
+    }
+    // The rest is CODE.
+    std::size_t last = s.size();
+    while (last > i && s[last - 1] == ' ') --last;
+    if (last > i) {
+        address.CodeText = Cp1250ToUtf8(std::string_view(typed).substr(i, last - i));
+        address.Code = CodeTitle(std::string_view(typed).substr(i, last - i));
+        if (address.Code.empty()) {
+            result.Error = "Nie znam kodeksu: " + address.CodeText;
+            return result;
+        }
+    }
+    result.Address = std::move(address);
+    return result;
+}
+
+std::optional<std::size_t> FindArticle(const TPlik& plik, const TAddress& address)
+{
+    const std::size_t count = plik.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const TWiersz line = plik[i];
+        if (!IsArticleLine(line)) continue;
+        const std::string rest = AfterFirstRun(line);
+        std::size_t end = 0;
+        if (LabelFrom(rest, end) != address.Label) continue;
+        if (address.Paragraph.empty()) return i;
+        // "Art. 3. § 1. ...": the article line itself holds that paragraph.
+        std::size_t k = end < rest.size() ? end + 1 : end;
+        SkipSpaces(rest, k);
+        if (k < rest.size() && rest[k] == Section) {
+            std::size_t inlineEnd = 0;
+            if (LabelFrom(std::string_view(rest).substr(k + 1), inlineEnd) == address.Paragraph) return i;
+        }
+        for (std::size_t j = i + 1; j < count; ++j) {
+            const TWiersz next = plik[j];
+            if (IsArticleLine(next)) break;
+            if (IsParagraphLine(next) && LineLabel(next) == address.Paragraph) return j;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::string NoArticleMessage(const TAddress& address, std::string_view title)
+{
+    return "Nie ma artyku\xC5\x82u " + address.Shown + " w: " + Cp1250ToUtf8(title);
+}
+
+std::string NotInLibraryMessage(std::string_view title) { return "Nie ma w bibliotece: " + Cp1250ToUtf8(title); }
+
+} // namespace lexoria

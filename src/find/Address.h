@@ -1,0 +1,56 @@
+#pragma once
+// Article addresses, "art. 415 kc", "417¹ § 2 kc", "10a ust. 3": which line of which code
+// they lead to. Plain C++; the browser's go-to box and lexoria-cli goto share it.
+//
+//   [art[.]] LABEL [§ N | ust. N | pkt N] [CODE]
+//
+// case- and diacritic-blind. LABEL is digits followed by letters; CODE is one of a closed
+// table of abbreviations and forms ("kc", "k.c.", "kodeksu cywilnego"), or a code's title.
+
+#include "DecodedDocument.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexoria {
+
+// The label of an article line (its first run "Art" or "ART") or a paragraph line (first run
+// "§"): the text after that run up to the next ".", spaces and "^" removed, folded ("415",
+// "10a"); none for other lines.
+std::optional<std::string> LineLabel(const TWiersz& line);
+bool IsArticleLine(const TWiersz& line);
+bool IsParagraphLine(const TWiersz& line);
+
+struct TAddress {
+    std::string Label;     // folded
+    std::string Paragraph; // folded "§ N", empty when none
+    bool Finer = false;    // "ust. N" or "pkt N": the article itself, for now
+    std::string Code;      // the title (Windows-1250) CODE names; empty when none was given
+    std::string CodeText;  // CODE as typed (UTF-8), for messages
+    std::string Shown;     // "415", "8 § 2": the address as messages show it (UTF-8)
+};
+
+struct TAddressResult {
+    std::optional<TAddress> Address;
+    std::string Error; // UTF-8, the reason when Address is empty
+};
+
+// Parses an address typed in UTF-8. An unknown CODE is an error ("Nie znam kodeksu: kx").
+TAddressResult ParseAddress(std::string_view utf8);
+
+// The title (Windows-1250) that a CODE names, after folding with dots and spaces removed;
+// empty when the table does not know it.
+std::string CodeTitle(std::string_view cp1250Code);
+
+// The line an address leads to in a document, or none.
+std::optional<std::size_t> FindArticle(const TPlik& plik, const TAddress& address);
+
+// "Nie ma artykułu 999 w: Kodeks cywilny" (UTF-8; title in Windows-1250).
+std::string NoArticleMessage(const TAddress& address, std::string_view title);
+// "Nie ma w bibliotece: Kodeks pracy".
+std::string NotInLibraryMessage(std::string_view title);
+
+} // namespace lexoria

@@ -1,0 +1,131 @@
+// Article labels and addresses: what "art. 415 § 2 kc" leads to.
+#include "Address.h"
+#include "Folding.h"
+#include "PlikBuilder.h"
+
+#include <gtest/gtest.h>
+
+using namespace lexoria;
+using test::MakePlik;
+
+namespace {
+
+std::string Cp(std::string_view utf8)
+{
+    std::string out;
+    EXPECT_TRUE(Utf8ToCp1250(utf8, out));
+    return out;
+}
+
+TEST(Address, LabelsOfArticleAndParagraphLines)
+{
+    struct Case {
+        test::RunList Line;
+        std::optional<std::string> Label;
+    };
+    const Case cases[] = {
+        {{{2, "Art"}, {0, ". 415. Kto z winy"}}, "415"},
+        {{{2, "Art"}, {0, " 5. Przepis"}}, "5"},
+        {{{1, "ART"}, {0, ". 10a."}}, "10a"},
+        {{{2, "Art"}, {0, ". 417^1. Skarb"}}, "4171"},
+        {{{2, "Art"}, {0, ". 1. "}, {4, ""}, {0, " Kodeks"}}, "1"},
+        {{{2, "Art"}, {0, ". 12 B"}}, "12b"},
+        {{{3, Cp("§")}, {0, " 2. Nikt"}}, "2"},
+        {{{0, "Art. 5. Przepis"}}, std::nullopt},
+        {{{7, "USTAWA"}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const TPlik plik = MakePlik({c.Line});
+        EXPECT_EQ(LineLabel(plik[0]), c.Label) << c.Line[0].second << c.Line.back().second;
+    }
+}
+
+TEST(Address, EveryFormOfEveryCodeNamesItsTitle)
+{
+    const std::pair<const char*, const char*> forms[] = {
+        {"kc", "Kodeks cywilny"}, {"k.c.", "Kodeks cywilny"}, {"K C", "Kodeks cywilny"},
+        {"kodeksu cywilnego", "Kodeks cywilny"}, {"KODEKS CYWILNY", "Kodeks cywilny"},
+        {"kk", "Kodeks karny"}, {"kodeksu karnego", "Kodeks karny"},
+        {"kks", "Kodeks karny skarbowy"}, {"kodeksu karnego skarbowego", "Kodeks karny skarbowy"},
+        {"kkw", "Kodeks karny wykonawczy"}, {"kodeksu karnego wykonawczego", "Kodeks karny wykonawczy"},
+        {"km", "Kodeks morski"}, {"kodeksu morskiego", "Kodeks morski"},
+        {"kpa", "Kodeks postępowania administracyjnego"},
+        {"kodeksu postepowania administracyjnego", "Kodeks postępowania administracyjnego"},
+        {"kpc", "Kodeks postępowania cywilnego"}, {"kodeksu postępowania cywilnego", "Kodeks postępowania cywilnego"},
+        {"kpk", "Kodeks postępowania karnego"}, {"kodeksu postępowania karnego", "Kodeks postępowania karnego"},
+        {"kpw", "Kodeks postępowania w sprawach o wykroczenia"},
+        {"kodeksu postępowania w sprawach o wykroczenia", "Kodeks postępowania w sprawach o wykroczenia"},
+        {"kp", "Kodeks pracy"}, {"kodeksu pracy", "Kodeks pracy"},
+        {"kro", "Kodeks rodzinny i opiekuńczy"}, {"kodeksu rodzinnego i opiekuńczego", "Kodeks rodzinny i opiekuńczy"},
+        {"ksh", "Kodeks spółek handlowych"}, {"kodeksu spolek handlowych", "Kodeks spółek handlowych"},
+        {"kw", "Kodeks wykroczeń"}, {"kodeksu wykroczeń", "Kodeks wykroczeń"},
+        {"konstytucja", "Konstytucja Rzeczypospolitej Polskiej"}, {"konstytucji", "Konstytucja Rzeczypospolitej Polskiej"},
+        {"konst.", "Konstytucja Rzeczypospolitej Polskiej"}, {"krp", "Konstytucja Rzeczypospolitej Polskiej"},
+        {"op", "Ordynacja podatkowa"}, {"ordynacji podatkowej", "Ordynacja podatkowa"},
+        {"Ordynacja Podatkowa", "Ordynacja podatkowa"},
+    };
+    for (const auto& [form, title] : forms) {
+        const TAddressResult r = ParseAddress(std::string("art. 415 ") + form);
+        ASSERT_TRUE(r.Address) << form << ": " << r.Error;
+        EXPECT_EQ(r.Address->Code, Cp(title)) << form;
+        EXPECT_EQ(r.Address->Label, "415");
+    }
+}
+
+TEST(Address, AddressesLeadToTheirLines)
+{
+    const TPlik plik = MakePlik({
+        {{7, "USTAWA"}},
+        {{2, "Art"}, {0, ". 1. Przepis"}},
+        {{2, "Art"}, {0, Cp(". 3. § 1. Ustawa nie ma mocy wstecznej.")}},
+        {{3, Cp("§")}, {0, " 2. Drugi"}},
+        {{2, "Art"}, {0, ". 415. Kto z winy"}},
+        {{3, Cp("§")}, {0, " 1. x"}},
+        {{3, Cp("§")}, {0, " 2. y"}},
+        {{1, "ART"}, {0, ". 417^1. z"}},
+        {{2, "Art"}, {0, ". 10a. w"}},
+        {{2, "Art"}, {0, ". 415. again"}},
+        {{3, Cp("§")}, {0, " 3. after the repeated label"}},
+    });
+    struct Case {
+        const char* Address;
+        std::optional<std::size_t> Line;
+    };
+    const Case cases[] = {
+        {"art. 415", 4}, {"Art 415", 4}, {"415", 4}, {"ART.415", 4}, {"  art.  415  ", 4},
+        {"415 § 2", 6}, {"art. 415 §2", 6}, {"415 § 2.", 6},
+        {"415 § 3", std::nullopt}, // the first article 415 has no § 3; the repeated one is never reached
+        {"3 § 1", 2}, {"3 § 2", 3}, {"1 § 1", std::nullopt},
+        {"417¹", 7}, {"art. 417^1", 7}, {"417¹ kc", 7},
+        {"10a", 8}, {"10A", 8}, {"10a ust. 2", 8}, {"10a pkt 3", 8}, {"10a ust 2 kc", 8},
+        {"999", std::nullopt}, {"art. 1 kc", 1},
+    };
+    for (const Case& c : cases) {
+        const TAddressResult r = ParseAddress(c.Address);
+        ASSERT_TRUE(r.Address) << c.Address << ": " << r.Error;
+        EXPECT_EQ(FindArticle(plik, *r.Address), c.Line) << c.Address;
+    }
+}
+
+TEST(Address, WhatIsNotAnAddressSaysWhy)
+{
+    for (const char* garbage : {"", "art.", "abc", "§ 2", "415 §", "415 § x", "415,kc", "日本"}) {
+        const TAddressResult r = ParseAddress(garbage);
+        EXPECT_FALSE(r.Address) << garbage;
+        EXPECT_EQ(r.Error.rfind("To nie jest adres artykułu: ", 0), 0u) << garbage << ": " << r.Error;
+    }
+    EXPECT_EQ(ParseAddress("415 kx").Error, "Nie znam kodeksu: kx");
+    EXPECT_EQ(ParseAddress("art. 415 Kodeks Xyz").Error, "Nie znam kodeksu: Kodeks Xyz");
+    // No space or dot between LABEL and CODE: the letters belong to the label.
+    const TAddressResult glued = ParseAddress("art. 10akc");
+    ASSERT_TRUE(glued.Address);
+    EXPECT_EQ(glued.Address->Label, "10akc");
+    EXPECT_TRUE(glued.Address->Code.empty());
+
+    const TAddress address = *ParseAddress("8 § 2").Address;
+    EXPECT_EQ(NoArticleMessage(address, "Kodeks cywilny"), "Nie ma artykułu 8 § 2 w: Kodeks cywilny");
+    EXPECT_EQ(NoArticleMessage(*ParseAddress("art. 999").Address, "Kodeks cywilny"), "Nie ma artykułu 999 w: Kodeks cywilny");
+    EXPECT_EQ(NotInLibraryMessage("Kodeks pracy"), "Nie ma w bibliotece: Kodeks pracy");
+}
+
+} // namespace
