@@ -11,6 +11,7 @@
 #include "PostedEvents.h"
 #include "PrintFrm.h"
 #include "ToolbarButton.h"
+#include "FindBar.h"
 #include "Przypis.h"
 #include "WebLinks.h"
 #include "WindowPlacement.h"
@@ -133,6 +134,13 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     FQuadrelisLink->setAlignment(Qt::AlignCenter);
     auto* quadrelisLogo = new TLogo(QStringLiteral(":/icons/quadrelis.svg"), QSize(66, 73), FQuadrelisLink, FStartPanel);
     quadrelisLogo->move(470, 421);
+    // The find bar, under the document, hidden until asked for.
+    FFindBar = new TFindBar(FField);
+    FFindBar->hide();
+    connect(FFindBar, &TFindBar::QueryChanged, this, &TfLexoria::RunFind);
+    connect(FFindBar, &TFindBar::Next, this, &TfLexoria::FindNext);
+    connect(FFindBar, &TFindBar::Previous, this, &TfLexoria::FindPrevious);
+    connect(FFindBar, &TFindBar::Closed, this, &TfLexoria::CloseFind);
     for (QWidget* w : {FField, FStartPanel, FStartPicture}) {
         w->setMouseTracking(true);
         w->installEventFilter(this);
@@ -241,6 +249,11 @@ void TfLexoria::BuildMenus()
     action(edit, QStringLiteral("Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), &TfLexoria::KopiujClick);
     action(edit, QStringLiteral("Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")),
                           &TfLexoria::ZaznaczWszystkoClick);
+    edit->addSeparator();
+    action(edit, QStringLiteral("Znajdź…"), QKeySequence(Qt::Key_F3), &TfLexoria::ZnajdzClick);
+    action(edit, QStringLiteral("Przejdź do artykułu…"), QKeySequence(QStringLiteral("Ctrl+G")), &TfLexoria::PrzejdzClick);
+    auto* previous = new QShortcut(QKeySequence(QStringLiteral("Shift+F3")), this);
+    connect(previous, &QShortcut::activated, this, &TfLexoria::FindPrevious);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
     action(view, QStringLiteral("Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
@@ -289,6 +302,8 @@ void TfLexoria::BuildMenus()
            &TfLexoria::tbSpisTresciClick);
     button(QStringLiteral("Zamknij otwarty"), QStringLiteral("Zamyka otwarty dokument"), QStringLiteral("close.svg"),
            &TfLexoria::CloseActiveDocument);
+    button(QStringLiteral("Znajdź Tekst"), QStringLiteral("Szukanie tekstu w dokumencie"), QStringLiteral("find.svg"),
+           &TfLexoria::ZnajdzClick);
 
     // pmPodreczne, the viewers' pop-up menu.
     // Its items show the same shortcuts as the main menu's. The keys themselves belong to the
@@ -309,6 +324,9 @@ void TfLexoria::BuildMenus()
     FViewerMenu->addSeparator();
     popupItem(QStringLiteral("Czcionka"), "Ctrl+F", &TfLexoria::Czcionka1Click);
     popupItem(QStringLiteral("Kolor tła"), "Ctrl+K", &TfLexoria::Kolorta1Click);
+    FViewerMenu->addSeparator();
+    popupItem(QStringLiteral("Znajdź…"), "F3", &TfLexoria::ZnajdzClick);
+    popupItem(QStringLiteral("Przejdź do artykułu…"), "Ctrl+G", &TfLexoria::PrzejdzClick);
     // pmZakladki, the tabs' pop-up menu.
     FTabsMenu = new QMenu(this);
     FTabsMenu->addAction(QStringLiteral("Zamknij"), this, &TfLexoria::CloseActiveDocument);
@@ -369,7 +387,13 @@ bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
 void TfLexoria::pPoleResize()
 {
     FStartPanel->move((FField->width() - FStartPanel->width()) / 2, (FField->height() - FStartPanel->height()) / 2);
-    if (FTabs) FTabs->setGeometry(FField->rect());
+    QRect documents = FField->rect();
+    if (FFindBar && FFindBar->isVisible()) {
+        documents.setBottom(documents.bottom() - FFindBar->height());
+        FFindBar->setGeometry(0, documents.bottom() + 1, FField->width(), FFindBar->height());
+        FFindBar->raise();
+    }
+    if (FTabs) FTabs->setGeometry(documents);
 }
 
 void TfLexoria::ShowProgress(const QString& caption, int maximum)

@@ -3,6 +3,7 @@
 // open documents, the menus, the toolbar with the progress display, the status bar.
 
 #include "Dialogs.h"
+#include "Find.h"
 #include "FootnoteRanges.h"
 #include "Pliki.h"
 #include "Renderer.h"
@@ -35,6 +36,11 @@ namespace lexoria {
 struct TDocumentEntry {
     TStringList Contents;
     std::int32_t CodeIndex = 0;
+    // For find and go to: the decoded lines, where they went in the viewer, and the lines
+    // folded for matching (made at the first search).
+    TPlik Plik;
+    TRenderMap Map;
+    std::shared_ptr<const TFoldedDocument> Folded;
 };
 
 // A list whose selection changes only when the user changes it: Qt's item views make the
@@ -78,6 +84,8 @@ class TLinkLabel;
 
 class TfPrzypis;
 class TfrmPrint;
+class TFindBar;
+class TGoToBox;
 
 struct TFootnoteWindowSlot {
     TfPrzypis* Window = nullptr;
@@ -120,6 +128,15 @@ public:
     void List1Click();
     void Licencja1Click();
     void OLexoria1Click();
+
+    // Find in the document and go to an article.
+    void ZnajdzClick(); // opens the find bar, or goes to the next match when it is open
+    void FindNext();
+    void FindPrevious();
+    void CloseFind();
+    void PrzejdzClick();
+    // Goes to an address; the reason it leads nowhere, or an empty text.
+    QString GoToAddress(const QString& address);
 
     // Printing.
     void Drukuj1Click();
@@ -167,6 +184,9 @@ private:
     void tOdswiezTablicaTimer();
     void tZegarTimer();
     void pPoleResize();
+    void RunFind();
+    void ShowFindMatch(int index);
+    TDocumentEntry* ActiveEntry();
 
     class WindowSink;
     std::filesystem::path FProgramFolder;
@@ -205,6 +225,10 @@ private:
     QMenu* FViewerMenu = nullptr;  // pmPodreczne
     QMenu* FTabsMenu = nullptr;    // pmZakladki
     TfrmPrint* FPrintPreview = nullptr;
+    TFindBar* FFindBar = nullptr;
+    TGoToBox* FGoToBox = nullptr;
+    std::vector<TMatch> FFindMatches;
+    int FFindCurrent = -1;
     TRVPrint FPrint;
     QAction* FLargeButtons = nullptr;
     QAction* FLargeButtonsTab = nullptr;

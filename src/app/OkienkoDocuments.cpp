@@ -154,7 +154,6 @@ void TfLexoria::CreateTabs()
 {
     FTabs = new TPageExtControl(FField);
     FTabs->setObjectName(QStringLiteral("pcTablica"));
-    FTabs->setGeometry(FField->rect());
     FTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FTabs->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { FTabsMenu->popup(FTabs->tabBar()->mapToGlobal(p)); });
@@ -162,12 +161,15 @@ void TfLexoria::CreateTabs()
         UpdateCaption();
         RefreshCodeList(false);
         SyncActiveDocument();
+        FFindCurrent = -1; // another document: its own first match
+        RunFind();
     });
     connect(FTabs, &TPageExtControl::TabClose, this, [this](int index, bool&) {
         CloseDocument(index, true);
         tOtwarcie.start();
     });
     FTabs->SetSmallCloseBtn(FLargeButtons->text() == QStringLiteral("Duże wyłączniki"));
+    pPoleResize();
     FTabs->show();
 }
 
@@ -263,10 +265,14 @@ void TfLexoria::RenderDocument(const std::string& name, TRichView* viewer)
     ShowProgress(QStringLiteral("Wczytywanie"), 100);
     ShowContents(nullptr);
     TDocumentEntry& entry = FDocuments.back();
-    RenderLines(FPlik, viewer->Document(), entry.Contents, FAktywne, [this](int percent) {
-        FProgressBar->setValue(percent);
-        FProgressBar->repaint();
-    });
+    entry.Plik = FPlik;
+    RenderLines(
+        FPlik, viewer->Document(), entry.Contents, FAktywne,
+        [this](int percent) {
+            FProgressBar->setValue(percent);
+            FProgressBar->repaint();
+        },
+        &entry.Map);
     viewer->FormatDocument();
     viewer->viewport()->update();
     ShowContents(&entry.Contents);

@@ -208,6 +208,18 @@ QRect DocumentLayout::CaretRect(const TTextPosition& pos)
     return QRect(Margin + int(line.isValid() ? line.cursorToX(c) : 0), item.top(), 0, item.height());
 }
 
+QRect DocumentLayout::LineRectAt(const TTextPosition& pos)
+{
+    if (FParas.empty() || pos.Item >= FDoc.ItemCount()) return {};
+    const std::size_t p = ParagraphOfItem(pos.Item);
+    MeasureUpTo(p);
+    TParagraphLayout& layout = LayoutOf(p);
+    const int c = int(CharOf(p, layout, pos));
+    const QTextLine line = layout.Text.lineForTextPosition(c);
+    if (!line.isValid()) return QRect(Margin, Top(p), 0, FParas[p].Height);
+    return QRect(Margin + int(line.cursorToX(c)), Top(p) + int(line.y()), 0, int(std::ceil(line.height())));
+}
+
 bool DocumentLayout::HitTest(QPoint point, TTextPosition& pos, int* link)
 {
     if (link) *link = -1;

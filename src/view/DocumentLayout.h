@@ -32,6 +32,11 @@ struct TTextPosition {
     bool operator==(const TTextPosition& o) const { return Item == o.Item && Offset == o.Offset; }
 };
 
+// A stretch of text from Start up to End.
+struct TTextRange {
+    TTextPosition Start, End;
+};
+
 class DocumentLayout {
 public:
     static constexpr int Margin = ViewerMargin;
@@ -85,6 +90,9 @@ public:
     QRect ItemRect(std::size_t item);
     // The caret of a position: its x, and the top and height of the line that holds it.
     QRect CaretRect(const TTextPosition& pos);
+    // The line that holds a position: x of the position, top and height of its line; from
+    // real layout.
+    QRect LineRectAt(const TTextPosition& pos);
     // Just below the line that holds the item before checkpoint n; always from real layout.
     int CheckpointY(int n);
 

@@ -19,10 +19,18 @@ inline constexpr int MarkerImageIndex = 6;
 inline constexpr int MainImageList = 0;
 inline constexpr std::int32_t FirstMarkerJump = 1000;
 
+// Where the decoded lines went in the viewer model, for find and go to: the first item of
+// each line (its text continues through the following text items, markers adding none), and
+// the line that each table-of-contents entry came from.
+struct TRenderMap {
+    std::vector<std::uint32_t> LineItems;
+    std::vector<std::uint32_t> ContentsLines;
+};
+
 // Lays out plik into view (which the caller has cleared and given FirstJumpNo 1000).
 // Every marker appends its ordinal within the document to aktywne. progress, when given,
-// is told each whole percentage of lines done as it changes.
+// is told each whole percentage of lines done as it changes; map, when given, is filled.
 void RenderLines(const TPlik& plik, TRVDocument& view, TStringList& contents, TAktywne& aktywne,
-                 const std::function<void(int percent)>& progress = {});
+                 const std::function<void(int percent)>& progress = {}, TRenderMap* map = nullptr);
 
 } // namespace lexoria

@@ -28,6 +28,8 @@ TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setSingleStep(ScrollUnit);
     FMeasureTimer.setInterval(0);
     connect(&FMeasureTimer, &QTimer::timeout, this, &TRichView::MeasureSome);
+    FFlashTimer.setSingleShot(true);
+    connect(&FFlashTimer, &QTimer::timeout, this, [this] { FlashRange({}, 0); });
     SetStyleTable(FOwnStyles.get());
 }
 
@@ -48,6 +50,9 @@ void TRichView::ClearDocument()
     FDoc.ClearDocument();
     FLayout.Clear();
     FAnchor = FCaret = {};
+    FHighlights.clear();
+    FCurrentHighlight = -1;
+    FFlash = {};
     FMeasureTimer.stop();
     UpdateScrollBar();
     viewport()->update();
@@ -155,6 +160,69 @@ void TRichView::CopySelectionAsText()
     QApplication::clipboard()->setText(Cp1250::ToQString(SelectedText()));
 }
 
+// ---- Found text ----------------------------------------------------------------------------
+
+void TRichView::SetHighlights(std::vector<TTextRange> ranges, int current)
+{
+    FHighlights = std::move(ranges);
+    FCurrentHighlight = current >= 0 && std::size_t(current) < FHighlights.size() ? current : -1;
+    viewport()->update();
+}
+
+void TRichView::SetCurrentHighlight(int current)
+{
+    FCurrentHighlight = current >= 0 && std::size_t(current) < FHighlights.size() ? current : -1;
+    viewport()->update();
+}
+
+void TRichView::ScrollIntoView(const TTextPosition& pos)
+{
+    const QRect line = FLayout.LineRectAt(pos);
+    if (line.isNull()) return;
+    const int y0 = ScrollY();
+    if (line.top() >= y0 && line.bottom() < y0 + viewport()->height()) return;
+    ScrollToY(std::max(0, line.top() - viewport()->height() / 3));
+}
+
+void TRichView::ScrollToTop(const TTextPosition& pos)
+{
+    const QRect line = FLayout.LineRectAt(pos);
+    if (!line.isNull()) ScrollToY(line.top());
+}
+
+void TRichView::FlashRange(const TTextRange& range, int milliseconds)
+{
+    FFlash = range;
+    FFlashTimer.stop();
+    if (!(range.Start == range.End)) FFlashTimer.start(milliseconds);
+    viewport()->update();
+}
+
+// The found ranges that fall into paragraph p, as formats over its text; a range may begin
+// or end in another paragraph (a heading split at its marker).
+void TRichView::AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats)
+{
+    const TParagraphRange& para = FLayout.Range(p);
+    const auto add = [&](const TTextRange& r, const QColor& color) {
+        const std::uint32_t from = FLayout.CharOf(p, layout, r.Start);
+        const std::uint32_t to = FLayout.CharOf(p, layout, r.End);
+        if (to <= from) return;
+        QTextCharFormat format;
+        format.setBackground(color);
+        format.setForeground(QColor(Qt::black));
+        formats.push_back({int(from), int(to - from), format});
+    };
+    if (!(FFlash.Start == FFlash.End) && FFlash.Start.Item < para.EndItem && para.FirstItem <= FFlash.End.Item)
+        add(FFlash, QColor(0xB4, 0xD7, 0xFF));
+    // The first range that ends in or after this paragraph.
+    auto it = std::lower_bound(FHighlights.begin(), FHighlights.end(), para.FirstItem,
+                               [](const TTextRange& r, std::size_t item) { return r.End.Item < item; });
+    for (; it != FHighlights.end() && it->Start.Item < para.EndItem; ++it) {
+        const bool current = FCurrentHighlight >= 0 && it - FHighlights.begin() == FCurrentHighlight;
+        add(*it, current ? QColor(0xFF, 0x96, 0x32) : QColor(0xFF, 0xF0, 0x40));
+    }
+}
+
 // ---- Events --------------------------------------------------------------------------------
 
 void TRichView::paintEvent(QPaintEvent*)
@@ -173,6 +241,7 @@ void TRichView::paintEvent(QPaintEvent*)
         TParagraphLayout& layout = FLayout.LayoutOf(p);
         const QPointF origin(Margin, FLayout.Top(p) - y0);
         QList<QTextLayout::FormatRange> selections;
+        AddHighlightFormats(p, layout, selections);
         if (!sel.Empty()) {
             const std::uint32_t from = FLayout.CharOf(p, layout, {sel.StartItem, sel.StartOffset});
             const std::uint32_t to = FLayout.CharOf(p, layout, {sel.EndItem, sel.EndOffset});

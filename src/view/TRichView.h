@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 namespace lexoria {
 
@@ -63,6 +64,21 @@ public:
     // Where item `item` (its first character) is drawn, in document coordinates.
     QRect ItemRect(std::size_t item) { return FLayout.ItemRect(item); }
 
+    // Found text: every range marked, the current one (an index, -1: none) in a colour of
+    // its own. Ranges come in document order and do not overlap.
+    void SetHighlights(std::vector<TTextRange> ranges, int current);
+    void SetCurrentHighlight(int current);
+    void ClearHighlights() { SetHighlights({}, -1); }
+    const std::vector<TTextRange>& Highlights() const { return FHighlights; }
+    int CurrentHighlight() const { return FCurrentHighlight; }
+    // Scrolls so that a position shows: unmoved when it already does, else a third down.
+    void ScrollIntoView(const TTextPosition& pos);
+    // Scrolls a position's line to the top of the viewer.
+    void ScrollToTop(const TTextPosition& pos);
+    // Marks a range for a moment (go to's target); an empty range clears the mark.
+    void FlashRange(const TTextRange& range, int milliseconds);
+    const TTextRange& FlashedRange() const { return FFlash; }
+
     // Resolves a style-table colour for this widget (system colours from the palette).
     QColor ResolveColor(TColor color) const { return ResolveStyleColor(palette(), color); }
     // A style's text colour as this viewer draws it on its background.
@@ -98,6 +114,7 @@ private:
     bool HitTest(const QPoint& viewportPos, Position& pos, int* link);
     int LinkAt(const QPoint& viewportPos);
     void Relayout();
+    void AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats);
 
     TRVDocument FDoc;
     DocumentLayout FLayout{FDoc};
@@ -108,6 +125,10 @@ private:
     bool FSelecting = false;
     int FPressedLink = -1;
     int FHoverLink = -1;
+    std::vector<TTextRange> FHighlights;
+    int FCurrentHighlight = -1;
+    TTextRange FFlash;
+    QTimer FFlashTimer;
 };
 
 } // namespace lexoria

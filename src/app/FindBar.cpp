@@ -1,0 +1,100 @@
+#include "FindBar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace lexoria {
+
+TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("pSzukaj"));
+    setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 2, 4, 2);
+    auto* label = new QLabel(QStringLiteral("Znajdź:"), this);
+    FEdit = new QLineEdit(this);
+    FEdit->setObjectName(QStringLiteral("eSzukaj"));
+    FEdit->setClearButtonEnabled(true);
+    FEdit->setMinimumWidth(220);
+    label->setBuddy(FEdit);
+    FEdit->installEventFilter(this);
+    auto* previous = new QToolButton(this);
+    previous->setObjectName(QStringLiteral("bPoprzedni"));
+    previous->setArrowType(Qt::UpArrow);
+    previous->setToolTip(QStringLiteral("Poprzedni (Shift+F3)"));
+    auto* next = new QToolButton(this);
+    next->setObjectName(QStringLiteral("bNastepny"));
+    next->setArrowType(Qt::DownArrow);
+    next->setToolTip(QStringLiteral("Następny (F3)"));
+    FWholeWords = new QCheckBox(QStringLiteral("Całe wyrazy"), this);
+    FWholeWords->setObjectName(QStringLiteral("cbCaleWyrazy"));
+    FCount = new QLabel(this);
+    FCount->setObjectName(QStringLiteral("lWyniki"));
+    auto* close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("bZamknijSzukanie"));
+    close->setText(QStringLiteral("×"));
+    close->setAutoRaise(true);
+    close->setToolTip(QStringLiteral("Zamknij (Esc)"));
+    row->addWidget(label);
+    row->addWidget(FEdit);
+    row->addWidget(previous);
+    row->addWidget(next);
+    row->addWidget(FWholeWords);
+    row->addWidget(FCount, 1);
+    row->addWidget(close);
+    connect(FEdit, &QLineEdit::textChanged, this, &TFindBar::QueryChanged);
+    connect(FWholeWords, &QCheckBox::toggled, this, &TFindBar::QueryChanged);
+    connect(previous, &QToolButton::clicked, this, &TFindBar::Previous);
+    connect(next, &QToolButton::clicked, this, &TFindBar::Next);
+    connect(close, &QToolButton::clicked, this, &TFindBar::Closed);
+    setFixedHeight(sizeHint().height());
+}
+
+QString TFindBar::Query() const { return FEdit->text(); }
+bool TFindBar::WholeWords() const { return FWholeWords->isChecked(); }
+
+void TFindBar::Open()
+{
+    show();
+    FEdit->setFocus(Qt::ShortcutFocusReason);
+    FEdit->selectAll();
+}
+
+void TFindBar::ShowCount(int current, int count)
+{
+    if (Query().trimmed().isEmpty())
+        FCount->clear();
+    else if (count == 0)
+        FCount->setText(QStringLiteral("Brak wyników"));
+    else
+        FCount->setText(QStringLiteral("%1 z %2").arg(current + 1).arg(count));
+}
+
+QString TFindBar::CountText() const { return FCount->text(); }
+
+// Enter and Shift+Enter step through the matches, Esc closes the bar; F3 and Shift+F3 are
+// the window's, so they work from the document too.
+bool TFindBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FEdit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (key->modifiers() & Qt::ShiftModifier)
+                emit Previous();
+            else
+                emit Next();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            emit Closed();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace lexoria

@@ -1,0 +1,187 @@
+// The find bar and go to an article, driven by keys and clicks as a user does.
+#include "Address.h"
+#include "Cp1250.h"
+#include "Find.h"
+#include "FindBar.h"
+#include "Folding.h"
+#include "GoToBox.h"
+#include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyleOptionButton>
+
+#include <gtest/gtest.h>
+
+using namespace lexoria;
+
+namespace {
+
+class FindAndGoTo : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+    void OpenByCheckBox(int row)
+    {
+        QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(row).center());
+    }
+    int Row(const char* title) const
+    {
+        for (int i = 0; i < CodeList()->count(); ++i)
+            if (CodeList()->item(i)->text() == QString::fromUtf8(title)) return i;
+        return -1;
+    }
+    TFindBar* Bar() const { return Part<TFindBar>("pSzukaj"); }
+    QLineEdit* Edit() const { return Part<QLineEdit>("eSzukaj"); }
+    QString Count() const { return Part<QLabel>("lWyniki")->text(); }
+    // What the document's own matching finds, to compare the bar with.
+    std::size_t Expected(int tab, const char* query, bool whole) const
+    {
+        std::string cp;
+        EXPECT_TRUE(Utf8ToCp1250(query, cp));
+        return FindMatches(TFoldedDocument(Window->Documents()[std::size_t(tab)].Plik), cp, whole).size();
+    }
+    bool CurrentShows() const
+    {
+        TRichView* v = ActiveViewer();
+        const TTextRange& r = v->Highlights()[std::size_t(v->CurrentHighlight())];
+        const QRect rect = v->ItemRect(r.Start.Item);
+        return rect.bottom() > v->ScrollY() && rect.top() < v->ScrollY() + v->viewport()->height();
+    }
+};
+
+TEST_F(FindAndGoTo, TheFindBarSearchesAsTheUserTypesAndStepsThroughTheMatches)
+{
+    OpenByCheckBox(Row("Kodeks cywilny"));
+    ASSERT_NE(ActiveViewer(), nullptr);
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    ASSERT_TRUE(Bar()->isVisible());
+    EXPECT_TRUE(Edit()->hasFocus());
+
+    QTest::keyClicks(Edit(), "prawn");
+    const int n = int(Expected(0, "prawn", false));
+    ASSERT_GT(n, 3);
+    EXPECT_EQ(Count(), QString("1 z %1").arg(n));
+    EXPECT_EQ(int(ActiveViewer()->Highlights().size()), n);
+    EXPECT_EQ(ActiveViewer()->CurrentHighlight(), 0);
+
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    EXPECT_EQ(Count(), QString("2 z %1").arg(n));
+    QTest::keyClick(Edit(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClick(Edit(), Qt::Key_Return, Qt::ShiftModifier); // wraps to the last
+    EXPECT_EQ(Count(), QString("%1 z %1").arg(n));
+    EXPECT_TRUE(CurrentShows());
+    QTest::keyClick(Edit(), Qt::Key_Return); // and back to the first
+    EXPECT_EQ(Count(), QString("1 z %1").arg(n));
+    QTest::keyClick(Edit(), Qt::Key_F3);
+    EXPECT_EQ(Count(), QString("2 z %1").arg(n));
+    QTest::keyClick(Edit(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(Count(), QString("1 z %1").arg(n));
+
+    // Whole words, with a click on the option's box.
+    QTest::keyClicks(Edit(), "e");
+    auto* whole = Part<QCheckBox>("cbCaleWyrazy");
+    QStyleOptionButton option;
+    option.initFrom(whole);
+    const QRect box = whole->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, whole);
+    QTest::mouseClick(whole, Qt::LeftButton, {}, box.center());
+    ASSERT_TRUE(whole->isChecked());
+    const int w = int(Expected(0, "prawne", true));
+    EXPECT_LT(w, int(Expected(0, "prawne", false)));
+    EXPECT_EQ(Count(), w ? QString("1 z %1").arg(w) : QString("Brak wyników"));
+
+    QTest::keyClicks(Edit(), "qqq");
+    EXPECT_EQ(Count(), "Brak wyników");
+    EXPECT_TRUE(ActiveViewer()->Highlights().empty());
+    Edit()->clear();
+    EXPECT_EQ(Count(), "");
+
+    // Esc closes the bar and removes the marks; the text stays where it was.
+    QTest::keyClicks(Edit(), "wiary");
+    const int scrolled = ActiveViewer()->ScrollY();
+    QTest::keyClick(Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_TRUE(ActiveViewer()->Highlights().empty());
+    EXPECT_EQ(ActiveViewer()->ScrollY(), scrolled);
+}
+
+TEST_F(FindAndGoTo, TheFindBarFollowsTheActiveTab)
+{
+    OpenByCheckBox(Row("Kodeks cywilny"));
+    OpenByCheckBox(Row("Kodeks karny"));
+    ASSERT_EQ(Tabs()->count(), 2);
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    QTest::keyClicks(Edit(), "kara");
+    const std::size_t inKarny = Expected(1, "kara", false), inCywilny = Expected(0, "kara", false);
+    ASSERT_NE(inKarny, inCywilny);
+    EXPECT_EQ(ActiveViewer()->Highlights().size(), inKarny);
+    QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, Tabs()->tabBar()->tabRect(0).center());
+    ASSERT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(ActiveViewer()->Highlights().size(), inCywilny);
+    EXPECT_EQ(Count(), inCywilny ? QString("1 z %1").arg(inCywilny) : QString("Brak wyników"));
+}
+
+TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
+{
+    const int karny = Row("Kodeks karny"), cywilny = Row("Kodeks cywilny");
+    OpenByCheckBox(karny);
+    QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+    auto* box = Window->findChild<TGoToBox*>("fPrzejdz");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClicks(box->Edit(), "art. 415 kc");
+    QTest::keyClick(box->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny");
+    EXPECT_EQ(CodeList()->currentRow(), cywilny);
+    EXPECT_EQ(CodeList()->item(cywilny)->checkState(), Qt::Checked);
+
+    const TDocumentEntry& entry = Window->Documents()[std::size_t(Tabs()->currentIndex())];
+    const std::size_t line = *FindArticle(entry.Plik, *ParseAddress("415").Address);
+    TRichView* viewer = ActiveViewer();
+    const TTextRange& mark = viewer->FlashedRange();
+    EXPECT_EQ(mark.Start.Item, entry.Map.LineItems[line]);
+    const int top = viewer->ItemRect(mark.Start.Item).top() - viewer->ScrollY();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, TRichView::ScrollUnit);
+    // The table of contents shows the last heading at or before the article.
+    int heading = -1;
+    for (std::size_t i = 0; i < entry.Map.ContentsLines.size(); ++i)
+        if (entry.Map.ContentsLines[i] <= line) heading = int(i);
+    EXPECT_EQ(ContentsList()->currentRow(), heading);
+    EXPECT_GE(heading, 0);
+
+    // Addresses that lead nowhere say why in the box and change nothing.
+    const int scrolled = viewer->ScrollY();
+    for (const auto& [address, reason] : std::vector<std::pair<QString, QString>>{
+             {"art. 999", "Nie ma artykułu 999 w: Kodeks cywilny"},
+             {"1 kx", "Nie znam kodeksu: kx"},
+             {"abc", "To nie jest adres artykułu: abc"}}) {
+        QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClicks(box->Edit(), address);
+        QTest::keyClick(box->Edit(), Qt::Key_Return);
+        EXPECT_TRUE(box->isVisible()) << address.toStdString();
+        EXPECT_EQ(box->Reason(), reason);
+        EXPECT_TRUE(Dlg->Messages.empty());
+        box->close();
+    }
+    EXPECT_EQ(ActiveViewer(), viewer);
+    EXPECT_EQ(viewer->ScrollY(), scrolled);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
