@@ -83,5 +83,9 @@ int main(int argc, char** argv)
                                                   "{\\b Licencja}\\par Tekst z \\'b3 i \\u321? www.brakmor.pl\\par}"));
     int i = 0;
     for (const char* n : names) Put(out / "fuzz_reference" / std::to_string(i++), std::string(n));
+    const char* addresses[] = {"art. 415 kc", "417\u00B9 \u00A7 2 k.c.", "10a ust. 3 kodeksu pracy", "8 pkt 2",
+                               "art 1 konstytucji", "Art. 3 \u00A7 1 kpk", "415 kx"};
+    i = 0;
+    for (const char* a : addresses) Put(out / "fuzz_address" / std::to_string(i++), std::string(a));
     return 0;
 }

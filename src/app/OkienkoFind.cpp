@@ -5,6 +5,7 @@
 #include "Cp1250.h"
 #include "DocumentText.h"
 #include "FindBar.h"
+#include "FindRanges.h"
 #include "Folding.h"
 #include "GoToBox.h"
 
@@ -15,36 +16,6 @@
 namespace lexoria {
 
 namespace {
-
-// Where a character of a decoded line lies in the viewer: the line's text runs through its
-// text items from the line's first item on (markers add none). atEnd puts an offset that
-// falls between two items at the end of the first rather than the start of the second.
-TTextPosition PositionInLine(const TRVDocument& doc, const TRenderMap& map, std::size_t line, std::uint32_t offset,
-                             bool atEnd)
-{
-    if (line >= map.LineItems.size()) return {};
-    const std::size_t end = line + 1 < map.LineItems.size() ? map.LineItems[line + 1] : doc.ItemCount();
-    std::uint32_t left = offset;
-    TTextPosition last{map.LineItems[line], 0};
-    for (std::size_t i = map.LineItems[line]; i < end; ++i) {
-        const TRVItem& item = doc.Item(i);
-        if (item.Kind != ItemKind::Text) continue;
-        if (left < item.TextLength || (atEnd && left == item.TextLength)) return {i, left};
-        left -= item.TextLength;
-        last = {i, item.TextLength};
-    }
-    return last;
-}
-
-std::vector<TTextRange> MatchRanges(const TRVDocument& doc, const TRenderMap& map, const std::vector<TMatch>& matches)
-{
-    std::vector<TTextRange> ranges;
-    ranges.reserve(matches.size());
-    for (const TMatch& m : matches)
-        ranges.push_back({PositionInLine(doc, map, m.Line, m.Start, false),
-                          PositionInLine(doc, map, m.Line, m.Start + m.Length, true)});
-    return ranges;
-}
 
 bool Before(const TMatch& a, const TMatch& b) { return a.Line != b.Line ? a.Line < b.Line : a.Start < b.Start; }
 
