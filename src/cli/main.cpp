@@ -5,6 +5,7 @@
 #include "Cp1250.h"
 #include "Find.h"
 #include "Folding.h"
+#include "Index.h"
 #include "DataFolder.h"
 #include "Errors.h"
 #include "Json.h"
@@ -16,6 +17,8 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <chrono>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <filesystem>
@@ -36,6 +39,8 @@ const char* Usage =
     "  lexoria-cli export [--data DIR] [--dictionary FILE] NAME (--html FILE | --txt FILE)\n"
     "  lexoria-cli find [--data DIR] [--dictionary FILE] [--whole-words] NAME QUERY\n"
     "  lexoria-cli goto [--data DIR] [--dictionary FILE] [--in NAME] ADDRESS\n"
+    "  lexoria-cli index [--data DIR] [--dictionary FILE] [--index FILE] [--rebuild]\n"
+    "  lexoria-cli search [--data DIR] [--dictionary FILE] [--index FILE] [--in NAME] [--limit N] QUERY\n"
     "  lexoria-cli pack SOURCE_DIR OUTPUT_DIR\n";
 
 class UsageError : public std::runtime_error {
@@ -67,10 +72,13 @@ struct Options {
     std::optional<fs::path> Text;
     bool WholeWords = false;
     std::optional<std::string> In;
+    std::optional<fs::path> Index;
+    bool Rebuild = false;
+    std::size_t Limit = 20;
     std::vector<std::string> Names;
 };
 
-enum class Command { Catalogue, Dump, Export, Find, Goto };
+enum class Command { Catalogue, Dump, Export, Find, Goto, Index, Search };
 
 Options ParseOptions(const std::vector<std::string>& args, Command command)
 {
@@ -95,8 +103,18 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
             o.Text = fs::path(value());
         else if (command == Command::Find && a == "--whole-words")
             o.WholeWords = true;
-        else if (command == Command::Goto && a == "--in")
+        else if ((command == Command::Goto || command == Command::Search) && a == "--in")
             o.In = value();
+        else if ((command == Command::Index || command == Command::Search) && a == "--index")
+            o.Index = fs::path(value());
+        else if (command == Command::Index && a == "--rebuild")
+            o.Rebuild = true;
+        else if (command == Command::Search && a == "--limit") {
+            const std::string n = value();
+            if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
+                throw UsageError("--limit needs a whole number, 0 or more");
+            o.Limit = std::size_t(std::stoul(n));
+        }
         else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
             throw UsageError("unknown option " + a);
         else
@@ -312,6 +330,95 @@ int Goto(const std::vector<std::string>& args)
     return 0;
 }
 
+// Brings the index up to date: built when missing, damaged (set aside first) or stale, or
+// when asked to. Returns what was done, for the index command's report.
+std::string RefreshIndex(Library& library, const fs::path& indexPath, const fs::path& dictionary, bool rebuild,
+                         const TLibraryContents& contents)
+{
+    const IndexState state = InspectIndex(indexPath, contents);
+    if (state == IndexState::Current && !rebuild) return "Indeks jest aktualny";
+    if (state == IndexState::Damaged && !SetAsideIndex(indexPath))
+        throw std::runtime_error("cannot set aside the damaged index " + indexPath.string());
+    const bool terminal = isatty(2);
+    const auto start = std::chrono::steady_clock::now();
+    BuildIndexFile(indexPath, library.Pliki, library.Folder, contents, [&](int percent) {
+        if (terminal) std::cerr << "\rIndeksowanie: " << percent << "%" << std::flush;
+    });
+    if (terminal) std::cerr << '\n';
+    (void)dictionary;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const char* why = rebuild ? "na żądanie" : state == IndexState::Missing ? "nie było indeksu"
+                                             : state == IndexState::Damaged ? "indeks był uszkodzony"
+                                                                            : "dane się zmieniły";
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%.1f s", seconds);
+    return std::string("Zbudowano indeks (") + why + "): " + std::to_string(contents.Documents.size()) +
+           " dokumentów, " + figures;
+}
+
+fs::path DictionaryPath(const Options& o) { return o.Dictionary ? *o.Dictionary : ProgramFolder() / DictionaryFileName; }
+
+int Index(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Index);
+    if (!o.Names.empty()) throw UsageError("index takes no NAME");
+    Library library(o);
+    const fs::path indexPath = o.Index ? *o.Index : DefaultIndexPath();
+    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, DictionaryPath(o));
+    std::cerr << RefreshIndex(library, indexPath, DictionaryPath(o), o.Rebuild, contents) << ": " << indexPath.string()
+              << '\n';
+    return 0;
+}
+
+int Search(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Search);
+    if (o.Names.size() != 1) throw UsageError("search takes exactly one QUERY");
+    const TQuery query = ParseQuery(o.Names[0]);
+    if (!query.Error.empty()) throw NotFound(query.Error);
+    Library library(o);
+    std::string only;
+    if (o.In) only = library.DocumentName(*o.In);
+    const fs::path indexPath = o.Index ? *o.Index : DefaultIndexPath();
+    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, DictionaryPath(o));
+    TSearchResults results;
+    const SearchScope scope = o.In ? SearchScope::Document : SearchScope::Library;
+    try {
+        RefreshIndex(library, indexPath, DictionaryPath(o), false, contents);
+        TSearchIndex index(indexPath);
+        results = index.Search(query, scope, only, o.Limit);
+    } catch (const sql::Error& e) {
+        // An index that cannot be read now (locked by another program, damaged under us):
+        // the search answers from an index built in memory.
+        std::cerr << "lexoria-cli: indeks niedostępny (" << e.what() << "), wyszukiwanie w pamięci\n";
+        TSearchIndex memory(library.Pliki, library.Folder, contents);
+        results = memory.Search(query, scope, only, o.Limit);
+    }
+    MakeSnippets(results, query, [&](const std::string& name, TPlik& plik, TStringList& footnotes) {
+        TStringList mainLines, catalogue;
+        library.Pliki.LoadDocument(library.Folder, name, mainLines, footnotes, plik, LineMode::Collect, BlockRead::Block,
+                                   catalogue);
+    });
+    std::string out = "{\"total\": " + std::to_string(results.Total) + ", \"results\": [";
+    for (std::size_t i = 0; i < results.Hits.size(); ++i) {
+        const TSearchHit& h = results.Hits[i];
+        if (i) out += ", ";
+        out += "{\"document\": ";
+        json::AppendString(out, h.DocumentTitle);
+        out += std::string(", \"kind\": ") + (h.Kind == ProvisionKind::Footnote ? "\"footnote\"" : "\"provision\"");
+        out += ", \"label\": ";
+        json::AppendString(out, h.Label);
+        out += ", \"line\": " + std::to_string(h.Line) + ", \"footnote\": ";
+        out += h.Kind == ProvisionKind::Footnote ? std::to_string(h.Footnote) : "null";
+        out += ", \"snippet\": ";
+        json::AppendString(out, h.Snippet);
+        out += "}";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 std::vector<std::string> ReadLines(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
@@ -408,6 +515,8 @@ int main(int argc, char** argv)
         if (command == "export") return Export(args);
         if (command == "find") return Find(args);
         if (command == "goto") return Goto(args);
+        if (command == "index") return Index(args);
+        if (command == "search") return Search(args);
         throw UsageError("unknown command " + command);
     } catch (const PackError& e) {
         std::cerr << "lexoria-cli: " << Cp1250::ToUtf8(e.what()) << '\n';

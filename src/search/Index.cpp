@@ -1,0 +1,431 @@
+#include "Index.h"
+
+#include "Folding.h"
+#include "Narzedzia.h"
+#include "References.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace lexoria {
+
+namespace {
+
+constexpr const char* IndexVersion = "lexoria-index-1";
+
+std::int64_t ModifiedSeconds(const fs::path& p)
+{
+    std::error_code ec;
+    const auto t = fs::last_write_time(p, ec);
+    if (ec) return 0;
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+TIndexedFile Describe(const fs::path& p)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(p, ec);
+    return {p.string(), ec ? -1 : std::int64_t(size), ModifiedSeconds(p)};
+}
+
+// The index's text of a provision: its folded tokens, UTF-8, one space between them, so that
+// FTS5 cuts exactly the tokens that snippets mark.
+std::string IndexText(std::string_view cp1250)
+{
+    const std::string folded = Fold(cp1250);
+    std::string out;
+    out.reserve(folded.size() + folded.size() / 8);
+    for (const TToken& t : Tokenize(folded)) {
+        if (!out.empty()) out.push_back(' ');
+        out += Cp1250ToUtf8(std::string_view(folded).substr(t.Start, t.Length));
+    }
+    return out;
+}
+
+void CreateSchema(sql::Database& db)
+{
+    db.Exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
+            "CREATE TABLE files(path TEXT, size INTEGER, modified INTEGER);"
+            "CREATE TABLE documents(id INTEGER PRIMARY KEY, name BLOB, title TEXT, code INTEGER, year INTEGER,"
+            " number INTEGER, position INTEGER, source TEXT);"
+            "CREATE TABLE provisions(id INTEGER PRIMARY KEY, doc INTEGER, kind INTEGER, line INTEGER,"
+            " footnote INTEGER, label TEXT);"
+            "CREATE TABLE citations(ref TEXT, provision INTEGER);"
+            "CREATE VIRTUAL TABLE fts USING fts5(label, body, content='', columnsize=1,"
+            " tokenize='unicode61 remove_diacritics 0');");
+}
+
+// The references of a line in both written forms, each scan run on its own (each starts its
+// list afresh).
+TDziennikiUstaw ReferencesIn(std::string_view line)
+{
+    TDziennikiUstaw spaced, compact;
+    ScanJournalReferences(line, spaced);
+    ScanCompactJournalReferences(line, compact);
+    spaced.insert(spaced.end(), compact.begin(), compact.end());
+    return spaced;
+}
+
+// The journal references a footnote's lines cite, as the reference scanner names them
+// ("2005.12.345"), each line scanned in both forms.
+std::set<std::string> CitedReferences(const TStringList& lines)
+{
+    std::set<std::string> refs;
+    for (const std::string& line : lines)
+        for (const TJournalReference& r : ReferencesIn(line)) refs.insert(r.Name);
+    return refs;
+}
+
+// "2005.012.0345" and "2005.12.345" name the same entry.
+std::string CanonicalReference(const std::string& name)
+{
+    static const std::regex parts(R"((\d+)\.(\d+)\.(\d+))");
+    std::smatch m;
+    if (!std::regex_match(name, m, parts)) return name;
+    try {
+        return std::to_string(std::stoll(m.str(1))) + "." + std::to_string(std::stoll(m.str(2))) + "." +
+               std::to_string(std::stoll(m.str(3)));
+    } catch (...) {
+        return name;
+    }
+}
+
+} // namespace
+
+fs::path DefaultIndexPath()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    fs::path base;
+    if (cache && *cache && fs::path(cache).is_absolute()) {
+        base = cache;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = fs::path(home && *home ? home : ".") / ".cache";
+    }
+    return base / "lexoria" / "index.sqlite";
+}
+
+TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, const fs::path& dictionary)
+{
+    TLibraryContents lib;
+    TStringList mainLines, footnoteLines, catalogue;
+    TPlik plik;
+    pliki.LoadDocument(dataFolder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
+                       BlockRead::CatalogueOnly, catalogue);
+    const std::string codes = (dataFolder / "Lexoria.rdu").string();
+    for (std::size_t i = 0; i < catalogue.size(); ++i)
+        if (!catalogue[i].empty()) lib.Documents.push_back({catalogue[i], Cp1250ToUtf8(catalogue[i]), int(i), 0, 0, 0, codes});
+    const fs::path held = dataFolder / "Dzienniki Ustaw";
+    static const std::regex entry(R"(Dz\.U\.(\d{1,4})\.(\d{1,5})\.(\d{1,5})\.txt)");
+    std::vector<TLibraryDocument> journals;
+    std::error_code ec;
+    for (fs::directory_iterator it(held, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        std::smatch m;
+        if (!std::regex_match(file, m, entry) || !it->is_regular_file(ec)) continue;
+        TLibraryDocument d;
+        d.Year = std::stoi(m.str(1));
+        d.Number = std::stoi(m.str(2));
+        d.Position = std::stoi(m.str(3));
+        d.Name = file.substr(0, file.size() - 4);
+        d.Title = d.Name;
+        d.Source = (dataFolder / (m.str(1) + ".rdu")).string();
+        journals.push_back(std::move(d));
+    }
+    std::sort(journals.begin(), journals.end(), [](const TLibraryDocument& a, const TLibraryDocument& b) {
+        return std::tie(a.Year, a.Number, a.Position) < std::tie(b.Year, b.Number, b.Position);
+    });
+    lib.Documents.insert(lib.Documents.end(), journals.begin(), journals.end());
+    std::vector<fs::path> volumes;
+    for (fs::directory_iterator it(dataFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".rdu") volumes.push_back(it->path());
+    std::sort(volumes.begin(), volumes.end());
+    for (const fs::path& v : volumes) lib.Files.push_back(Describe(v));
+    lib.Files.push_back(Describe(dictionary));
+    // The list of held entries: a new or removed entry changes what is indexed.
+    TIndexedFile list{held.string(), std::int64_t(journals.size()), ModifiedSeconds(held)};
+    lib.Files.push_back(list);
+    return lib;
+}
+
+IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, std::set<std::string>* stale)
+{
+    std::error_code ec;
+    if (!fs::exists(index, ec)) return IndexState::Missing;
+    try {
+        sql::Database db(index.string(), SQLITE_OPEN_READONLY);
+        db.BusyTimeout(2000);
+        sql::Statement version(db, "SELECT value FROM meta WHERE key = 'version'");
+        if (!version.Step() || version.Text(0) != IndexVersion) return IndexState::Damaged;
+        std::vector<TIndexedFile> recorded;
+        sql::Statement files(db, "SELECT path, size, modified FROM files ORDER BY rowid");
+        while (files.Step()) recorded.push_back({files.Text(0), files.Int(1), files.Int(2)});
+        if (recorded == library.Files) return IndexState::Current;
+        if (stale) {
+            // Volumes that changed; anything else that changed stales them all.
+            std::map<std::string, TIndexedFile> before;
+            for (const TIndexedFile& f : recorded) before[f.Path] = f;
+            bool all = recorded.size() < 2 || library.Files.size() < 2 ||
+                       !(recorded[recorded.size() - 2] == library.Files[library.Files.size() - 2]) ||
+                       !(recorded.back() == library.Files.back());
+            for (const TIndexedFile& f : library.Files) {
+                const auto it = before.find(f.Path);
+                if (all || it == before.end() || !(it->second == f)) stale->insert(f.Path);
+            }
+            for (const TIndexedFile& f : recorded) stale->insert(all ? f.Path : std::string());
+            stale->erase(std::string());
+        }
+        return IndexState::Stale;
+    } catch (const sql::Error& e) {
+        if (e.Busy()) throw;
+        return IndexState::Damaged;
+    }
+}
+
+void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library,
+                    const std::function<void(int)>& progress, const std::function<bool()>& cancelled)
+{
+    db.Exec("PRAGMA synchronous = OFF; PRAGMA cache_size = -65536;");
+    CreateSchema(db);
+    db.Exec("BEGIN");
+    {
+        sql::Statement meta(db, "INSERT INTO meta VALUES ('version', ?1)");
+        meta.Bind(1, std::string_view(IndexVersion)).Run();
+        sql::Statement file(db, "INSERT INTO files VALUES (?1, ?2, ?3)");
+        for (const TIndexedFile& f : library.Files) file.Bind(1, f.Path).Bind(2, f.Size).Bind(3, f.Modified).Run();
+        sql::Statement doc(db, "INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        sql::Statement prov(db, "INSERT INTO provisions VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        sql::Statement text(db, "INSERT INTO fts(rowid, label, body) VALUES (?1, ?2, ?3)");
+        sql::Statement cite(db, "INSERT INTO citations VALUES (?1, ?2)");
+        std::int64_t id = 0;
+        int shown = -1;
+        for (std::size_t d = 0; d < library.Documents.size(); ++d) {
+            if (cancelled && cancelled()) throw std::runtime_error("cancelled");
+            const TLibraryDocument& entry = library.Documents[d];
+            doc.Bind(1, std::int64_t(d + 1)).BindBlob(2, entry.Name).Bind(3, entry.Title).Bind(4, std::int64_t(entry.Code));
+            doc.Bind(5, std::int64_t(entry.Year)).Bind(6, std::int64_t(entry.Number)).Bind(7, std::int64_t(entry.Position));
+            doc.Bind(8, entry.Source).Run();
+            TStringList mainLines, footnoteLines, catalogue;
+            TPlik plik;
+            pliki.LoadDocument(dataFolder, entry.Name, mainLines, footnoteLines, plik, LineMode::Collect,
+                               BlockRead::Block, catalogue);
+            for (const TProvision& p : SplitProvisions(plik, footnoteLines, entry.Title)) {
+                ++id;
+                prov.Bind(1, id).Bind(2, std::int64_t(d + 1)).Bind(3, std::int64_t(p.Kind)).Bind(4, std::int64_t(p.Line));
+                prov.Bind(5, std::int64_t(p.Footnote)).Bind(6, p.Label).Run();
+                std::string label;
+                Utf8ToCp1250(p.Label, label);
+                text.Bind(1, id).Bind(2, IndexText(label)).Bind(3, IndexText(ProvisionText(p))).Run();
+                if (p.Kind == ProvisionKind::Footnote)
+                    for (const std::string& ref : CitedReferences(p.Lines)) cite.Bind(1, CanonicalReference(ref)).Bind(2, id).Run();
+            }
+            const int percent = int((d + 1) * 100 / library.Documents.size());
+            if (progress && percent != shown) progress(shown = percent);
+        }
+    }
+    db.Exec("CREATE INDEX citations_ref ON citations(ref);"
+            "INSERT INTO fts(fts) VALUES ('optimize');"
+            "COMMIT");
+}
+
+bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library,
+                    const std::function<void(int)>& progress, const std::function<bool()>& cancelled)
+{
+    fs::create_directories(path.parent_path());
+    const fs::path temp = path.string() + ".new-" + std::to_string(getpid());
+    std::error_code ec;
+    fs::remove(temp, ec);
+    try {
+        {
+            sql::Database db(temp.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            db.Exec("PRAGMA journal_mode = WAL;");
+            BuildIndexInto(db, pliki, dataFolder, library, progress, cancelled);
+            // One file again before it moves: a WAL file goes by the database's name.
+            db.Exec("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;");
+        }
+        fs::rename(temp, path);
+        return true;
+    } catch (...) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp.string() + suffix, ec);
+        if (cancelled && cancelled()) return false;
+        throw;
+    }
+}
+
+bool SetAsideIndex(const fs::path& path)
+{
+    std::error_code ec;
+    fs::rename(path, path.string() + ".damaged", ec);
+    return !ec;
+}
+
+TSearchIndex::TSearchIndex(const fs::path& path) : FDb(path.string(), SQLITE_OPEN_READONLY)
+{
+    FDb.BusyTimeout(2000);
+    sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
+    if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
+}
+
+TSearchIndex::TSearchIndex(TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library)
+    : FDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+{
+    BuildIndexInto(FDb, pliki, dataFolder, library);
+}
+
+TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, const std::string& documentName,
+                                    std::size_t limit, const std::set<std::string>& skip)
+{
+    TSearchResults results;
+    std::string skipped = "[";
+    for (const std::string& s : skip) {
+        if (skipped.size() > 1) skipped += ",";
+        skipped += "\"";
+        for (char c : s) {
+            if (c == '"' || c == '\\') skipped += '\\';
+            skipped += c;
+        }
+        skipped += "\"";
+    }
+    skipped += "]";
+    const std::string where = " AND (?2 = 0 OR (?2 = 1 AND d.code >= 0) OR (?2 = 2 AND d.code < 0) OR (?2 = 3 AND d.name = ?3))"
+                              " AND d.source NOT IN (SELECT value FROM json_each(?4))";
+    const std::string order = " ORDER BY d.code < 0, d.code, d.year, d.number, d.position, p.line, p.kind, p.footnote";
+    const std::string columns = "SELECT d.id, d.name, d.title, p.kind, p.label, p.line, p.footnote ";
+    const auto bindScope = [&](sql::Statement& s) {
+        s.Bind(2, std::int64_t(scope)).BindBlob(3, documentName).Bind(4, skipped);
+    };
+    const auto read = [&](sql::Statement& s) {
+        TSearchHit h;
+        h.Document = s.Int(0);
+        h.DocumentName = s.Text(1);
+        h.DocumentTitle = s.Text(2);
+        h.Kind = ProvisionKind(s.Int(3));
+        h.Label = s.Text(4);
+        h.Line = std::int32_t(s.Int(5));
+        h.Footnote = std::int32_t(s.Int(6));
+        return h;
+    };
+    if (query.Reference) {
+        const TJournalRef& ref = *query.Reference;
+        sql::Statement entry(FDb, columns + "FROM documents d JOIN provisions p ON p.doc = d.id AND p.id ="
+                                             " (SELECT min(id) FROM provisions WHERE doc = d.id)"
+                                             " WHERE d.code < 0 AND d.year = ?5 AND d.number = ?6 AND d.position = ?7" + where);
+        bindScope(entry);
+        entry.Bind(5, std::int64_t(ref.Year)).Bind(6, std::int64_t(ref.Number)).Bind(7, std::int64_t(ref.Position));
+        while (entry.Step()) {
+            TSearchHit h = read(entry);
+            h.Kind = ProvisionKind::Provision;
+            h.Line = 0;
+            h.Footnote = 0;
+            h.Label = h.DocumentTitle;
+            results.Hits.push_back(std::move(h));
+        }
+        results.Total = std::int64_t(results.Hits.size());
+        sql::Statement count(FDb, "SELECT count(DISTINCT p.id) FROM citations c JOIN provisions p ON p.id = c.provision"
+                                  " JOIN documents d ON d.id = p.doc WHERE c.ref = ?1" + where);
+        count.Bind(1, ref.Name());
+        bindScope(count);
+        if (count.Step()) results.Total += count.Int(0);
+        sql::Statement cites(FDb, columns + "FROM provisions p JOIN documents d ON d.id = p.doc WHERE p.id IN"
+                                            " (SELECT provision FROM citations WHERE ref = ?1)" + where + order +
+                                            " LIMIT ?5");
+        cites.Bind(1, ref.Name());
+        bindScope(cites);
+        cites.Bind(5, std::int64_t(limit));
+        while (results.Hits.size() < limit && cites.Step()) results.Hits.push_back(read(cites));
+        if (results.Hits.size() > limit) results.Hits.resize(limit);
+        return results;
+    }
+    const std::string match = FtsExpression(query);
+    sql::Statement count(FDb, "SELECT count(*) FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
+                              " WHERE fts MATCH ?1" + where);
+    count.Bind(1, match);
+    bindScope(count);
+    if (count.Step()) results.Total = count.Int(0);
+    sql::Statement hits(FDb, columns + "FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
+                                       " WHERE fts MATCH ?1" + where +
+                                       " ORDER BY bm25(fts, 10.0, 1.0), d.code < 0, d.code, d.year, d.number, d.position,"
+                                       " p.line, p.kind, p.footnote LIMIT ?5");
+    hits.Bind(1, match);
+    bindScope(hits);
+    hits.Bind(5, std::int64_t(limit));
+    while (hits.Step()) results.Hits.push_back(read(hits));
+    return results;
+}
+
+namespace {
+
+// The line of a provision to show, whole, with the matched tokens in [ and ].
+std::string Snippet(const TProvision& p, const TQuery& query)
+{
+    if (p.Lines.empty()) return {};
+    if (query.Reference) {
+        // The first line that cites the entry, the reference as written there in brackets;
+        // for the entry itself, its first line.
+        const std::string name = query.Reference->Name();
+        for (const std::string& line : p.Lines) {
+            for (const TJournalReference& r : ReferencesIn(line)) {
+                if (CanonicalReference(r.Name) != name) continue;
+                const std::size_t from = std::size_t(std::max(1, r.From)) - 1;
+                const std::size_t to = std::min(line.size(), std::size_t(std::max(r.To - 2, r.From)));
+                return Cp1250ToUtf8(line.substr(0, from)) + "[" + Cp1250ToUtf8(line.substr(from, to - from)) + "]" +
+                       Cp1250ToUtf8(line.substr(to));
+            }
+        }
+        return Cp1250ToUtf8(p.Lines.front());
+    }
+    const std::string text = ProvisionText(p);
+    const std::string folded = Fold(text);
+    const std::vector<TToken> tokens = Tokenize(folded);
+    const std::vector<bool> matched = MatchedTokens(query, folded, tokens);
+    std::size_t lineStart = 0, t = 0;
+    for (const std::string& line : p.Lines) {
+        const std::size_t lineEnd = lineStart + line.size();
+        while (t < tokens.size() && tokens[t].Start < lineStart) ++t;
+        std::string out;
+        std::size_t at = lineStart;
+        bool any = false;
+        for (std::size_t k = t; k < tokens.size() && tokens[k].Start < lineEnd; ++k) {
+            if (!matched[k]) continue;
+            any = true;
+            const std::size_t end = std::min<std::size_t>(tokens[k].Start + tokens[k].Length, lineEnd);
+            out += Cp1250ToUtf8(std::string_view(text).substr(at, tokens[k].Start - at)) + "[" +
+                   Cp1250ToUtf8(std::string_view(text).substr(tokens[k].Start, end - tokens[k].Start)) + "]";
+            at = end;
+        }
+        if (any) return out + Cp1250ToUtf8(std::string_view(text).substr(at, lineEnd - at));
+        lineStart = lineEnd + 1;
+    }
+    return Cp1250ToUtf8(p.Lines.front());
+}
+
+} // namespace
+
+void MakeSnippets(TSearchResults& results, const TQuery& query, const DocumentLoader& load)
+{
+    std::map<std::string, std::vector<TProvision>> documents;
+    for (TSearchHit& h : results.Hits) {
+        auto it = documents.find(h.DocumentName);
+        if (it == documents.end()) {
+            TPlik plik;
+            TStringList footnotes;
+            load(h.DocumentName, plik, footnotes);
+            it = documents.emplace(h.DocumentName, SplitProvisions(plik, footnotes, h.DocumentTitle)).first;
+        }
+        for (const TProvision& p : it->second) {
+            const bool same = p.Kind == h.Kind && (h.Kind == ProvisionKind::Footnote ? p.Footnote == h.Footnote : p.Line == h.Line);
+            if (same || (query.Reference && h.Kind == ProvisionKind::Provision && h.Line == 0 && &p == &it->second.front())) {
+                h.Snippet = Snippet(p, query);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace lexoria

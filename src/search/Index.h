@@ -1,0 +1,113 @@
+#pragma once
+// The library's search index: every code and every journal entry the library holds, cut
+// into provisions and indexed with SQLite's FTS5 (a table without stored content: the text
+// stays in the data files, and snippets come from the decoded documents).
+//
+// The index file lives in the user's cache folder, never in the data folder. It records the
+// files it was built from (path, size, modification time); when one of them changes it is
+// built anew into a temporary file beside it, which then replaces it in one rename, so a
+// reader never sees half an index.
+
+#include "Pliki.h"
+#include "Provisions.h"
+#include "Query.h"
+#include "Sqlite.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lexoria {
+
+struct TLibraryDocument {
+    std::string Name;  // what it loads under (Windows-1250): a code title or "Dz.U.2005.12.345"
+    std::string Title; // how results name it (UTF-8)
+    int Code = -1;     // the code's index, -1 for a journal entry
+    int Year = 0, Number = 0, Position = 0;
+    std::string Source; // the volume it lives in
+};
+
+struct TIndexedFile {
+    std::string Path;
+    std::int64_t Size = 0, Modified = 0;
+    bool operator==(const TIndexedFile&) const = default;
+};
+
+struct TLibraryContents {
+    std::vector<TLibraryDocument> Documents;
+    std::vector<TIndexedFile> Files; // volumes, the dictionary, the list of held entries
+};
+
+// Every code of the codes volume and every journal entry whose availability file exists.
+TLibraryContents DescribeLibrary(TPliki& pliki, const std::filesystem::path& dataFolder,
+                                 const std::filesystem::path& dictionary);
+
+// $XDG_CACHE_HOME/lexoria/index.sqlite, or ~/.cache/lexoria/index.sqlite.
+std::filesystem::path DefaultIndexPath();
+
+enum class IndexState { Current, Missing, Stale, Damaged };
+
+// What the index file holds against the library now; stale receives the volumes that
+// changed (all of them when the dictionary or the list of entries did).
+IndexState InspectIndex(const std::filesystem::path& index, const TLibraryContents& library,
+                        std::set<std::string>* stale = nullptr);
+
+// Builds the index of the library into db (an empty database). progress gets whole
+// percentages of the documents done; cancelled, when given, is asked between documents.
+void BuildIndexInto(sql::Database& db, TPliki& pliki, const std::filesystem::path& dataFolder,
+                    const TLibraryContents& library, const std::function<void(int)>& progress = {},
+                    const std::function<bool()>& cancelled = {});
+
+// Builds the index into a temporary file beside path and moves it into place when complete.
+// False when cancelled (nothing is left behind then).
+bool BuildIndexFile(const std::filesystem::path& path, TPliki& pliki, const std::filesystem::path& dataFolder,
+                    const TLibraryContents& library, const std::function<void(int)>& progress = {},
+                    const std::function<bool()>& cancelled = {});
+
+// Moves a damaged index file out of the way (index.sqlite.damaged), so that it can be built
+// anew; false when another process may be using it.
+bool SetAsideIndex(const std::filesystem::path& path);
+
+enum class SearchScope { Library, Codes, Journals, Document };
+
+struct TSearchHit {
+    std::int64_t Document = 0; // the index's document id
+    std::string DocumentName;  // Windows-1250, what it loads under
+    std::string DocumentTitle; // UTF-8
+    ProvisionKind Kind = ProvisionKind::Provision;
+    std::string Label;
+    std::int32_t Line = -1;
+    std::int32_t Footnote = 0;
+    std::string Snippet; // UTF-8, matched words in [ and ]
+};
+
+struct TSearchResults {
+    std::int64_t Total = 0;
+    std::vector<TSearchHit> Hits;
+};
+
+class TSearchIndex {
+public:
+    // An index file, opened for reading; throws sql::Error when it cannot be read.
+    explicit TSearchIndex(const std::filesystem::path& path);
+    // An index held in memory, built now.
+    TSearchIndex(TPliki& pliki, const std::filesystem::path& dataFolder, const TLibraryContents& library);
+
+    // documentName (Windows-1250) only with SearchScope::Document. Documents of the volumes
+    // in `skip` give no hits (their text changed since the index was built).
+    TSearchResults Search(const TQuery& query, SearchScope scope, const std::string& documentName, std::size_t limit,
+                          const std::set<std::string>& skip = {});
+
+private:
+    sql::Database FDb;
+};
+
+// Fills in the snippets of hits: each hit's document is decoded (once) through load, which
+// gives its main lines and footnote lines.
+using DocumentLoader = std::function<void(const std::string& name, TPlik& plik, TStringList& footnoteLines)>;
+void MakeSnippets(TSearchResults& results, const TQuery& query, const DocumentLoader& load);
+
+} // namespace lexoria

@@ -1,0 +1,190 @@
+#include "Query.h"
+
+#include "Folding.h"
+
+#include <regex>
+
+namespace lexoria {
+
+std::string TJournalRef::Name() const
+{
+    return std::to_string(Year) + "." + std::to_string(Number) + "." + std::to_string(Position);
+}
+
+std::string TJournalRef::Title() const { return "Dz.U." + Name(); }
+
+std::vector<TToken> Tokenize(std::string_view folded)
+{
+    std::vector<TToken> tokens;
+    for (std::size_t i = 0; i < folded.size();) {
+        if (!IsWordByte(std::uint8_t(folded[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < folded.size() && IsWordByte(std::uint8_t(folded[j]))) ++j;
+        tokens.push_back({std::uint32_t(i), std::uint32_t(j - i)});
+        i = j;
+    }
+    return tokens;
+}
+
+namespace {
+
+// The three written forms of a reference the name parser knows, as a whole query.
+std::optional<TJournalRef> JournalReference(std::string_view text)
+{
+    static const std::regex form(
+        R"(^\s*dz\s*\.?\s*u\s*\.?\s*(?:z\s+)?(\d{4})\s*(?:r\s*\.?)?\s*[.,]?\s*(?:nr\s*\.?\s*)?(\d{1,5})\s*[.,]?\s*(?:poz\s*\.?\s*)?(\d{1,5})\s*\.?\s*$)",
+        std::regex::icase);
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_match(text.begin(), text.end(), m, form)) return std::nullopt;
+    TJournalRef ref{std::stoi(m.str(1)), std::stoi(m.str(2)), std::stoi(m.str(3))};
+    if (ref.Number == 0 || ref.Position == 0) return std::nullopt;
+    return ref;
+}
+
+std::string Quote(const std::vector<std::string>& tokens)
+{
+    std::string s = "\"";
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        if (i) s.push_back(' ');
+        for (char c : tokens[i]) {
+            if (c == '"') s.push_back('"');
+            s.push_back(c);
+        }
+    }
+    s.push_back('"');
+    return s;
+}
+
+std::string TermExpression(const TQueryTerm& t) { return Quote(t.Tokens) + (t.Prefix ? "*" : ""); }
+
+} // namespace
+
+TQuery ParseQuery(std::string_view utf8)
+{
+    TQuery q;
+    const auto refuse = [&] {
+        q.Groups.clear();
+        q.Excluded.clear();
+        q.Error = "Nie rozumiem zapytania: " + std::string(utf8);
+        return q;
+    };
+    std::string text;
+    if (!Utf8ToCp1250(utf8, text)) return refuse();
+    if (auto ref = JournalReference(text)) {
+        q.Reference = *ref;
+        return q;
+    }
+    // Pieces: words and quoted phrases, with a leading "-" and a trailing "*".
+    struct Piece {
+        std::string Text;
+        bool Quoted = false, Excluded = false, Prefix = false;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == ' ' || text[i] == '\t') {
+            ++i;
+            continue;
+        }
+        Piece p;
+        if (text[i] == '-' && i + 1 < text.size() && text[i + 1] != ' ') {
+            p.Excluded = true;
+            ++i;
+        }
+        if (i < text.size() && text[i] == '"') {
+            const std::size_t end = text.find('"', i + 1);
+            p.Quoted = true;
+            p.Text = text.substr(i + 1, (end == std::string::npos ? text.size() : end) - i - 1);
+            i = end == std::string::npos ? text.size() : end + 1;
+            if (i < text.size() && text[i] == '*') {
+                p.Prefix = true;
+                ++i;
+            }
+        } else {
+            const std::size_t end = std::min(text.find_first_of(" \t\"", i), text.size());
+            p.Text = text.substr(i, end - i);
+            i = end;
+            if (!p.Text.empty() && p.Text.back() == '*') {
+                p.Prefix = true;
+                while (!p.Text.empty() && p.Text.back() == '*') p.Text.pop_back();
+            }
+        }
+        pieces.push_back(std::move(p));
+    }
+    // Terms, with OR (upper case, between two terms that are not exclusions) joining groups.
+    bool joinNext = false;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        const Piece& p = pieces[k];
+        const bool orWord = !p.Quoted && !p.Excluded && !p.Prefix && p.Text == "OR";
+        if (orWord && !q.Groups.empty() && !joinNext && k + 1 < pieces.size() && !pieces[k + 1].Excluded) {
+            joinNext = true;
+            continue;
+        }
+        TQueryTerm term;
+        const std::string folded = Fold(p.Text);
+        for (const TToken& t : Tokenize(folded)) term.Tokens.push_back(Cp1250ToUtf8(std::string_view(folded).substr(t.Start, t.Length)));
+        term.Prefix = p.Prefix;
+        term.Excluded = p.Excluded;
+        if (term.Tokens.empty()) {
+            joinNext = false;
+            continue;
+        }
+        if (term.Excluded)
+            q.Excluded.push_back(std::move(term));
+        else if (joinNext)
+            q.Groups.back().push_back(std::move(term));
+        else
+            q.Groups.push_back({std::move(term)});
+        joinNext = false;
+    }
+    if (q.Groups.empty()) return refuse();
+    return q;
+}
+
+std::string FtsExpression(const TQuery& query)
+{
+    std::string e;
+    for (std::size_t g = 0; g < query.Groups.size(); ++g) {
+        if (g) e += " AND ";
+        const auto& group = query.Groups[g];
+        if (group.size() > 1) e += "(";
+        for (std::size_t t = 0; t < group.size(); ++t) {
+            if (t) e += " OR ";
+            e += TermExpression(group[t]);
+        }
+        if (group.size() > 1) e += ")";
+    }
+    if (!query.Excluded.empty()) {
+        e = "(" + e + ")";
+        for (const TQueryTerm& t : query.Excluded) e += " NOT " + TermExpression(t);
+    }
+    return e;
+}
+
+std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, const std::vector<TToken>& tokens)
+{
+    std::vector<bool> matched(tokens.size(), false);
+    std::vector<std::string> words;
+    words.reserve(tokens.size());
+    for (const TToken& t : tokens) words.push_back(Cp1250ToUtf8(folded.substr(t.Start, t.Length)));
+    const auto fits = [](const std::string& word, const std::string& token, bool prefix) {
+        return prefix ? word.compare(0, token.size(), token) == 0 : word == token;
+    };
+    for (const auto& group : query.Groups) {
+        for (const TQueryTerm& term : group) {
+            const std::size_t n = term.Tokens.size();
+            for (std::size_t i = 0; i + n <= words.size(); ++i) {
+                bool all = true;
+                for (std::size_t k = 0; all && k < n; ++k)
+                    all = fits(words[i + k], term.Tokens[k], term.Prefix && k + 1 == n);
+                if (all)
+                    for (std::size_t k = 0; k < n; ++k) matched[i + k] = true;
+            }
+        }
+    }
+    return matched;
+}
+
+} // namespace lexoria

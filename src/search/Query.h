@@ -1,0 +1,50 @@
+#pragma once
+// What a user types into the search: words (all must occur), "phrases", prefix*, OR between
+// two terms (binding tighter than the implicit AND), -exclusions, or one Journal of Laws
+// reference as a whole. The query is rebuilt term by term as quoted FTS5 strings, so no text
+// of the user's ever reaches SQL or the FTS5 grammar as it stands.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexoria {
+
+struct TQueryTerm {
+    std::vector<std::string> Tokens; // folded, UTF-8; more than one: a phrase
+    bool Prefix = false;             // the last token is a prefix
+    bool Excluded = false;
+};
+
+struct TJournalRef {
+    int Year = 0, Number = 0, Position = 0;
+    std::string Name() const; // "2005.12.345", as the reference scanner names it
+    std::string Title() const; // "Dz.U.2005.12.345"
+};
+
+struct TQuery {
+    std::vector<std::vector<TQueryTerm>> Groups; // ANDed; within a group, ORed
+    std::vector<TQueryTerm> Excluded;
+    std::optional<TJournalRef> Reference; // the query is one journal reference
+    std::string Error;                    // UTF-8; empty when the query is usable
+};
+
+TQuery ParseQuery(std::string_view utf8);
+
+// The FTS5 expression of a parsed query (not for references).
+std::string FtsExpression(const TQuery& query);
+
+// The tokens of folded Windows-1250 text, as FTS5's unicode61 tokenizer cuts them: runs of
+// letters and digits. Each token: its start and length in the text.
+struct TToken {
+    std::uint32_t Start, Length;
+};
+std::vector<TToken> Tokenize(std::string_view folded);
+
+// Which tokens of a stretch of text the query matched: a word or prefix term wherever it
+// occurs, a phrase where its words follow one another. tokens are the folded text's tokens.
+std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, const std::vector<TToken>& tokens);
+
+} // namespace lexoria

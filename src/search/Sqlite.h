@@ -1,0 +1,136 @@
+#pragma once
+// A small RAII wrapper over SQLite's C API: a connection, prepared statements, and errors as
+// exceptions that never carry a user's text into a statement.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace lexoria::sql {
+
+class Error : public std::runtime_error {
+public:
+    Error(const std::string& what, int code) : std::runtime_error(what), Code(code) {}
+    int Code;
+    bool Busy() const { return (Code & 0xFF) == SQLITE_BUSY || (Code & 0xFF) == SQLITE_LOCKED; }
+    bool Corrupt() const { return (Code & 0xFF) == SQLITE_CORRUPT || (Code & 0xFF) == SQLITE_NOTADB; }
+};
+
+class Statement;
+
+class Database {
+public:
+    Database() = default;
+    // flags: SQLITE_OPEN_READONLY, or SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE.
+    Database(const std::string& path, int flags)
+    {
+        const int rc = sqlite3_open_v2(path.c_str(), &FDb, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string message = FDb ? sqlite3_errmsg(FDb) : "cannot open";
+            sqlite3_close(FDb);
+            FDb = nullptr;
+            throw Error(message + ": " + path, rc);
+        }
+        sqlite3_extended_result_codes(FDb, 1);
+    }
+    Database(Database&& o) noexcept : FDb(o.FDb) { o.FDb = nullptr; }
+    Database& operator=(Database&& o) noexcept
+    {
+        std::swap(FDb, o.FDb);
+        return *this;
+    }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() { sqlite3_close(FDb); }
+
+    explicit operator bool() const { return FDb != nullptr; }
+    sqlite3* Handle() const { return FDb; }
+    void Exec(const char* sql)
+    {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            const std::string text = message ? message : "error";
+            sqlite3_free(message);
+            throw Error(text, rc);
+        }
+    }
+    void BusyTimeout(int milliseconds) { sqlite3_busy_timeout(FDb, milliseconds); }
+    std::int64_t LastRowId() const { return sqlite3_last_insert_rowid(FDb); }
+
+private:
+    sqlite3* FDb = nullptr;
+};
+
+class Statement {
+public:
+    Statement(Database& db, std::string_view sql) : FDb(db.Handle())
+    {
+        const int rc = sqlite3_prepare_v2(FDb, sql.data(), int(sql.size()), &FStmt, nullptr);
+        if (rc != SQLITE_OK) throw Error(sqlite3_errmsg(FDb), rc);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(FStmt); }
+
+    Statement& Bind(int i, std::int64_t v)
+    {
+        Check(sqlite3_bind_int64(FStmt, i, v));
+        return *this;
+    }
+    Statement& Bind(int i, double v)
+    {
+        Check(sqlite3_bind_double(FStmt, i, v));
+        return *this;
+    }
+    Statement& Bind(int i, std::string_view text)
+    {
+        Check(sqlite3_bind_text(FStmt, i, text.data(), int(text.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& BindBlob(int i, std::string_view bytes)
+    {
+        Check(sqlite3_bind_blob(FStmt, i, bytes.data(), int(bytes.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    // True while there is a row.
+    bool Step()
+    {
+        const int rc = sqlite3_step(FStmt);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw Error(sqlite3_errmsg(FDb), rc);
+    }
+    void Run()
+    {
+        while (Step()) {
+        }
+        Reset();
+    }
+    void Reset()
+    {
+        sqlite3_reset(FStmt);
+        sqlite3_clear_bindings(FStmt);
+    }
+    std::int64_t Int(int col) const { return sqlite3_column_int64(FStmt, col); }
+    double Real(int col) const { return sqlite3_column_double(FStmt, col); }
+    bool Null(int col) const { return sqlite3_column_type(FStmt, col) == SQLITE_NULL; }
+    std::string Text(int col) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_blob(FStmt, col));
+        return p ? std::string(p, std::size_t(sqlite3_column_bytes(FStmt, col))) : std::string();
+    }
+
+private:
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK) throw Error(sqlite3_errmsg(FDb), rc);
+    }
+    sqlite3* FDb;
+    sqlite3_stmt* FStmt = nullptr;
+};
+
+} // namespace lexoria::sql

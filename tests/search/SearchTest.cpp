@@ -1,0 +1,233 @@
+// Searching a small library: provisions, the query language, references, and the index
+// file's life (stale, damaged, rebuilt).
+#include "Fixtures.h"
+#include "Folding.h"
+#include "Index.h"
+#include "Packer.h"
+#include "PlikBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+using namespace lexoria;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Cp(std::initializer_list<const char*> utf8)
+{
+    std::vector<std::string> lines;
+    for (const char* l : utf8) {
+        std::string s;
+        EXPECT_TRUE(Utf8ToCp1250(l, s)) << l;
+        lines.push_back(s);
+    }
+    return lines;
+}
+
+std::vector<TSourceFile> Sources(const char* art1 = "Art. 1. Kodeks reguluje stosunki cywilnoprawne.")
+{
+    return {
+        {"kc.txt", Cp({"@name Kodeks cywilny", "z dnia 23 kwietnia 1964 r.", "KSIĘGA PIERWSZA",
+                       "Przepisy ogólne o zasiedzeniu", art1,
+                       "Art. 2. Zasiedzenie nieruchomości następuje po latach.",
+                       "§ 1. Posiadacz w dobrej wiary nabywa własność. [*] Dalej tekst.",
+                       "Art. 3. Łódź i Lodz to to samo miasto.",
+                       "Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.[*]",
+                       "Art. 5. Społeczno-gospodarczym przeznaczeniem prawa.", "@footnotes",
+                       "* Zmieniony przez art. 1 ustawy z dnia 2 lutego 1996 r. (Dz. U. 1996. 24. 110).",
+                       "* W brzmieniu ustalonym przez ustawę (Dz.U.2005.12.345),", "  która weszła w życie."})},
+        {"kk.txt", Cp({"@name Kodeks karny", "Art. 1. Przedawnienie karalności następuje z upływem lat."})},
+        {"dz.txt", Cp({"@name Dz.U.2005.12.345", "USTAWA", "z dnia 14 lutego 2005 r.",
+                       "Art. 1. W ustawie Kodeks cywilny wprowadza się zmiany dotyczące zasiedzenia."})},
+    };
+}
+
+void WriteLibrary(const fs::path& dir, const std::vector<TSourceFile>& sources)
+{
+    const TPackedLibrary lib = Pack(sources);
+    fs::create_directories(dir / "Lexoria" / "Dzienniki Ustaw");
+    const auto write = [](const fs::path& p, const Bytes& b) {
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
+    };
+    write(dir / "Zuvadaruv.sko", lib.Dictionary);
+    for (const auto& [name, bytes] : lib.Volumes) write(dir / "Lexoria" / name, bytes);
+    for (const auto& name : lib.Availability) write(dir / "Lexoria" / "Dzienniki Ustaw" / name, {});
+}
+
+class Search : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteLibrary(Dir.Path(), Sources());
+        Pliki.LoadDictionary(Dir / "Zuvadaruv.sko");
+    }
+    fs::path Data() const { return Dir / "Lexoria" / ""; }
+    TLibraryContents Contents() { return DescribeLibrary(Pliki, Data(), Dir / "Zuvadaruv.sko"); }
+    TSearchResults Run(TSearchIndex& index, const char* utf8, std::size_t limit = 20)
+    {
+        const TQuery q = ParseQuery(utf8);
+        EXPECT_TRUE(q.Error.empty()) << utf8 << ": " << q.Error;
+        TSearchResults r = index.Search(q, SearchScope::Library, {}, limit);
+        MakeSnippets(r, q, [&](const std::string& name, TPlik& plik, TStringList& footnotes) {
+            TStringList mainLines, catalogue;
+            Pliki.LoadDocument(Data(), name, mainLines, footnotes, plik, LineMode::Collect, BlockRead::Block, catalogue);
+        });
+        return r;
+    }
+
+    test::TempDir Dir;
+    SilentSink Sink;
+    TPliki Pliki{Sink};
+};
+
+TEST_F(Search, ADocumentSplitsIntoProvisions)
+{
+    TStringList mainLines, footnotes, catalogue;
+    TPlik plik;
+    Pliki.LoadDocument(Data(), "Kodeks cywilny", mainLines, footnotes, plik, LineMode::Collect, BlockRead::Block, catalogue);
+    const auto provisions = SplitProvisions(plik, footnotes, "Kodeks cywilny");
+    std::vector<std::string> labels;
+    std::vector<std::int32_t> lines;
+    for (const TProvision& p : provisions) {
+        labels.push_back(p.Label);
+        lines.push_back(p.Line);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Kodeks cywilny", "KSIĘGA PIERWSZA", "art. 1", "art. 2", "art. 3",
+                                                "art. 415", "art. 5", "przypis 1", "przypis 2"}));
+    // The heading runs on over its continuation line; art. 2 holds its paragraph line; the
+    // footnotes belong to the lines of their markers.
+    EXPECT_EQ(lines, (std::vector<std::int32_t>{0, 1, 3, 4, 6, 7, 8, 5, 7}));
+    EXPECT_EQ(provisions[1].Lines.size(), 2u);
+    EXPECT_EQ(provisions[3].Lines.size(), 2u);
+    EXPECT_EQ(ProvisionText(provisions[8]), Cp({"(2)  W brzmieniu ustalonym przez ustawę (Dz.U.2005.12.345),  która weszła w życie."})[0]);
+}
+
+// A document that opens with an article has no opening provision; a footnote beyond the
+// markers belongs to no line.
+TEST(Provisions, NoOpeningBeforeAnArticleAndFootnotesWithoutMarkers)
+{
+    const TPlik plik = test::MakePlik({{{2, "Art"}, {0, ". 1. Tekst"}, {4, ""}, {0, ""}}, {{0, "dalszy"}}});
+    const auto provisions = SplitProvisions(plik, {"(1) pierwszy", "(2) drugi"}, "Tytuł");
+    ASSERT_EQ(provisions.size(), 3u);
+    EXPECT_EQ(provisions[0].Label, "art. 1");
+    EXPECT_EQ(provisions[0].Lines.size(), 2u);
+    EXPECT_EQ(provisions[1].Line, 0);
+    EXPECT_EQ(provisions[2].Line, -1);
+    EXPECT_EQ(provisions[2].Label, "przypis 2");
+}
+
+TEST_F(Search, QueriesFindTheProvisionsTheySay)
+{
+    const fs::path indexPath = Dir / "cache" / "index.sqlite";
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    TSearchIndex index(indexPath);
+    struct Case {
+        const char* Query;
+        std::int64_t Total;
+        std::vector<std::string> Labels; // of the first hits, in order
+    };
+    const Case cases[] = {
+        {"zasiedzenie", 1, {"art. 2"}},
+        {"zasiedz*", 3, {}},
+        {"\"dobrej wiary\"", 1, {"art. 2"}},
+        {"\"dobrej wiary", 1, {"art. 2"}}, // an unclosed quote runs to the end
+        {"\"wiary dobrej\"", 0, {}},
+        {"wiary dobrej", 1, {"art. 2"}},
+        {"lodz", 1, {"art. 3"}},
+        {"ŁÓDŹ", 1, {"art. 3"}},
+        {"łódź lodz", 1, {"art. 3"}},
+        {"nieruchomosci zasiedzenie OR szkode", 1, {"art. 2"}}, // nieruchomości AND (zasiedzenie OR szkodę)
+        {"zasiedzenie or szkode", 0, {}},                       // lower-case "or" is a word
+        {"zasiedz* -ksiega", 2, {}},
+        {"społeczno-gospodarczym", 1, {"art. 5"}},
+        {"przedawn*", 1, {"art. 1"}},
+        {"'); DROP TABLE x; --", 0, {}},
+        {"Dz.U.2005.12.345", 2, {"Dz.U.2005.12.345", "przypis 2"}},
+        {"Dz. U. 2005. 12. 345", 2, {"Dz.U.2005.12.345", "przypis 2"}},
+        {"Dz. U. z 2005 r. Nr 12, poz. 345", 2, {"Dz.U.2005.12.345", "przypis 2"}},
+        {"Dz.U.1996.24.110", 1, {"przypis 1"}}, // not held: only the footnote that cites it
+    };
+    for (const Case& c : cases) {
+        const TSearchResults r = Run(index, c.Query);
+        EXPECT_EQ(r.Total, c.Total) << c.Query;
+        for (std::size_t i = 0; i < c.Labels.size() && i < r.Hits.size(); ++i) EXPECT_EQ(r.Hits[i].Label, c.Labels[i]) << c.Query;
+    }
+    for (const char* refused : {"", "   ", "-kodeks", "-kodeks -prawa", "***", "\"\"", "日本"}) {
+        const TQuery q = ParseQuery(refused);
+        EXPECT_EQ(q.Error, std::string("Nie rozumiem zapytania: ") + refused) << refused;
+    }
+}
+
+TEST_F(Search, SnippetsMarkTheMatchedWordsOfTheFirstLineThatHasThem)
+{
+    const fs::path indexPath = Dir / "index.sqlite";
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    TSearchIndex index(indexPath);
+    TSearchResults r = Run(index, "wlasnosc dobrej");
+    ASSERT_EQ(r.Hits.size(), 1u);
+    EXPECT_EQ(r.Hits[0].Snippet, "§ 1. Posiadacz w [dobrej] wiary nabywa [własność].  Dalej tekst."); // the marker's two spaces
+    r = Run(index, "zasiedz*");
+    ASSERT_FALSE(r.Hits.empty());
+    for (const TSearchHit& h : r.Hits) EXPECT_NE(Fold(h.Snippet).find("[zasiedz"), std::string::npos) << h.Snippet;
+    r = Run(index, "Dz.U.2005.12.345");
+    ASSERT_EQ(r.Hits.size(), 2u);
+    EXPECT_EQ(r.Hits[0].Snippet, "USTAWA");
+    EXPECT_EQ(r.Hits[1].Kind, ProvisionKind::Footnote);
+    EXPECT_EQ(r.Hits[1].Footnote, 2);
+    EXPECT_EQ(r.Hits[1].Line, 7);
+    EXPECT_EQ(r.Hits[1].Snippet, "(2)  W brzmieniu ustalonym przez ustawę ([Dz.U.2005.12.345]),");
+    EXPECT_EQ(Run(index, "zasiedz*", 1).Hits.size(), 1u);
+    EXPECT_EQ(Run(index, "zasiedz*", 0).Total, 3);
+}
+
+TEST_F(Search, AChangedVolumeIsRebuiltWhileTheOldIndexAnswers)
+{
+    const fs::path indexPath = Dir / "index.sqlite";
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    EXPECT_EQ(InspectIndex(indexPath, Contents()), IndexState::Current);
+    TSearchIndex old(indexPath);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    WriteLibrary(Dir.Path(), Sources("Art. 1. Kodeks reguluje stosunki handlowe."));
+    Pliki.LoadDictionary(Dir / "Zuvadaruv.sko");
+    std::set<std::string> stale;
+    EXPECT_EQ(InspectIndex(indexPath, Contents(), &stale), IndexState::Stale);
+    EXPECT_FALSE(stale.empty());
+    // The old index still answers, without hits from text that changed.
+    EXPECT_EQ(Run(old, "cywilnoprawne").Total, 1);
+    EXPECT_EQ(old.Search(ParseQuery("cywilnoprawne"), SearchScope::Library, {}, 20, stale).Total, 0);
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    EXPECT_EQ(InspectIndex(indexPath, Contents()), IndexState::Current);
+    TSearchIndex fresh(indexPath);
+    EXPECT_EQ(Run(fresh, "handlowe").Total, 1);
+    EXPECT_EQ(Run(fresh, "cywilnoprawne").Total, 0);
+    EXPECT_EQ(Run(old, "cywilnoprawne").Total, 1) << "a reader keeps the file it opened";
+}
+
+TEST_F(Search, ADamagedIndexIsSetAsideAndBuiltAgain)
+{
+    const fs::path indexPath = Dir / "index.sqlite";
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    // Bytes flipped inside a real index: it reads as damaged, or fails when searched.
+    {
+        std::fstream f(indexPath, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(0);
+        f.write("garbage!", 8);
+    }
+    EXPECT_EQ(InspectIndex(indexPath, Contents()), IndexState::Damaged);
+    EXPECT_THROW(TSearchIndex{indexPath}, sql::Error);
+    ASSERT_TRUE(SetAsideIndex(indexPath));
+    EXPECT_TRUE(fs::exists(indexPath.string() + ".damaged"));
+    EXPECT_EQ(InspectIndex(indexPath, Contents()), IndexState::Missing);
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    TSearchIndex index(indexPath);
+    EXPECT_EQ(Run(index, "lodz").Total, 1);
+    // An index in memory answers the same.
+    TSearchIndex memory(Pliki, Data(), Contents());
+    EXPECT_EQ(Run(memory, "zasiedz*").Total, 3);
+}
+
+} // namespace
