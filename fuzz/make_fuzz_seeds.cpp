@@ -87,5 +87,9 @@ int main(int argc, char** argv)
                                "art 1 konstytucji", "Art. 3 \u00A7 1 kpk", "415 kx"};
     i = 0;
     for (const char* a : addresses) Put(out / "fuzz_address" / std::to_string(i++), std::string(a));
+    const char* queries[] = {"zasiedzenie nieruchomo\u015Bci", "\"dobrej wiary\"", "przedawn*", "a b OR c -d",
+                             "Dz. U. z 2005 r. Nr 12, poz. 345", "spo\u0142eczno-gospodarczym", "'); DROP TABLE x; --"};
+    i = 0;
+    for (const char* q : queries) Put(out / "fuzz_query" / std::to_string(i++), std::string(q));
     return 0;
 }

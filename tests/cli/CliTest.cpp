@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <cstdio>
 #include <sys/wait.h>
 
@@ -17,9 +18,10 @@ struct Result {
     std::string Out;
 };
 
-Result RunCli(const std::string& args)
+// env: assignments put before the command ("XDG_CACHE_HOME=/tmp/x").
+Result RunCli(const std::string& args, const std::string& env = {})
 {
-    const std::string command = std::string(LEXORIA_CLI) + " " + args + " 2>/dev/null";
+    const std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(LEXORIA_CLI) + " " + args + " 2>/dev/null";
     Result r{-1, {}};
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
@@ -162,6 +164,48 @@ TEST(CliGoto, PrintsTheDocumentLineAndText)
             EXPECT_EQ(r.Out, c.Out) << c.Args;
         }
     }
+}
+
+// index and search over the sample library, with the cache in a folder of the test's own.
+TEST(CliSearch, PrintsTheTotalAndTheResultsInTheirOrder)
+{
+    TempDir cache;
+    const std::string env = "XDG_CACHE_HOME=" + Quote(cache.Path());
+    EXPECT_EQ(RunCli("index", env).Exit, 0);
+    EXPECT_TRUE(std::filesystem::exists(cache / "lexoria" / "index.sqlite"));
+    struct Case {
+        std::string Args;
+        int Exit;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"search 'dobrej wiary'", 0,
+         "{\"total\": 1, \"results\": [{\"document\": \"Kodeks cywilny\", \"kind\": \"provision\", \"label\": \"art. 7\", "
+         "\"line\": 14, \"footnote\": null, \"snippet\": \"Art. 7. Jeżeli ustawa uzależnia skutki prawne od [dobrej] lub złej "
+         "[wiary], domniemywa się istnienie [dobrej] [wiary].\"}]}\n"},
+        {"search --limit 0 'dobrej wiary'", 0, "{\"total\": 1, \"results\": []}\n"},
+        {"search --in 'kodeks karny' 'dobrej wiary'", 0, "{\"total\": 0, \"results\": []}\n"},
+        {"search --limit 1 Dz.U.1990.55.321", 0,
+         "{\"total\": 7, \"results\": [{\"document\": \"Dz.U.1990.55.321\", \"kind\": \"provision\", \"label\": "
+         "\"Dz.U.1990.55.321\", \"line\": 0, \"footnote\": null, \"snippet\": \"USTAWA\"}]}\n"},
+        {"search -- '-kodeks'", 2, ""},
+        {"search ' -kodeks'", 1, ""},
+        {"search ''", 1, ""},
+        {"search --limit x kara", 2, ""},
+        {"search --in 'Kodeks nieznany' kara", 1, ""},
+        {"search", 2, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.Args, env);
+        EXPECT_EQ(r.Exit, c.Exit) << c.Args;
+        if (c.Exit == 0) {
+            EXPECT_EQ(r.Out, c.Out) << c.Args;
+        }
+    }
+    // A damaged cache file is set aside and built again; the search still answers.
+    std::ofstream(cache / "lexoria" / "index.sqlite", std::ios::binary | std::ios::trunc) << "not an index at all";
+    EXPECT_EQ(RunCli("search 'dobrej wiary'", env).Out, cases[0].Out);
+    EXPECT_TRUE(std::filesystem::exists(cache / "lexoria" / "index.sqlite.damaged"));
 }
 
 } // namespace
