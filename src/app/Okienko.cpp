@@ -12,6 +12,8 @@
 #include "PrintFrm.h"
 #include "ToolbarButton.h"
 #include "FindBar.h"
+#include "Index.h"
+#include "SearchPanel.h"
 #include "Przypis.h"
 #include "WebLinks.h"
 #include "WindowPlacement.h"
@@ -86,7 +88,15 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     column->addWidget(FToolbarPanel);
 
     auto* split = new QSplitter(Qt::Horizontal, central); // sPodzialka
-    FLeftPanel = new QSplitter(Qt::Vertical, split);      // Panel1 with sPodzialPion
+    // Panel1: the library search box above the code list and the table of contents.
+    auto* left = new QWidget(split);
+    auto* leftColumn = new QVBoxLayout(left);
+    leftColumn->setContentsMargins(0, 0, 0, 0);
+    leftColumn->setSpacing(0);
+    FSearchBox = new TSearchBox(left);
+    leftColumn->addWidget(FSearchBox);
+    FLeftPanel = new QSplitter(Qt::Vertical, left); // with sPodzialPion
+    leftColumn->addWidget(FLeftPanel, 1);
     FCodeList = new TUserListBox(FLeftPanel);
     FCodeList->setObjectName(QStringLiteral("clbSpisKodeksow"));
     FCodeList->setToolTip(QStringLiteral("Lista kodeksów"));
@@ -102,12 +112,21 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
         pal.setColor(QPalette::Text, ReadableOn(pal.color(QPalette::Text), pal.color(QPalette::Base)));
         list->setPalette(pal);
     }
+    // The search results take the place of the table of contents while they are shown.
+    FResults = new TResultsPanel(FLeftPanel);
+    FResults->hide();
     FLeftPanel->setStretchFactor(0, 0);
     FLeftPanel->setStretchFactor(1, 1);
-    FLeftPanel->setSizes({CodeListHeight, 400});
+    FLeftPanel->setStretchFactor(2, 1);
+    FLeftPanel->setSizes({CodeListHeight, 400, 400});
+    connect(FSearchBox, &TSearchBox::Search, this, &TfLexoria::RunLibrarySearch);
+    connect(FSearchBox, &TSearchBox::Cancel, this, &TfLexoria::CloseResults);
+    connect(FResults, &TResultsPanel::Open, this, &TfLexoria::OpenResult);
+    connect(FResults, &TResultsPanel::WantMore, this, &TfLexoria::MoreResults);
+    connect(FResults, &TResultsPanel::Cancel, this, &TfLexoria::CloseResults);
     FField = new QWidget(split);
     FField->setObjectName(QStringLiteral("pPole"));
-    split->addWidget(FLeftPanel);
+    split->addWidget(left);
     split->addWidget(FField);
     split->setSizes({LeftPanelWidth, 780});
     split->setStretchFactor(1, 1);
@@ -185,6 +204,8 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
 
 TfLexoria::~TfLexoria()
 {
+    FIndexCancel = true;
+    if (FIndexThread.joinable()) FIndexThread.join();
     for (TFootnoteWindowSlot& slot : FFootnoteWindows) delete slot.Window;
 }
 
@@ -252,6 +273,8 @@ void TfLexoria::BuildMenus()
     edit->addSeparator();
     action(edit, QStringLiteral("Znajdź…"), QKeySequence(Qt::Key_F3), &TfLexoria::ZnajdzClick);
     action(edit, QStringLiteral("Przejdź do artykułu…"), QKeySequence(QStringLiteral("Ctrl+G")), &TfLexoria::PrzejdzClick);
+    action(edit, QStringLiteral("Szukaj w bibliotece…"), QKeySequence(QStringLiteral("Ctrl+Shift+F")),
+           &TfLexoria::SzukajWBiblioteceClick);
     auto* previous = new QShortcut(QKeySequence(QStringLiteral("Shift+F3")), this);
     connect(previous, &QShortcut::activated, this, &TfLexoria::FindPrevious);
 

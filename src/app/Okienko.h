@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "Find.h"
 #include "FootnoteRanges.h"
+#include "Index.h"
 #include "Pliki.h"
 #include "Renderer.h"
 #include "TRichView.h"
@@ -14,8 +15,10 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -86,6 +89,8 @@ class TfPrzypis;
 class TfrmPrint;
 class TFindBar;
 class TGoToBox;
+class TSearchBox;
+class TResultsPanel;
 
 struct TFootnoteWindowSlot {
     TfPrzypis* Window = nullptr;
@@ -138,6 +143,15 @@ public:
     // Goes to an address; the reason it leads nowhere, or an empty text.
     QString GoToAddress(const QString& address);
 
+    // Search of the whole library.
+    void SzukajWBiblioteceClick(); // to the search box
+    void RunLibrarySearch();
+    void CloseResults();
+    void OpenResult(int hit);
+    // True while the index is being built in the background.
+    bool IndexBuilding() const { return FIndexThread.joinable() && !FIndexDone; }
+    void WaitForIndex();
+
     // Printing.
     void Drukuj1Click();
     void StronaWydruku();
@@ -185,6 +199,11 @@ private:
     void tZegarTimer();
     void pPoleResize();
     void RunFind();
+    void MoreResults();
+    void StartIndexBuild(const TLibraryContents& contents);
+    void IndexBuilt(bool ok, const QString& error);
+    void FillChangesStrip(QWidget* page, const std::string& journal);
+    void OpenAtLine(const std::string& documentName, std::int32_t line);
     void ShowFindMatch(int index);
     TDocumentEntry* ActiveEntry();
 
@@ -229,6 +248,22 @@ private:
     TGoToBox* FGoToBox = nullptr;
     std::vector<TMatch> FFindMatches;
     int FFindCurrent = -1;
+    TSearchBox* FSearchBox = nullptr;
+    TResultsPanel* FResults = nullptr;
+    // The search shown in the results: its query, the results so far, where it looks.
+    struct TLibrarySearch {
+        TQuery Query;
+        TSearchResults Results;
+        std::size_t Limit = 50;
+        SearchScope Scope = SearchScope::Library;
+        std::string Only;
+        std::unique_ptr<TSearchIndex> Memory; // when the index file cannot answer
+        QString Note;
+    };
+    std::unique_ptr<TLibrarySearch> FSearch;
+    std::thread FIndexThread;
+    std::atomic<bool> FIndexCancel{false};
+    std::atomic<bool> FIndexDone{false};
     TRVPrint FPrint;
     QAction* FLargeButtons = nullptr;
     QAction* FLargeButtonsTab = nullptr;

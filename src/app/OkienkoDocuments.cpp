@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTabBar>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace lexoria {
@@ -183,6 +184,23 @@ void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
     page->setObjectName(QStringLiteral("ts_plik%1").arg(FDocumentCounter));
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
+    if (!fromCodeList) {
+        // A journal entry: the provisions it changed, above the document and not part of it.
+        auto* strip = new QLabel(page);
+        strip->setObjectName(QStringLiteral("lZmienia"));
+        strip->setWordWrap(true);
+        strip->setTextFormat(Qt::RichText);
+        strip->setContentsMargins(6, 3, 6, 3);
+        strip->hide();
+        connect(strip, &QLabel::linkActivated, this, [this](const QString& link) {
+            // "zmiana:LINE:DOCUMENT"
+            const QStringList parts = link.split(QLatin1Char(':'));
+            if (parts.size() < 3) return;
+            const QString document = QUrl::fromPercentEncoding(parts.mid(2).join(QLatin1Char(':')).toLatin1());
+            OpenAtLine(Cp1250::FromQString(document), parts[1].toInt());
+        });
+        layout->addWidget(strip);
+    }
     auto* viewer = new TRichView(page);
     viewer->setObjectName(QStringLiteral("se_plik%1").arg(FDocumentCounter));
     viewer->SetStyleTable(FStyles);
@@ -208,6 +226,7 @@ void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
         if (FTabs->count() == 0) FTabs->hide();
         throw;
     }
+    if (!fromCodeList) FillChangesStrip(page, LoadName(name));
 }
 
 bool TfLexoria::ActivateIfOpen(const std::string& name)

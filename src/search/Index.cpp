@@ -359,6 +359,20 @@ TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, cons
     return results;
 }
 
+std::vector<TSearchIndex::TChange> TSearchIndex::ChangedBy(const TJournalRef& entry)
+{
+    std::vector<TChange> changes;
+    sql::Statement s(FDb,
+                     "SELECT d.name, d.title, q.label, q.line FROM citations c JOIN provisions p ON p.id = c.provision"
+                     " JOIN documents d ON d.id = p.doc JOIN provisions q ON q.id ="
+                     " (SELECT id FROM provisions WHERE doc = p.doc AND kind = 0 AND line <= p.line ORDER BY line DESC LIMIT 1)"
+                     " WHERE c.ref = ?1 AND p.line >= 0 AND NOT (d.code < 0 AND d.year = ?2 AND d.number = ?3 AND d.position = ?4)"
+                     " GROUP BY q.id ORDER BY d.code < 0, d.code, d.year, d.number, d.position, q.line");
+    s.Bind(1, entry.Name()).Bind(2, std::int64_t(entry.Year)).Bind(3, std::int64_t(entry.Number)).Bind(4, std::int64_t(entry.Position));
+    while (s.Step()) changes.push_back({s.Text(0), s.Text(1), s.Text(2), std::int32_t(s.Int(3))});
+    return changes;
+}
+
 namespace {
 
 // The line of a provision to show, whole, with the matched tokens in [ and ].

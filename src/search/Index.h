@@ -101,6 +101,15 @@ public:
     TSearchResults Search(const TQuery& query, SearchScope scope, const std::string& documentName, std::size_t limit,
                           const std::set<std::string>& skip = {});
 
+    // The provisions that a journal entry changed: those whose footnotes cite it, in
+    // document order, each once.
+    struct TChange {
+        std::string DocumentName; // Windows-1250
+        std::string DocumentTitle, Label; // UTF-8
+        std::int32_t Line = -1;
+    };
+    std::vector<TChange> ChangedBy(const TJournalRef& entry);
+
 private:
     sql::Database FDb;
 };

@@ -6,11 +6,13 @@
 #include "Folding.h"
 #include "GoToBox.h"
 #include "MainWindowFixture.h"
+#include "Fixtures.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 
@@ -175,6 +177,57 @@ TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
     }
     EXPECT_EQ(ActiveViewer(), viewer);
     EXPECT_EQ(viewer->ScrollY(), scrolled);
+}
+
+// The library search as a user drives it: the search box, a click on a result, the provision
+// shown with its words marked; a journal entry's "Zmienia:" strip.
+TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
+{
+    test::TempDir cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    QTest::keyClick(Window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* box = Part<QLineEdit>("eSzukajWBibliotece");
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClicks(box, "dobrej wiary");
+    QTest::keyClick(box, Qt::Key_Return);
+    auto* results = Part<QListWidget>("lbWyniki");
+    ASSERT_TRUE(results->isVisible());
+    EXPECT_FALSE(ContentsList()->isVisible());
+    EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: 1"));
+    Window->WaitForIndex(); // the first search started the index in the background
+    EXPECT_TRUE(std::filesystem::exists(cache / "lexoria" / "index.sqlite"));
+    ASSERT_EQ(results->count(), 2); // the document's heading and its one result
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(1)).center());
+
+    ASSERT_NE(ActiveViewer(), nullptr);
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny");
+    EXPECT_EQ(CodeList()->item(Row("Kodeks cywilny"))->checkState(), Qt::Checked);
+    const TDocumentEntry& entry = Window->Documents()[std::size_t(Tabs()->currentIndex())];
+    TRichView* viewer = ActiveViewer();
+    const int top = viewer->ItemRect(entry.Map.LineItems[14]).top() - viewer->ScrollY();
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, TRichView::ScrollUnit);
+    EXPECT_EQ(viewer->Highlights().size(), 4u); // "dobrej", "wiary", twice in art. 7
+    EXPECT_TRUE(Bar()->isVisible());
+    EXPECT_EQ(Edit()->text(), "dobrej");
+    EXPECT_EQ(Count(), "1 z 4");
+    QTest::keyClick(results, Qt::Key_Escape);
+    EXPECT_FALSE(results->isVisible());
+    EXPECT_TRUE(ContentsList()->isVisible());
+
+    // A journal entry, found by its reference, shows what it changed.
+    box->clear();
+    QTest::keyClicks(box, "Dz. U. z 1990 r. Nr 55, poz. 321");
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_GE(results->count(), 2);
+    EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: 7"));
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(1)).center());
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Dz.U.1990.55.321");
+    auto* strip = Tabs()->currentWidget()->findChild<QLabel*>("lZmienia");
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_TRUE(strip->text().startsWith("Zmienia: Kodeks cywilny")) << strip->text().toStdString();
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace
