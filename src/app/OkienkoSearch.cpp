@@ -245,7 +245,8 @@ void TfLexoria::IndexBuilt(bool ok, const QString& error)
         return;
     }
     statusBar()->showMessage(QStringLiteral("Indeks biblioteki jest gotowy."), 5000);
-    if (FSearch) FSearch->Memory.reset();
+    // Results shown from memory or without the changed volumes are made whole again.
+    if (FSearch && !FSearch->Note.isEmpty() && FResults->isVisible()) RunLibrarySearch();
     if (!FTabs) return;
     for (int i = 0; i < FTabs->count(); ++i)
         if (FTabs->widget(i)->findChild<QLabel*>(QStringLiteral("lZmienia")))

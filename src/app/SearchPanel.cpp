@@ -93,7 +93,9 @@ TSearchBox::TSearchBox(QWidget* parent) : QWidget(parent)
     FScope = new QComboBox(this);
     FScope->setObjectName(QStringLiteral("cbZakres"));
     FScope->addItems({QStringLiteral("Wszystko"), QStringLiteral("Kodeksy"), QStringLiteral("Dzienniki"),
-                      QStringLiteral("Otwarty dokument")});
+                      QStringLiteral("Dokument")});
+    FScope->setItemData(3, QStringLiteral("Otwarty dokument"), Qt::ToolTipRole);
+    FScope->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FScope->setToolTip(QStringLiteral("Gdzie szukać"));
     row->addWidget(FEdit, 1);
     row->addWidget(FScope);
