@@ -2,7 +2,11 @@
 
 #include "Cp1250.h"
 
+#include "TextCase.h"
+
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -18,10 +22,13 @@ public:
 
     TSourceFile Run()
     {
-        LoadVocabulary();
+        if (FWords.empty()) LoadVocabulary();
+        FSource = {};
+        FText = 0;
+        FFootnotes = 0;
         FSource.Path = "generated-code.txt";
-        FSource.Lines = {"@name Kodeks cywilny", "@title-lines 3", "USTAWA", "z dnia 23 kwietnia 1964 r.",
-                         "KODEKS CYWILNY"};
+        FSource.Lines = {"@name " + FOptions.Title, "@title-lines 3", "USTAWA", "z dnia 23 kwietnia 1964 r.",
+                         AsciiUpper(FOptions.Title)};
         static const char* Roman[] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
         static const char* Ordinal[] = {"PIERWSZA", "DRUGA", "TRZECIA", "CZWARTA", "PI\xA5TA"};
         std::size_t article = 1;
@@ -55,6 +62,30 @@ public:
         FSource.Lines.push_back("@footnotes");
         for (std::size_t f = 0; f < FFootnotes; ++f) Footnote(f);
         return std::move(FSource);
+    }
+
+    void SetOptions(const CorpusOptions& o) { FOptions = o; }
+
+    // A journal entry: a heading, and articles up to about `bytes` of text.
+    TSourceFile Journal(int year, int number, int position, std::size_t bytes)
+    {
+        if (FWords.empty()) LoadVocabulary();
+        FSource = {};
+        FText = 0;
+        FSource.Path = "generated-entry.txt";
+        FSource.Lines = {"@name Dz.U." + std::to_string(year) + "." + std::to_string(number) + "." + std::to_string(position)};
+        Line("USTAWA");
+        Line("z dnia 14 lutego " + std::to_string(year) + " r.");
+        for (std::size_t a = 1; FText < bytes; ++a) Line("Art. " + std::to_string(a) + ". " + Sentence(10, 40, false));
+        return std::move(FSource);
+    }
+
+    // The reference footnote f cites.
+    // A wider range of positions when a library of entries is made, so that thousands of
+    // entries are cited.
+    static std::array<int, 3> Cited(std::size_t f, bool wide)
+    {
+        return {1997 + int(f % 20), int(1 + f % 150), int(1 + (f * 37) % (wide ? 4000 : 1500))};
     }
 
 private:
@@ -143,11 +174,13 @@ private:
     // and then a second line.
     void Footnote(std::size_t f)
     {
-        const int year = 1997 + int(f % 20);
+        const auto [year, number, position] = Cited(f, FOptions.BothReferenceForms);
+        const std::string y = std::to_string(year), n = std::to_string(number), p = std::to_string(position);
+        const std::string reference = FOptions.BothReferenceForms && f % 2 ? "Dz. U. " + y + ". " + n + ". " + p
+                                                                           : "Dz.U." + y + "." + n + "." + p;
         FSource.Lines.push_back("* Zmieniony przez art. " + std::to_string(1 + f % 9) + " ustawy z dnia " +
-                                std::to_string(1 + f % 28) + "." + std::to_string(1 + f % 12) + "." +
-                                std::to_string(year) + " r. (Dz.U." + std::to_string(year) + "." +
-                                std::to_string(1 + f % 150) + "." + std::to_string(1 + (f * 37) % 1500) + ").");
+                                std::to_string(1 + f % 28) + "." + std::to_string(1 + f % 12) + "." + y + " r. (" +
+                                reference + ").");
         if (f % 3 == 0) FSource.Lines.push_back("  " + Words(6));
     }
 
@@ -163,6 +196,24 @@ private:
 } // namespace
 
 TSourceFile GenerateCodeSource(const CorpusOptions& options) { return Generator(options).Run(); }
+
+std::vector<TSourceFile> GenerateLibrarySources(const CorpusOptions& options, const std::vector<std::string>& titles,
+                                                std::size_t journals, std::size_t entryBytes)
+{
+    std::vector<TSourceFile> sources;
+    Generator generator(options);
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        CorpusOptions o = options;
+        o.Title = titles[i];
+        o.Seed = options.Seed + std::uint32_t(i);
+        generator.SetOptions(o);
+        sources.push_back(generator.Run());
+    }
+    std::set<std::array<int, 3>> cited;
+    for (std::size_t f = 0; cited.size() < journals && f < journals * 4; ++f) cited.insert(Generator::Cited(f, options.BothReferenceForms));
+    for (const auto& [year, number, position] : cited) sources.push_back(generator.Journal(year, number, position, entryBytes));
+    return sources;
+}
 
 Corpus GenerateCode(const CorpusOptions& options)
 {

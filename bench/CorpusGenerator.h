@@ -20,7 +20,17 @@ struct CorpusOptions {
     std::size_t Vocabulary = 50'000;         // distinct words taken from the list
     std::uint32_t Seed = 2026;
     std::string WordList = "/usr/share/dict/polish";
+    std::string Title = "Kodeks cywilny"; // Windows-1250
+    // Footnotes cite their journals in both written forms, in turns, instead of the compact
+    // form alone.
+    bool BothReferenceForms = false;
 };
+
+// A whole library: fifteen codes of the options' size (their titles, and seeds from the
+// options' own on), and journal entries (about entryBytes each) for the first `journals`
+// references that the codes' footnotes cite.
+std::vector<TSourceFile> GenerateLibrarySources(const CorpusOptions& options, const std::vector<std::string>& titles,
+                                                std::size_t journals, std::size_t entryBytes);
 
 // The code's source: "@name Kodeks cywilny", its lines, its footnotes (Windows-1250).
 // Throws std::runtime_error when the word list cannot be read.

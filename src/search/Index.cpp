@@ -17,7 +17,7 @@ namespace lexoria {
 
 namespace {
 
-constexpr const char* IndexVersion = "lexoria-index-1";
+constexpr const char* IndexVersion = "lexoria-index-2";
 
 std::int64_t ModifiedSeconds(const fs::path& p)
 {
@@ -38,12 +38,30 @@ TIndexedFile Describe(const fs::path& p)
 // FTS5 cuts exactly the tokens that snippets mark.
 std::string IndexText(std::string_view cp1250)
 {
-    const std::string folded = Fold(cp1250);
     std::string out;
-    out.reserve(folded.size() + folded.size() / 8);
-    for (const TToken& t : Tokenize(folded)) {
-        if (!out.empty()) out.push_back(' ');
-        out += Cp1250ToUtf8(std::string_view(folded).substr(t.Start, t.Length));
+    out.reserve(cp1250.size() + cp1250.size() / 8);
+    bool gap = false;
+    for (char c : cp1250) {
+        const auto folded = std::uint8_t(FoldChar(c));
+        if (!IsWordByte(folded)) {
+            gap = !out.empty();
+            continue;
+        }
+        if (gap) out.push_back(' ');
+        gap = false;
+        if (folded < 0x80) {
+            out.push_back(char(folded));
+        } else {
+            const char32_t u = Cp1250ToUnicode(folded);
+            if (u < 0x800) {
+                out.push_back(char(0xC0 | (u >> 6)));
+                out.push_back(char(0x80 | (u & 0x3F)));
+            } else {
+                out.push_back(char(0xE0 | (u >> 12)));
+                out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
+                out.push_back(char(0x80 | (u & 0x3F)));
+            }
+        }
     }
     return out;
 }
@@ -57,7 +75,9 @@ void CreateSchema(sql::Database& db)
             "CREATE TABLE provisions(id INTEGER PRIMARY KEY, doc INTEGER, kind INTEGER, line INTEGER,"
             " footnote INTEGER, label TEXT);"
             "CREATE TABLE citations(ref TEXT, provision INTEGER);"
-            "CREATE VIRTUAL TABLE fts USING fts5(label, body, content='', columnsize=1,"
+            // The body first: FTS5 marks positions in any column but the first, and bodies hold
+            // most of them.
+            "CREATE VIRTUAL TABLE fts USING fts5(body, label, content='', columnsize=1,"
             " tokenize='unicode61 remove_diacritics 0');");
 }
 
@@ -193,6 +213,10 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
 {
     db.Exec("PRAGMA synchronous = OFF; PRAGMA cache_size = -65536;");
     CreateSchema(db);
+    // No merging while the documents go in: one merge at the end costs less than many.
+    db.Exec("INSERT INTO fts(fts, rank) VALUES ('automerge', 0);"
+            "INSERT INTO fts(fts, rank) VALUES ('hashsize', 268435456);"
+            "INSERT INTO fts(fts, rank) VALUES ('pgsz', 4050);");
     db.Exec("BEGIN");
     {
         sql::Statement meta(db, "INSERT INTO meta VALUES ('version', ?1)");
@@ -201,7 +225,7 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
         for (const TIndexedFile& f : library.Files) file.Bind(1, f.Path).Bind(2, f.Size).Bind(3, f.Modified).Run();
         sql::Statement doc(db, "INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
         sql::Statement prov(db, "INSERT INTO provisions VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-        sql::Statement text(db, "INSERT INTO fts(rowid, label, body) VALUES (?1, ?2, ?3)");
+        sql::Statement text(db, "INSERT INTO fts(rowid, body, label) VALUES (?1, ?3, ?2)");
         sql::Statement cite(db, "INSERT INTO citations VALUES (?1, ?2)");
         std::int64_t id = 0;
         int shown = -1;
@@ -248,6 +272,8 @@ bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFol
             BuildIndexInto(db, pliki, dataFolder, library, progress, cancelled);
             // One file again before it moves: a WAL file goes by the database's name.
             db.Exec("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;");
+            // The merge left the pages of the merged segments free: the file gives them back.
+            // db.Exec("VACUUM;");
         }
         fs::rename(temp, path);
         return true;
@@ -343,15 +369,23 @@ TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, cons
         return results;
     }
     const std::string match = FtsExpression(query);
-    sql::Statement count(FDb, "SELECT count(*) FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
-                              " WHERE fts MATCH ?1" + where);
+    // Over the whole library nothing is filtered out: the index alone counts the matches and
+    // ranks them, and only the best few are joined with what they belong to (with room for
+    // ties of rank at the cut, which the join orders).
+    const bool whole = scope == SearchScope::Library && skip.empty();
+    sql::Statement count(FDb, whole ? std::string("SELECT count(*) FROM fts WHERE fts MATCH ?1 AND ?2 = ?2 AND ?3 = ?3 AND ?4 = ?4")
+                                    : "SELECT count(*) FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
+                                      " WHERE fts MATCH ?1" + where);
     count.Bind(1, match);
     bindScope(count);
     if (count.Step()) results.Total = count.Int(0);
-    sql::Statement hits(FDb, columns + "FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
-                                       " WHERE fts MATCH ?1" + where +
-                                       " ORDER BY bm25(fts, 10.0, 1.0), d.code < 0, d.code, d.year, d.number, d.position,"
-                                       " p.line, p.kind, p.footnote LIMIT ?5");
+    const std::string ties = ", d.code < 0, d.code, d.year, d.number, d.position, p.line, p.kind, p.footnote LIMIT ?5";
+    sql::Statement hits(FDb, whole ? columns + "FROM (SELECT rowid AS id, bm25(fts, 1.0, 10.0) AS r FROM fts WHERE fts MATCH ?1"
+                                               " ORDER BY r LIMIT ?5 + 64) m JOIN provisions p ON p.id = m.id"
+                                               " JOIN documents d ON d.id = p.doc WHERE ?2 = ?2 AND ?3 = ?3 AND ?4 = ?4"
+                                               " ORDER BY m.r" + ties
+                                   : columns + "FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
+                                               " WHERE fts MATCH ?1" + where + " ORDER BY bm25(fts, 1.0, 10.0)" + ties);
     hits.Bind(1, match);
     bindScope(hits);
     hits.Bind(5, std::int64_t(limit));
