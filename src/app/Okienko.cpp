@@ -75,7 +75,8 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     // FormCreate: the library and its dictionary, the shared style table.
     FSink = std::make_unique<WindowSink>(*this);
     FPliki = std::make_unique<TPliki>(*FSink);
-    FPliki->LoadDictionary(FProgramFolder / DictionaryFileName);
+    FDictionaryPath = FProgramFolder / DictionaryFileName;
+    FPliki->LoadDictionary(FDictionaryPath);
     FStyles = new TRVStyleTable(DocumentStyleTable(), this);
 
     auto* central = new QWidget(this);
@@ -375,10 +376,24 @@ void TfLexoria::showEvent(QShowEvent* event)
     }
 }
 
+// The program's rule first (beside the program, beside its parent folder), then the XDG
+// data folders; a library found there brings its own dictionary. When there is none, the
+// code list stays empty and the status bar says where the program looked.
 void TfLexoria::ResolveDataFolder()
 {
-    FDataFolder = lexoria::ResolveDataFolder(*FPliki, FProgramFolder, FCatalogueList);
+    const TLibraryLocation where = LocateLibrary(*FPliki, FProgramFolder, FCatalogueList);
+    FDataFolder = where.DataFolder;
+    if (where.Found && where.Dictionary != FDictionaryPath) {
+        FDictionaryPath = where.Dictionary;
+        FPliki->LoadDictionary(FDictionaryPath);
+    }
     LoadCatalogue();
+    if (!where.Found) {
+        QStringList places;
+        for (const auto& folder : where.Searched) places << QString::fromStdU16String(folder.u16string());
+        statusBar()->showMessage(QStringLiteral("Nie znaleziono biblioteki kodeksów. Szukano w: ") +
+                                 places.join(QStringLiteral(", ")));
+    }
 }
 
 // Fills the code list from the catalogue that resolving the data folder read.

@@ -169,6 +169,8 @@ public:
     // The bookkeeping that no window shows, for tests: where the data folder was found, and
     // the per-document lists (one element per tab, in tab order).
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
+    // The titles the code list shows.
+    QStringList CodeTitles() const;
     const TStringList& DocumentTitles() const { return FDocumentTitles; }
     const TStringList& DocumentPaths() const { return FDocumentPaths; }
     const std::vector<TDocumentEntry>& Documents() const { return FDocuments; }
@@ -212,6 +214,7 @@ private:
     std::shared_ptr<Dialogs> FDialogs;
     std::unique_ptr<WindowSink> FSink;
     std::filesystem::path FDataFolder;
+    std::filesystem::path FDictionaryPath;
     std::unique_ptr<TPliki> FPliki;
     TPlik FPlik;
     TStringList FMainLines, FFootnoteLines;

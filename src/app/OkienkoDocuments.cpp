@@ -144,6 +144,13 @@ std::string LoadName(const std::string& name)
 
 } // namespace
 
+QStringList TfLexoria::CodeTitles() const
+{
+    QStringList titles;
+    for (int i = 0; i < FCodeList->count(); ++i) titles << FCodeList->item(i)->text();
+    return titles;
+}
+
 TRichView* TfLexoria::ActiveViewer() const
 {
     if (!FTabs || FTabs->currentIndex() < 0) return nullptr;

@@ -1,6 +1,7 @@
 // The main window's Help menu.
 #include "Okienko.h"
 
+#include "DataFolder.h"
 #include "Licencja.h"
 #include "OLexoria.h"
 #include "WebLinks.h"
@@ -15,7 +16,9 @@ void TfLexoria::Licencja1Click()
 {
     TfLicencja window(this);
     try {
-        window.LoadText(FProgramFolder / "Licencja.rtf");
+        // Beside the program first, then where an installed program keeps its files.
+        const std::filesystem::path found = LocateProgramFile(FProgramFolder, "Licencja.rtf");
+        window.LoadText(found.empty() ? FProgramFolder / "Licencja.rtf" : found);
     } catch (const std::exception& e) {
         // The error first, then the window with no text.
         FDialogs->Error(this, QString::fromLocal8Bit(e.what()));

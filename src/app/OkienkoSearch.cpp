@@ -69,7 +69,7 @@ void TfLexoria::MoreResults()
     if (shown > 0 && std::int64_t(shown) >= FSearch->Results.Total) return;
     FSearch->Limit = shown + Page;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TLibraryContents contents = DescribeLibrary(*FPliki, FDataFolder, FProgramFolder / DictionaryFileName);
+    const TLibraryContents contents = DescribeLibrary(*FPliki, FDataFolder, FDictionaryPath);
     const std::filesystem::path path = DefaultIndexPath();
     TSearchResults results;
     const auto fromMemory = [&](const QString& note) {
@@ -211,7 +211,7 @@ void TfLexoria::StartIndexBuild(const TLibraryContents& contents)
     FIndexCancel = false;
     const std::filesystem::path path = DefaultIndexPath();
     const std::filesystem::path data = FDataFolder;
-    const std::filesystem::path dictionary = FProgramFolder / DictionaryFileName;
+    const std::filesystem::path dictionary = FDictionaryPath;
     statusBar()->showMessage(QStringLiteral("Indeksowanie: 0%"));
     // Its own library object and its own connection: the window goes on meanwhile.
     FIndexThread = std::thread([this, path, data, dictionary, contents] {
@@ -273,7 +273,7 @@ void TfLexoria::FillChangesStrip(QWidget* page, const std::string& journal)
     if (!ref.Reference) return;
     std::vector<TSearchIndex::TChange> changes;
     try {
-        const TLibraryContents contents = DescribeLibrary(*FPliki, FDataFolder, FProgramFolder / DictionaryFileName);
+        const TLibraryContents contents = DescribeLibrary(*FPliki, FDataFolder, FDictionaryPath);
         const std::filesystem::path path = DefaultIndexPath();
         const IndexState state = InspectIndex(path, contents);
         if (state != IndexState::Current) {

@@ -6,10 +6,16 @@
 
 #include <QPalette>
 
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 int main(int argc, char** argv)
 {
+    // The self-check shows no window, so it needs no display either.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--self-check") == 0 && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     lexoria::LexoriaApplication app(argc, argv);
     // For checking the window under a dark desktop theme on a machine that has none.
     if (qEnvironmentVariableIsSet("LEXORIA_CHECK_DARK_PALETTE")) {
@@ -22,6 +28,14 @@ int main(int argc, char** argv)
     app.SetDialogs(dialogs);
     const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdU16String());
     lexoria::TfLexoria window(programFolder, dialogs);
+    // For packagers and installers: does the program start and find its library?
+    if (app.arguments().contains(QStringLiteral("--self-check"))) {
+        window.ResolveDataFolder();
+        const QStringList codes = window.CodeTitles();
+        std::printf("library: %s\n", window.DataFolder().string().c_str());
+        for (const QString& title : codes) std::printf("%s\n", title.toUtf8().constData());
+        return codes.isEmpty() ? 1 : 0;
+    }
     window.show();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 #include "DataFolder.h"
 #include "Errors.h"
 #include "Json.h"
+#include "LexoriaVersion.h"
 #include "Packer.h"
 #include "Pliki.h"
 #include "Renderer.h"
@@ -41,12 +42,21 @@ const char* Usage =
     "  lexoria-cli goto [--data DIR] [--dictionary FILE] [--in NAME] ADDRESS\n"
     "  lexoria-cli index [--data DIR] [--dictionary FILE] [--index FILE] [--rebuild]\n"
     "  lexoria-cli search [--data DIR] [--dictionary FILE] [--index FILE] [--in NAME] [--limit N] QUERY\n"
-    "  lexoria-cli pack SOURCE_DIR OUTPUT_DIR\n";
+    "  lexoria-cli pack SOURCE_DIR OUTPUT_DIR\n"
+    "  lexoria-cli --version\n";
 
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A failure that is the user's to mend (a name the library does not hold, an address that
+// leads nowhere): its reason on stderr, exit 1.
+class NotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 
 // Messages go to stderr as they come, in UTF-8, and are kept for the JSON of dump.
 class CliSink final : public MessageSink {
@@ -125,13 +135,38 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
 
 fs::path ProgramFolder() { return fs::path(QCoreApplication::applicationDirPath().toStdString()); }
 
-// The data folder: given, or found as the browser finds it.
-fs::path DataFolder(const Options& o, TPliki& pliki)
+// The data folder and the dictionary: given, or found as the browser finds them. A library
+// found nowhere is an error that lists the places looked at.
+struct Place {
+    fs::path Folder, Dictionary;
+};
+
+Place Locate(const Options& o, TPliki& pliki)
 {
-    if (o.Data) return *o.Data / "";
-    TStringList ignored;
-    return ResolveDataFolder(pliki, ProgramFolder(), ignored);
+    Place place;
+    if (o.Data) {
+        place.Folder = *o.Data / "";
+        // Beside the program, as always; else the dictionary of the library that was named.
+        place.Dictionary = ProgramFolder() / DictionaryFileName;
+        std::error_code ec;
+        if (!fs::exists(place.Dictionary, ec) && fs::exists(ParentFolder(place.Folder) / DictionaryFileName, ec))
+            place.Dictionary = ParentFolder(place.Folder) / DictionaryFileName;
+    } else {
+        TStringList catalogue;
+        const TLibraryLocation where = LocateLibrary(pliki, ProgramFolder(), catalogue);
+        if (!where.Found) {
+            std::string places;
+            for (const fs::path& p : where.Searched) places += "\n  " + p.string();
+            throw NotFound("no library found; looked in:" + places);
+        }
+        place.Folder = where.DataFolder;
+        place.Dictionary = where.Dictionary;
+    }
+    if (o.Dictionary) place.Dictionary = *o.Dictionary;
+    return place;
 }
+
+fs::path DataFolder(const Options& o, TPliki& pliki) { return Locate(o, pliki).Folder; }
 
 void AppendList(std::string& out, const TStringList& list)
 {
@@ -164,8 +199,9 @@ int Dump(const std::vector<std::string>& args)
     if (o.Names.size() != 1) throw UsageError("dump takes exactly one NAME");
     CliSink sink(false);
     TPliki pliki(sink);
-    pliki.LoadDictionary(o.Dictionary ? *o.Dictionary : ProgramFolder() / DictionaryFileName);
-    const fs::path folder = DataFolder(o, pliki);
+    const Place place = Locate(o, pliki);
+    pliki.LoadDictionary(place.Dictionary);
+    const fs::path folder = place.Folder;
 
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
@@ -209,8 +245,9 @@ int Export(const std::vector<std::string>& args)
     if (o.Html.has_value() == o.Text.has_value()) throw UsageError("export takes --html FILE or --txt FILE");
     CliSink sink(true);
     TPliki pliki(sink);
-    pliki.LoadDictionary(o.Dictionary ? *o.Dictionary : ProgramFolder() / DictionaryFileName);
-    const fs::path folder = DataFolder(o, pliki);
+    const Place place = Locate(o, pliki);
+    pliki.LoadDictionary(place.Dictionary);
+    const fs::path folder = place.Folder;
 
     TStringList mainLines, footnoteLines, catalogue, contents;
     TPlik plik;
@@ -228,19 +265,15 @@ int Export(const std::vector<std::string>& args)
     return 0;
 }
 
-// A failure that is the user's to mend (a name the library does not hold, an address that
-// leads nowhere): its reason on stderr, exit 1.
-class NotFound : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // The library of find and goto: the dictionary, the data folder and its catalogue.
 struct Library {
     explicit Library(const Options& o) : Sink(true), Pliki(Sink)
     {
-        Pliki.LoadDictionary(o.Dictionary ? *o.Dictionary : ProgramFolder() / DictionaryFileName);
-        Folder = DataFolder(o, Pliki);
+        const Place place = Locate(o, Pliki);
+        Dictionary = place.Dictionary;
+        Pliki.LoadDictionary(Dictionary);
+        Folder = place.Folder;
         TStringList mainLines, footnoteLines;
         TPlik plik;
         Pliki.LoadDocument(Folder, std::string(CatalogueProbe), mainLines, footnoteLines, plik, LineMode::Collect,
@@ -275,6 +308,7 @@ struct Library {
     CliSink Sink;
     TPliki Pliki;
     fs::path Folder;
+    fs::path Dictionary;
     TStringList Catalogue;
 };
 
@@ -356,7 +390,6 @@ std::string RefreshIndex(Library& library, const fs::path& indexPath, const fs::
            " dokumentów, " + figures;
 }
 
-fs::path DictionaryPath(const Options& o) { return o.Dictionary ? *o.Dictionary : ProgramFolder() / DictionaryFileName; }
 
 int Index(const std::vector<std::string>& args)
 {
@@ -364,8 +397,8 @@ int Index(const std::vector<std::string>& args)
     if (!o.Names.empty()) throw UsageError("index takes no NAME");
     Library library(o);
     const fs::path indexPath = o.Index ? *o.Index : DefaultIndexPath();
-    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, DictionaryPath(o));
-    std::cerr << RefreshIndex(library, indexPath, DictionaryPath(o), o.Rebuild, contents) << ": " << indexPath.string()
+    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, library.Dictionary);
+    std::cerr << RefreshIndex(library, indexPath, library.Dictionary, o.Rebuild, contents) << ": " << indexPath.string()
               << '\n';
     return 0;
 }
@@ -380,11 +413,11 @@ int Search(const std::vector<std::string>& args)
     std::string only;
     if (o.In) only = library.DocumentName(*o.In);
     const fs::path indexPath = o.Index ? *o.Index : DefaultIndexPath();
-    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, DictionaryPath(o));
+    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, library.Dictionary);
     TSearchResults results;
     const SearchScope scope = o.In ? SearchScope::Document : SearchScope::Library;
     try {
-        RefreshIndex(library, indexPath, DictionaryPath(o), false, contents);
+        RefreshIndex(library, indexPath, library.Dictionary, false, contents);
         TSearchIndex index(indexPath);
         results = index.Search(query, scope, only, o.Limit);
     } catch (const sql::Error& e) {
@@ -502,6 +535,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--version") {
+        std::cout << "lexoria-cli " << LEXORIA_VERSION << '\n';
+        return 0;
+    }
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << Usage;
         return args.empty() ? 2 : 0;

@@ -25,4 +25,71 @@ std::filesystem::path ResolveDataFolder(TPliki& pliki, const std::filesystem::pa
     return folder;
 }
 
+namespace {
+
+// The XDG data folders + "lexoria", in order; relative paths are ignored, as the XDG rules say.
+std::vector<std::filesystem::path> XdgDataFolders(const Environment& environment)
+{
+    const auto get = [&](const char* name) -> std::string {
+        const char* v = environment ? environment(name) : std::getenv(name);
+        return v ? std::string(v) : std::string();
+    };
+    std::vector<std::filesystem::path> folders;
+    std::string home = get("XDG_DATA_HOME");
+    if (home.empty() || !std::filesystem::path(home).is_absolute()) {
+        const std::string user = get("HOME");
+        home = user.empty() ? std::string() : user + "/.local/share";
+    }
+    if (!home.empty()) folders.push_back(std::filesystem::path(home) / "lexoria" / "");
+    std::string dirs = get("XDG_DATA_DIRS");
+    if (dirs.empty()) dirs = "/usr/local/share/:/usr/share/";
+    for (std::size_t i = 0; i <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', i), dirs.size());
+        const std::filesystem::path dir = dirs.substr(i, end - i);
+        if (dir.is_absolute()) folders.push_back(dir / "lexoria" / "");
+        i = end + 1;
+    }
+    return folders;
+}
+
+} // namespace
+
+TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& programFolder, TStringList& catalogue,
+                               const Environment& environment)
+{
+    TLibraryLocation where;
+    where.DataFolder = ResolveDataFolder(pliki, programFolder, catalogue);
+    where.Dictionary = programFolder / DictionaryFileName;
+    where.Searched = {programFolder / DataFolderName / "", ParentFolder(programFolder) / DataFolderName / ""};
+    if (!catalogue.empty()) {
+        where.Found = true;
+        return where;
+    }
+    for (const std::filesystem::path& folder : XdgDataFolders(environment)) {
+        where.Searched.push_back(folder);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(folder / DataFolderName / "Lexoria.rdu", ec)) continue;
+        TStringList mainLines, footnoteLines;
+        TPlik plik;
+        catalogue.clear();
+        pliki.LoadDocument(folder / DataFolderName / "", CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
+                           BlockRead::CatalogueOnly, catalogue);
+        where.DataFolder = folder / DataFolderName / "";
+        where.Dictionary = folder / DictionaryFileName;
+        where.Found = true;
+        return where;
+    }
+    return where;
+}
+
+std::filesystem::path LocateProgramFile(const std::filesystem::path& programFolder, const std::string& name,
+                                        const Environment& environment)
+{
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(programFolder / name, ec)) return programFolder / name;
+    for (const std::filesystem::path& folder : XdgDataFolders(environment))
+        if (std::filesystem::is_regular_file(folder / name, ec)) return folder / name;
+    return {};
+}
+
 } // namespace lexoria

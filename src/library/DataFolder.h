@@ -5,6 +5,9 @@
 #include "Pliki.h"
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace lexoria {
 
@@ -18,5 +21,30 @@ std::filesystem::path ParentFolder(const std::filesystem::path& folder);
 // folder that gave a non-empty one, or the second candidate when neither did.
 std::filesystem::path ResolveDataFolder(TPliki& pliki, const std::filesystem::path& programFolder,
                                         TStringList& catalogue);
+
+// Where the library is. The program's own rule first: "Lexoria" beside the program, then
+// beside its parent folder, the dictionary beside the program. When neither holds codes,
+// the XDG data folders in their order, each + "lexoria": $XDG_DATA_HOME (default
+// ~/.local/share), then each of $XDG_DATA_DIRS (default /usr/local/share:/usr/share); the
+// first whose "Lexoria/Lexoria.rdu" exists holds the data folder and "Zuvadaruv.sko". So a
+// user's own library in ~/.local/share/lexoria wins over an installed one, and a build tree
+// or a Windows-style folder works as it always did.
+struct TLibraryLocation {
+    std::filesystem::path DataFolder; // ends in a separator; the second candidate when none was found
+    std::filesystem::path Dictionary;
+    bool Found = false;
+    std::vector<std::filesystem::path> Searched; // every folder looked at, in order
+};
+
+// environment: how a variable is read (tests give their own); catalogue receives the codes
+// volume's catalogue of the folder found.
+using Environment = std::function<const char*(const char*)>;
+TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& programFolder, TStringList& catalogue,
+                               const Environment& environment = {});
+
+// A file of the program's (Licencja.rtf): beside the program, else in the XDG data folders
+// + "lexoria" in the same order; empty when nowhere.
+std::filesystem::path LocateProgramFile(const std::filesystem::path& programFolder, const std::string& name,
+                                        const Environment& environment = {});
 
 } // namespace lexoria

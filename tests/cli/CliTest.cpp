@@ -1,5 +1,6 @@
 // lexoria-cli as a script sees it: the exact JSON of dump, the catalogue, and exit codes.
 #include "Fixtures.h"
+#include "LexoriaVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,51 @@ TEST(CliSearch, PrintsTheTotalAndTheResultsInTheirOrder)
     std::ofstream(cache / "lexoria" / "index.sqlite", std::ios::binary | std::ios::trunc) << "not an index at all";
     EXPECT_EQ(RunCli("search 'dobrej wiary'", env).Out, cases[0].Out);
     EXPECT_TRUE(std::filesystem::exists(cache / "lexoria" / "index.sqlite.damaged"));
+}
+
+// The CLI finds its library by the browser's rule: a copy of the program in a folder of its
+// own, the library beside it, beside its parent, or in the XDG data folders.
+TEST(CliLibrary, FoundBesideTheProgramThenInTheXdgFolders)
+{
+    struct Case {
+        const char* Name;
+        std::vector<const char*> Libraries;
+        int Exit;
+        const char* FirstTitle; // of the catalogue found
+    };
+    const Case cases[] = {
+        {"beside the program", {"app/bin", "home/lexoria"}, 0, "Kodeks cywilny"},
+        {"parent folder", {"app", "dirs1/lexoria"}, 0, "Kodeks cywilny"},
+        {"XDG_DATA_HOME", {"home/lexoria", "dirs1/lexoria"}, 0, "Kodeks cywilny"},
+        {"XDG_DATA_DIRS", {"dirs2/lexoria"}, 0, "Kodeks cywilny"},
+        {"none found", {}, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir root;
+        std::filesystem::create_directories(root / "app" / "bin");
+        std::filesystem::copy_file(LEXORIA_CLI, root / "app" / "bin" / "lexoria-cli");
+        for (const char* l : c.Libraries) {
+            std::filesystem::create_directories(root / l / "Lexoria");
+            WriteFile(root / l / "Zuvadaruv.sko", WriteDictionary(ExampleWords()));
+            WriteFile(root / l / "Lexoria" / "Lexoria.rdu", WriteVolume({{0, 0, 0, ExampleBlock()}}));
+        }
+        const std::string env = "XDG_DATA_HOME=" + Quote(root / "home") + " XDG_DATA_DIRS=" + Quote(root / "dirs1") + ":" +
+                                Quote(root / "dirs2") + " HOME=" + Quote(root.Path());
+        const std::string command = "env " + env + " " + Quote(root / "app" / "bin" / "lexoria-cli") + " catalogue 2>/dev/null";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string out;
+        std::array<char, 4096> buf;
+        std::size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        const int status = pclose(p);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.Exit);
+        if (c.FirstTitle) {
+            EXPECT_EQ(out.substr(0, out.find('\n')), c.FirstTitle);
+        }
+    }
+    EXPECT_EQ(RunCli("--version").Out, std::string("lexoria-cli ") + LEXORIA_VERSION + "\n");
 }
 
 } // namespace
