@@ -20,6 +20,7 @@ public:
     std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
     std::optional<TSaveChoice> SaveFile(QWidget*, const QString&, int) override { return std::nullopt; }
     bool ConfirmReplace(QWidget*, const QString&) override { return false; }
+    std::optional<QString> SavePdfFile(QWidget*, const QString&) override { return std::nullopt; }
     void Error(QWidget*, const QString&) override {}
     void Run(QDialog&) override {}
 };

@@ -77,6 +77,20 @@ std::optional<TSaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& p
     return TSaveChoice{dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
+std::optional<QString> QtDialogs::SavePdfFile(QWidget* parent, const QString& proposedName)
+{
+    QFileDialog dialog(parent, QStringLiteral("Zapisz jako PDF"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("Dokument PDF (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The replace question is asked by the caller, as for the other saves.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.selectFile(proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
 bool QtDialogs::ConfirmReplace(QWidget* parent, const QString& fileName)
 {
     return QMessageBox::question(parent, QStringLiteral("Zapisz do pliku"),

@@ -38,6 +38,8 @@ public:
     // The save dialog; filterIndex is the type chosen last, kept between calls by the caller.
     virtual std::optional<TSaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) = 0;
     virtual bool ConfirmReplace(QWidget* parent, const QString& fileName) = 0;
+    // The save dialog for a PDF file: the name chosen, ".pdf" added when it has none.
+    virtual std::optional<QString> SavePdfFile(QWidget* parent, const QString& proposedName) = 0;
     // An error of the platform: its text, and the event that caused it is abandoned.
     virtual void Error(QWidget* parent, const QString& text) = 0;
     // Shows one of the program's own modal windows (about box, licence) until it closes.
@@ -52,6 +54,7 @@ public:
     std::optional<QColor> ChooseColor(QWidget* parent, const QColor& current) override;
     std::optional<TSaveChoice> SaveFile(QWidget* parent, const QString& proposedName, int filterIndex) override;
     bool ConfirmReplace(QWidget* parent, const QString& fileName) override;
+    std::optional<QString> SavePdfFile(QWidget* parent, const QString& proposedName) override;
     void Error(QWidget* parent, const QString& text) override;
     void Run(QDialog& dialog) override;
 };

@@ -262,6 +262,7 @@ void TfLexoria::BuildMenus()
     open->setVisible(false);
     files->addSeparator()->setVisible(false);
     action(files, QStringLiteral("Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
+    action(files, QStringLiteral("Zapisz jako PDF…"), {}, &TfLexoria::ZapiszPdfClick);
     files->addSeparator();
     action(files, QStringLiteral("Drukuj"), QKeySequence(QStringLiteral("Ctrl+P")), &TfLexoria::Drukuj1Click);
     files->addSeparator();
@@ -343,6 +344,7 @@ void TfLexoria::BuildMenus()
     popupItem(QStringLiteral("&Zaznacz wszystko"), "Ctrl+A", &TfLexoria::ZaznaczWszystkoClick);
     FViewerMenu->addSeparator();
     popupItem(QStringLiteral("Zapisz"), "Ctrl+S", &TfLexoria::Zapisz1Click);
+    FViewerMenu->addAction(QStringLiteral("Zapisz jako PDF…"), this, &TfLexoria::ZapiszPdfClick);
     FViewerMenu->addSeparator();
     popupItem(QStringLiteral("Drukuj"), "Ctrl+P", &TfLexoria::Drukuj1Click);
     FViewerMenu->addSeparator();

@@ -152,8 +152,9 @@ public:
     bool IndexBuilding() const { return FIndexThread.joinable() && !FIndexDone; }
     void WaitForIndex();
 
-    // Printing.
+    // Printing, and PDF without a printer.
     void Drukuj1Click();
+    void ZapiszPdfClick();
     void StronaWydruku();
     // Where print jobs go: the default printer, or nothing when there is none. Tests put a
     // PDF file in its place.
@@ -200,6 +201,8 @@ private:
     void tOdswiezTablicaTimer();
     void tZegarTimer();
     void pPoleResize();
+    bool CanWriteTo(const std::filesystem::path& path, const QString& file);
+    void SavePdf(int first, int last);
     void RunFind();
     void MoreResults();
     void StartIndexBuild(const TLibraryContents& contents);

@@ -19,7 +19,8 @@ void TfLexoria::Drukuj1Click()
     }
     std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
     if (!printer) {
-        FDialogs->Error(this, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej."));
+        FDialogs->Error(this, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej.") +
+                                  QStringLiteral("\r\nDokument można zapisać jako PDF: Pliki, Zapisz jako PDF…"));
         return;
     }
     FPrint.SetPrintSource(viewer->Document(), FStyles->Style, viewer->palette());
@@ -28,6 +29,15 @@ void TfLexoria::Drukuj1Click()
     FPrintPreview->SetPages(FPrint.PagesCount(), 1);
     FPrintPreview->setResult(QDialog::Rejected);
     FDialogs->Run(*FPrintPreview);
+    if (FPrintPreview->result() == TfrmPrint::SavePdfResult) {
+        // The preview's PDF button: the range chosen there, on the printer's pages.
+        switch (FPrintPreview->Chosen()) {
+        case TfrmPrint::Range::All: SavePdf(1, FPrint.PagesCount()); break;
+        case TfrmPrint::Range::Current: SavePdf(FPrintPreview->CurrentPage(), FPrintPreview->CurrentPage()); break;
+        case TfrmPrint::Range::FromTo: SavePdf(FPrintPreview->From(), FPrintPreview->To()); break;
+        }
+        return;
+    }
     if (FPrintPreview->result() != QDialog::Accepted) return;
 
     const QString title = Cp1250::ToQString(FDocumentTitles[std::size_t(FTabs->currentIndex())]);
@@ -46,6 +56,59 @@ void TfLexoria::Drukuj1Click()
         break;
     }
     }
+}
+
+void TfLexoria::ZapiszPdfClick()
+{
+    if (!ActiveViewer()) {
+        ShowNoDocumentMessage();
+        return;
+    }
+    SavePdf(0, 0);
+}
+
+// What the save dialogs refuse (a folder that does not exist, a file that may not be
+// written) and the replace question; checked here for every save, so that every way of
+// naming the file meets the same rules. False: nothing is to be written.
+bool TfLexoria::CanWriteTo(const std::filesystem::path& path, const QString& file)
+{
+    const auto cannotSave = [&](const QString& reason) {
+        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
+    };
+    std::error_code ec;
+    const std::filesystem::path folder = path.parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        cannotSave(QStringLiteral("Nie ma folderu: ") + QString::fromStdU16String(folder.u16string()));
+        return false;
+    }
+    const bool exists = std::filesystem::exists(path, ec);
+    if (exists && ReadOnly(path)) {
+        cannotSave(QStringLiteral("Plik jest tylko do odczytu."));
+        return false;
+    }
+    return !exists || FDialogs->ConfirmReplace(this, file);
+}
+
+// Pages first..last (0, 0: all) of the active document as a PDF file, on the default
+// printer's page when there is one and on A4 otherwise.
+void TfLexoria::SavePdf(int first, int last)
+{
+    TRichView* viewer = ActiveViewer();
+    if (!viewer) return;
+    // A journal entry's PDF is titled with its reference, as its tab is.
+    const QString title = FTabs->tabText(FTabs->currentIndex());
+    const auto chosen = FDialogs->SavePdfFile(this, title + QStringLiteral(".pdf"));
+    if (!chosen) return;
+    QString file = *chosen;
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
+    const std::filesystem::path path(file.toStdU16String());
+    if (!CanWriteTo(path, file)) return;
+    std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
+    const QPageLayout page = printer ? printer->pageLayout() : A4Page();
+    std::string reason;
+    if (!SaveAsPdf(viewer->Document(), FStyles->Style, viewer->palette(), page, path, title, first, last, &reason))
+        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") +
+                                  QString::fromLocal8Bit(reason.c_str()));
 }
 
 void TfLexoria::StronaWydruku()
@@ -72,20 +135,7 @@ void TfLexoria::Zapisz1Click()
     const auto cannotSave = [&](const QString& reason) {
         FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
     };
-    // What the save dialog refuses: a folder that does not exist, a file that may not be
-    // written. Checked here, so that every way of naming the file meets the same rules.
-    std::error_code ec;
-    const std::filesystem::path folder = path.parent_path();
-    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        cannotSave(QStringLiteral("Nie ma folderu: ") + QString::fromStdU16String(folder.u16string()));
-        return;
-    }
-    const bool exists = std::filesystem::exists(path, ec);
-    if (exists && ReadOnly(path)) {
-        cannotSave(QStringLiteral("Plik jest tylko do odczytu."));
-        return;
-    }
-    if (exists && !FDialogs->ConfirmReplace(this, file)) return;
+    if (!CanWriteTo(path, file)) return;
     std::string reason;
     bool saved;
     if (type == 3) {

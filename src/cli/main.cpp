@@ -16,6 +16,8 @@
 #include "SaveFiles.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPalette>
 
 #include <algorithm>
 #include <chrono>
@@ -37,7 +39,7 @@ const char* Usage =
     "usage:\n"
     "  lexoria-cli catalogue [--data DIR] [NAME]\n"
     "  lexoria-cli dump [--data DIR] [--dictionary FILE] [--text-mode] [--catalogue-only] NAME\n"
-    "  lexoria-cli export [--data DIR] [--dictionary FILE] NAME (--html FILE | --txt FILE)\n"
+    "  lexoria-cli export [--data DIR] [--dictionary FILE] NAME (--html FILE | --txt FILE | --pdf FILE)\n"
     "  lexoria-cli find [--data DIR] [--dictionary FILE] [--whole-words] NAME QUERY\n"
     "  lexoria-cli goto [--data DIR] [--dictionary FILE] [--in NAME] ADDRESS\n"
     "  lexoria-cli index [--data DIR] [--dictionary FILE] [--index FILE] [--rebuild]\n"
@@ -80,6 +82,7 @@ struct Options {
     bool CatalogueOnly = false;
     std::optional<fs::path> Html;
     std::optional<fs::path> Text;
+    std::optional<fs::path> Pdf;
     bool WholeWords = false;
     std::optional<std::string> In;
     std::optional<fs::path> Index;
@@ -111,6 +114,8 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
             o.Html = fs::path(value());
         else if (command == Command::Export && a == "--txt")
             o.Text = fs::path(value());
+        else if (command == Command::Export && a == "--pdf")
+            o.Pdf = fs::path(value());
         else if (command == Command::Find && a == "--whole-words")
             o.WholeWords = true;
         else if ((command == Command::Goto || command == Command::Search) && a == "--in")
@@ -242,7 +247,8 @@ int Export(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Export);
     if (o.Names.size() != 1) throw UsageError("export takes exactly one NAME");
-    if (o.Html.has_value() == o.Text.has_value()) throw UsageError("export takes --html FILE or --txt FILE");
+    if (int(o.Html.has_value()) + int(o.Text.has_value()) + int(o.Pdf.has_value()) != 1)
+        throw UsageError("export takes one of --html FILE, --txt FILE, --pdf FILE");
     CliSink sink(true);
     TPliki pliki(sink);
     const Place place = Locate(o, pliki);
@@ -258,6 +264,21 @@ int Export(const std::vector<std::string>& args)
     RenderLines(plik, view, contents, aktywne);
 
     const TRVStyle styles = DocumentStyleTable();
+    if (o.Pdf) {
+        // The browser's pages on A4, text in black on the style table's background, titled
+        // with the document's title (a journal entry's reference).
+        QPalette black;
+        black.setColor(QPalette::Text, Qt::black);
+        black.setColor(QPalette::Base, Qt::white);
+        std::string reason;
+        // The title as the catalogue writes it, when the name is one of its titles.
+        std::string title = Cp1250::FromUtf8(o.Names[0]);
+        for (const std::string& t : catalogue)
+            if (LowerCase(t) == LowerCase(title)) title = t;
+        if (!SaveAsPdf(view, styles, black, A4Page(), *o.Pdf, Cp1250::ToQString(title), 0, 0, &reason))
+            throw std::runtime_error("cannot write \"" + o.Pdf->string() + "\": " + reason);
+        return 0;
+    }
     const ColorResolver black = [](TColor) { return std::uint32_t(0); };
     const bool saved = o.Html ? SaveAsHtml(view, styles, *o.Html, "Lexoria", "rvimg", true, black)
                               : SaveAsText(view, *o.Text);
@@ -533,8 +554,12 @@ int PackLibrary(const std::vector<std::string>& args)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Laying out pages needs fonts, which only a Gui application has; it needs no display.
+    const bool pages = std::find(args.begin(), args.end(), "--pdf") != args.end();
+    if (pages && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app =
+        pages ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     if (!args.empty() && args[0] == "--version") {
         std::cout << "lexoria-cli " << LEXORIA_VERSION << '\n';
         return 0;

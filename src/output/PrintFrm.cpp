@@ -66,9 +66,14 @@ TfrmPrint::TfrmPrint(QWidget* mainWindow) : QDialog(mainWindow), FMainWindow(mai
     row->addWidget(range);
     row->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("Drukuj"), panel);
+    auto* pdf = new QPushButton(QStringLiteral("Zapisz jako PDF…"), panel);
+    pdf->setObjectName(QStringLiteral("bZapiszPdf"));
+    pdf->setAutoDefault(false);
     auto* cancel = new QPushButton(QStringLiteral("Odrzuć"), panel);
     ok->setDefault(true);
     row->addWidget(ok);
+    row->addWidget(pdf);
+    connect(pdf, &QPushButton::clicked, this, [this] { done(SavePdfResult); });
     row->addWidget(cancel);
     column->addWidget(panel);
 

@@ -17,6 +17,8 @@ class TfrmPrint : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmPrint(QWidget* mainWindow);
+    // The result when the dialog closes with its PDF button.
+    static constexpr int SavePdfResult = 2;
 
     // The document's page count and the page shown (from 1); the caption follows when the
     // preview is shown or paged.

@@ -3,6 +3,10 @@
 #include "MarkerPicture.h"
 #include "Renderer.h"
 
+#include "Paginator.h"
+
+#include <QPainter>
+#include <QPdfWriter>
 #include <QString>
 
 #include <cerrno>
@@ -49,6 +53,49 @@ bool WriteAll(const std::filesystem::path& file, const std::string& bytes, std::
 }
 
 } // namespace
+
+QPageLayout A4Page() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
+
+bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& palette, const QPageLayout& page,
+               const std::filesystem::path& fileName, const QString& title, int first, int last, std::string* error)
+{
+    TPaginator pages;
+    pages.SetSource(view, styles, palette);
+    const int count = pages.Paginate(page);
+    if (first == 0 && last == 0) {
+        first = 1;
+        last = count;
+    }
+    if (count == 0 || first < 1 || last > count || first > last) {
+        if (error) *error = "no such pages";
+        return false;
+    }
+    std::filesystem::path temp = fileName;
+    temp += ".lexoria-part";
+    bool written = false;
+    {
+        QPdfWriter pdf(QString::fromStdU16String(temp.u16string()));
+        pdf.setTitle(title);
+        pdf.setCreator(QStringLiteral("Lexoria"));
+        pdf.setResolution(300);
+        pdf.setPageLayout(page);
+        QPainter painter;
+        if (painter.begin(&pdf)) {
+            pages.DrawPages(painter, pdf, pdf.resolution(), first, last);
+            written = painter.end();
+        }
+    }
+    std::error_code ec;
+    if (written && std::filesystem::file_size(temp, ec) > 0 && !ec) {
+        std::filesystem::rename(temp, fileName, ec);
+        if (!ec) return true;
+    }
+    const std::string reason = ec ? ec.message() : std::generic_category().message(errno ? errno : EIO);
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    if (error) *error = reason;
+    return false;
+}
 
 bool ReadOnly(const std::filesystem::path& file)
 {

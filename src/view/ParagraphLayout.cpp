@@ -95,13 +95,18 @@ QColor ResolveTextColor(const QPalette& palette, TColor color, const QColor& bac
 }
 
 std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
-                                                  const TParagraphRange& para, qreal width, qreal& height)
+                                                  const TParagraphRange& para, qreal width, qreal& height,
+                                                  bool plainGlyphs)
 {
+    const auto font = [plainGlyphs](QFont f) {
+        if (plainGlyphs) f.setStyleStrategy(QFont::PreferNoShaping);
+        return f;
+    };
     auto layout = std::make_unique<TParagraphLayout>();
     std::string bytes;
     bytes.reserve(para.Chars);
     QList<QTextLayout::FormatRange> formats;
-    QFont markerFont = StyleFont(styles, BodyStyle);
+    QFont markerFont = font(StyleFont(styles, BodyStyle));
     markerFont.setLetterSpacing(QFont::AbsoluteSpacing,
                                 MarkerWidth - QFontMetricsF(markerFont).horizontalAdvance(QChar(0xA0)));
     const QColor background = ResolveStyleColor(palette, styles.Color);
@@ -113,7 +118,7 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const 
         if (item.Kind == ItemKind::Text) {
             bytes.append(doc.TextOf(item));
             range.length = int(item.TextLength);
-            range.format.setFont(StyleFont(styles, item.Style));
+            range.format.setFont(font(StyleFont(styles, item.Style)));
             range.format.setForeground(ResolveTextColor(palette, styles.TextStyles[item.Style % StyleCount].Color, background));
         } else if (item.Kind == ItemKind::Hotspot) {
             bytes.push_back('\xA0');
@@ -126,7 +131,7 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const 
     }
     // One character for every byte, so item starts are character positions too.
     layout->Text.setText(Cp1250::ToQStringPerByte(bytes));
-    layout->Text.setFont(StyleFont(styles, BodyStyle));
+    layout->Text.setFont(font(StyleFont(styles, BodyStyle)));
     layout->Text.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -49,8 +49,11 @@ QColor ResolveTextColor(const QPalette& palette, TColor color, const QColor& bac
 inline TColor StyleColorOf(const QColor& c) { return TColor(c.red() | c.green() << 8 | c.blue() << 16); }
 
 // Lays the paragraph out in lines of the given width; height receives the total height.
+// plainGlyphs: one glyph for every character, no ligatures ("fi" drawn as one glyph would be
+// read back from a PDF as another character), for pages printed or saved.
 std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
-                                                  const TParagraphRange& para, qreal width, qreal& height);
+                                                  const TParagraphRange& para, qreal width, qreal& height,
+                                                  bool plainGlyphs = false);
 
 // Draws the marker pictures of the lines first..last of a laid-out paragraph at origin.
 void DrawParagraphPictures(QPainter& painter, const TRVDocument& doc, const TParagraphLayout& layout,

@@ -1,5 +1,7 @@
 // Printing a sample code through the preview into PDF files (a printer of our own in place of
 // the default printer), and the preview's caption, paging and range controls.
+#include "Cp1250.h"
+#include "DocumentText.h"
 #include "Fixtures.h"
 #include "Okienko.h"
 #include "PostedEvents.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <cstdio>
 
 using namespace lexoria;
@@ -197,6 +200,68 @@ TEST_F(Printing, WithoutAPrinterThereIsAnErrorAndNoPreview)
     EXPECT_FALSE(previewed);
     ASSERT_EQ(Dlg->Messages.size(), 1u);
     EXPECT_TRUE(Dlg->Messages[0].startsWith("error: "));
+    EXPECT_TRUE(Dlg->Messages[0].contains("Zapisz jako PDF")) << Dlg->Messages[0].toStdString();
+}
+
+// What a command prints.
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(Printing, APdfWithoutAPrinterHoldsTheDocumentsWordsOnA4Pages)
+{
+    Window->PrinterFactory = [] { return std::unique_ptr<QPrinter>(); };
+    Dlg->Pdf = QString::fromStdString((Dir / "kc").string());
+    Window->ZapiszPdfClick();
+    const std::filesystem::path pdf = Dir / "kc.pdf";
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << (Dlg->Messages.empty() ? "" : Dlg->Messages[0].toStdString());
+    EXPECT_EQ(Dlg->LastProposedName, "Kodeks cywilny.pdf");
+    EXPECT_FALSE(std::filesystem::exists(Dir / "kc.pdf.lexoria-part"));
+    const std::string info = Output("pdfinfo '" + pdf.string() + "'");
+    EXPECT_NE(info.find("Title:           Kodeks cywilny"), std::string::npos) << info;
+    EXPECT_NE(info.find("Creator:         Lexoria"), std::string::npos) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    // The words of the main lines, in their order, as text a reader can select and search.
+    std::string text = Output("pdftotext -enc UTF-8 '" + pdf.string() + "' -");
+    for (char& c : text)
+        if (c == '\n' || c == '\f') c = ' ';
+    std::size_t at = 0, words = 0;
+    const TPlik& plik = Window->Documents()[0].Plik;
+    for (std::size_t i = 0; i < plik.size() && i < 60; ++i) {
+        std::istringstream line(Cp1250::ToUtf8(LineText(plik[i])));
+        for (std::string word; line >> word; ++words) {
+            const std::size_t found = text.find(word, at);
+            ASSERT_NE(found, std::string::npos) << "line " << i << ": " << word << " in: " << text.substr(at, 300);
+            at = found + word.size();
+        }
+    }
+    EXPECT_GT(words, 500u);
+}
+
+TEST_F(Printing, ThePreviewSavesTheChosenRangeAsPdf)
+{
+    Dlg->Pdf = QString::fromStdString((Dir / "page.pdf").string());
+    Dlg->OnRun = [&](QDialog& dialog) {
+        auto& preview = dynamic_cast<TfrmPrint&>(dialog);
+        QTest::mouseClick(preview.findChild<QRadioButton*>(), Qt::LeftButton); // not the range yet
+        preview.bNastepnaClick();
+        auto* current = preview.findChildren<QRadioButton*>().at(1);
+        QTest::mouseClick(current, Qt::LeftButton, {}, QPoint(6, current->height() / 2));
+        QTest::mouseClick(preview.findChild<QPushButton*>("bZapiszPdf"), Qt::LeftButton);
+    };
+    Window->Drukuj1Click();
+    ASSERT_TRUE(std::filesystem::exists(Dir / "page.pdf"));
+    EXPECT_FALSE(std::filesystem::exists(Pdf)) << "nothing printed";
+    const std::string info = Output("pdfinfo '" + (Dir / "page.pdf").string() + "'");
+    EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
 }
 
 } // namespace

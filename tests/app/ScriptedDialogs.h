@@ -41,6 +41,12 @@ public:
         return Save;
     }
     bool ConfirmReplace(QWidget*, const QString&) override { return Replace; }
+    std::optional<QString> Pdf;
+    std::optional<QString> SavePdfFile(QWidget*, const QString& proposed) override
+    {
+        LastProposedName = proposed;
+        return Pdf;
+    }
     void Error(QWidget*, const QString& text) override { Messages.push_back("error: " + text); }
     std::function<void(QDialog&)> OnRun;
     void Run(QDialog& dialog) override

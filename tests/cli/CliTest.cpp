@@ -254,4 +254,23 @@ TEST(CliLibrary, FoundBesideTheProgramThenInTheXdgFolders)
     EXPECT_EQ(RunCli("--version").Out, std::string("lexoria-cli ") + LEXORIA_VERSION + "\n");
 }
 
+// export --pdf writes what the browser saves as PDF, on A4.
+TEST(CliExport, APdfOnA4PagesTitledWithTheDocument)
+{
+    TempDir dir;
+    const std::filesystem::path pdf = dir / "kc.pdf";
+    EXPECT_EQ(RunCli("export 'KODEKS CYWILNY' --pdf " + Quote(pdf)).Exit, 0);
+    FILE* p = popen(("pdfinfo " + Quote(pdf) + " 2>/dev/null; pdftotext " + Quote(pdf) + " - 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    pclose(p);
+    EXPECT_NE(out.find("Title:           Kodeks cywilny\n"), std::string::npos) << out.substr(0, 300);
+    EXPECT_NE(out.find("(A4)"), std::string::npos);
+    EXPECT_NE(out.find("Art. 415. Kto z winy swej"), std::string::npos);
+    EXPECT_EQ(RunCli("export 'Kodeks cywilny' --pdf " + Quote(pdf) + " --txt x").Exit, 2);
+    EXPECT_NE(RunCli("export 'Kodeks cywilny' --pdf " + Quote(dir / "missing" / "x.pdf")).Exit, 0);
+}
+
 } // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// Pages of a document model: the page less 20 mm margins on every side, no line split across
+// pages, marker pictures in their places. Printing, the print preview and PDF files all lay
+// pages out here, so what is printed and what is saved as PDF are the same pages.
+
+#include "ParagraphLayout.h"
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPalette>
+#include <QSizeF>
+
+#include <memory>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace lexoria {
+
+class TPaginator {
+public:
+    static constexpr double MarginMM = 20.0;
+
+    // The document and the style table are shared, not copied: they must outlive the pages.
+    void SetSource(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette);
+    // Lays the document out for a page of this size (the whole page; the margins are ours).
+    int Paginate(const QPageLayout& page);
+    int PagesCount() const { return int(FPages.size()); }
+    QSize PageImageSize() const;
+
+    // Page numbers run from 1; any other is refused with the printing error.
+    QImage RenderPageImage(int page) const;
+    // Draws pages first..last on a device of that resolution, a new page before each but the
+    // first; the painter is begun on the device already.
+    void DrawPages(QPainter& painter, QPagedPaintDevice& device, qreal resolution, int first, int last) const;
+    void CheckPage(int page) const;
+
+private:
+    struct PlacedLine {
+        std::size_t Paragraph;
+        int Line;
+        qreal Y; // top of the line within the page's text area
+    };
+    void DrawPage(QPainter& painter, int page) const;
+
+    const TRVDocument* FDoc = nullptr;
+    const TRVStyle* FStyles = nullptr;
+    QPalette FPalette;
+    std::vector<TParagraphRange> FParas;
+    std::vector<std::unique_ptr<TParagraphLayout>> FLayouts;
+    std::vector<std::vector<PlacedLine>> FPages;
+    qreal FDpi = 96;
+    QSizeF FPage;   // pixels at FDpi
+    qreal FMargin = 0;
+};
+
+} // namespace lexoria
