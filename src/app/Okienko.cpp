@@ -390,6 +390,14 @@ void TfLexoria::ResolveDataFolder()
         FPliki->LoadDictionary(FDictionaryPath);
     }
     LoadCatalogue();
+    // A dictionary that promises more words than it holds decodes the missing ones as
+    // nothing: the text shown would be incomplete without a word of warning.
+    const TSlownik& words = FPliki->Dictionary();
+    if (words.Loaded() < words.size())
+        statusBar()->showMessage(QStringLiteral("Słownik %1 jest uszkodzony: zawiera %2 z %3 słów; tekst może być niepełny.")
+                                     .arg(QString::fromStdU16String(FDictionaryPath.u16string()))
+                                     .arg(words.Loaded())
+                                     .arg(words.size()));
     if (!where.Found) {
         QStringList places;
         for (const auto& folder : where.Searched) places << QString::fromStdU16String(folder.u16string());

@@ -66,7 +66,8 @@ void TfLexoria::DziennikPrzypisu()
     } clear{window};
     const std::filesystem::path file = FDataFolder / "Dzienniki Ustaw" / (journal + ".txt");
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
+    // A folder or anything else in place of the entry's file is not an entry the library holds.
+    if (std::filesystem::is_regular_file(file, ec)) {
         OpenDocument(Cp1250::FromQString(QString::fromStdU16String(file.u16string())), false);
         SyncActiveDocument();
         return;
