@@ -1,6 +1,8 @@
 // Any bytes as a volume file: the catalogue is read, and every entry is opened and decoded
 // in both modes. Only messages and errors of the platform may come out; reads outside the
-// file or the tables are caught by the sanitizers.
+// file or the tables are caught by the sanitizers. The volume is read from a file, as the
+// program reads it, in memory-backed /dev/shm where there is one; one library object serves
+// every input.
 #include "Errors.h"
 #include "LibraryWriter.h"
 #include "Pliki.h"
@@ -16,7 +18,10 @@ namespace {
 std::filesystem::path Folder()
 {
     static const std::filesystem::path folder = [] {
-        auto f = std::filesystem::temp_directory_path() / ("lexoria-fuzz-vol-" + std::to_string(getpid()));
+        std::error_code ec;
+        const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                        : std::filesystem::temp_directory_path();
+        auto f = base / ("lexoria-fuzz-vol-" + std::to_string(getpid()));
         std::filesystem::create_directories(f);
         // A small dictionary, so that word numbers both hit and miss it.
         std::vector<std::string> words;
@@ -39,9 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream f(folder / "2005.rdu", std::ios::binary | std::ios::trunc);
         f.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
-    SilentSink sink;
-    TPliki pliki(sink);
-    pliki.LoadDictionary(folder / "Zuvadaruv.sko");
+    static SilentSink sink;
+    static TPliki& pliki = *[&] {
+        auto* p = new TPliki(sink);
+        p->LoadDictionary(folder / "Zuvadaruv.sko");
+        return p;
+    }();
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
     try {

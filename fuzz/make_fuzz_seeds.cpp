@@ -91,5 +91,16 @@ int main(int argc, char** argv)
                              "Dz. U. z 2005 r. Nr 12, poz. 345", "spo\u0142eczno-gospodarczym", "'); DROP TABLE x; --"};
     i = 0;
     for (const char* q : queries) Put(out / "fuzz_query" / std::to_string(i++), std::string(q));
+    for (int d = 0; d < 3; ++d) {
+        Bytes block = Block(d);
+        block.insert(block.begin(), std::byte(d));
+        Put(out / "fuzz_block" / std::to_string(d), block);
+    }
+    Put(out / "fuzz_pack" / "codes", std::string("@name Kodeks pracy\n@title-lines 1\nKODEKS PRACY\nRozdzia\u0142 I\n"
+                                                 "Art. 1. [*] Kodeks pracy okre\u015bla prawa.\n\u00a7 1. Pracownikiem jest osoba.[*]\n"
+                                                 "@footnotes\n* Zmieniony (Dz.U.2005.12.345).\n* Drugi.\n  dalszy wiersz\n") +
+                                     std::string(1, '\0') + "@name Dz.U.2005.12.345\nUSTAWA\nArt. 1. Tekst.");
+    Put(out / "fuzz_index" / "none", std::string());
+    Put(out / "fuzz_index" / "header", std::string("\x10\0\0\0\x01\x60\0\0\0\xFF", 10));
     return 0;
 }

@@ -386,7 +386,10 @@ void TfLexoria::ResolveDataFolder()
     const TLibraryLocation where = LocateLibrary(*FPliki, FProgramFolder, FCatalogueList);
     FDataFolder = where.DataFolder;
     if (where.Found && where.Dictionary != FDictionaryPath) {
+        // The library found elsewhere brings its own dictionary: a library object of its own,
+        // since a dictionary is loaded once into one (its heading index only grows).
         FDictionaryPath = where.Dictionary;
+        FPliki = std::make_unique<TPliki>(*FSink);
         FPliki->LoadDictionary(FDictionaryPath);
     }
     LoadCatalogue();

@@ -9,7 +9,13 @@ namespace lexoria {
 void TSlownik::Clear()
 {
     FPool.assign(Slack, '\0');
-    FWords.assign(MinTable, 0);
+    // The table stays zero past the loaded words; only the words written before need
+    // clearing when it already has its least size (a dictionary read again costs what it
+    // holds, not the whole table).
+    if (FWords.size() == MinTable)
+        std::fill_n(FWords.begin(), std::min(FLoaded, MinTable), 0);
+    else
+        FWords.assign(MinTable, 0);
     FLoaded = 0;
     FMaxLength = 0;
     FData.clear();
