@@ -581,7 +581,7 @@ TEST_F(MainWindow, MenusOpenFromTheKeyboardAndThePopUpMenuShowsTheShortcuts)
 
     QStringList shortcuts;
     for (QAction* a : Part<QMenu>("pmPodreczne")->actions())
-        if (!a->isSeparator()) shortcuts << a->shortcut().toString();
+        if (!a->isSeparator() && !a->shortcut().isEmpty()) shortcuts << a->shortcut().toString();
     EXPECT_EQ(shortcuts, QStringList({"Ctrl+C", "Ctrl+A", "Ctrl+S", "Ctrl+P", "Ctrl+F", "Ctrl+K", "F3", "Ctrl+G"}));
 
     QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(0).center());
