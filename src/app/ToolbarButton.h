@@ -10,6 +10,7 @@
 namespace lexoria {
 
 class TToolbarButton final : public QToolButton {
+    Q_OBJECT
 public:
     // The heights the toolbar's button styles ask for.
     static constexpr int PictureAndCaptionHeight = 52;
