@@ -2,7 +2,6 @@
 
 #include "Folding.h"
 
-#include <regex>
 
 namespace lexoria {
 
@@ -31,16 +30,76 @@ std::vector<TToken> Tokenize(std::string_view folded)
 
 namespace {
 
-// The three written forms of a reference the name parser knows, as a whole query.
+// The three written forms of a reference the name parser knows, as a whole query:
+// "Dz.U.2005.12.345", "Dz. U. 2005. 12. 345", "Dz. U. z 2005 r. Nr 12, poz. 345". Read in one
+// pass: a pattern with runs of optional spaces side by side takes time that grows with the
+// power of their length, and a query is outside input.
 std::optional<TJournalRef> JournalReference(std::string_view text)
 {
-    static const std::regex form(
-        R"(^\s*dz\s*\.?\s*u\s*\.?\s*(?:z\s+)?(\d{4})\s*(?:r\s*\.?)?\s*[.,]?\s*(?:nr\s*\.?\s*)?(\d{1,5})\s*[.,]?\s*(?:poz\s*\.?\s*)?(\d{1,5})\s*\.?\s*$)",
-        std::regex::icase);
-    std::match_results<std::string_view::const_iterator> m;
-    if (!std::regex_match(text.begin(), text.end(), m, form)) return std::nullopt;
-    TJournalRef ref{std::stoi(m.str(1)), std::stoi(m.str(2)), std::stoi(m.str(3))};
-    if (ref.Number == 0 || ref.Position == 0) return std::nullopt;
+    std::size_t i = 0;
+    const auto spaces = [&] {
+        std::size_t n = 0;
+        while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i, ++n;
+        return n;
+    };
+    const auto word = [&](std::string_view w) {
+        if (i + w.size() > text.size()) return false;
+        for (std::size_t k = 0; k < w.size(); ++k)
+            if (FoldChar(text[i + k]) != w[k]) return false;
+        i += w.size();
+        return true;
+    };
+    const auto optional = [&](char c) {
+        if (i < text.size() && text[i] == c) ++i;
+    };
+    const auto number = [&](std::size_t least, std::size_t most, int& value) {
+        const std::size_t start = i;
+        while (i < text.size() && i - start < most && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i - start < least || (i < text.size() && text[i] >= '0' && text[i] <= '9')) return false;
+        value = std::stoi(std::string(text.substr(start, i - start)));
+        return true;
+    };
+    TJournalRef ref;
+    spaces();
+    if (!word("dz")) return std::nullopt;
+    spaces();
+    optional('.');
+    spaces();
+    if (!word("u")) return std::nullopt;
+    spaces();
+    optional('.');
+    spaces();
+    if (word("z")) {
+        if (spaces() == 0) return std::nullopt;
+    }
+    if (!number(4, 4, ref.Year)) return std::nullopt;
+    spaces();
+    if (word("r")) {
+        spaces();
+        optional('.');
+    }
+    spaces();
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) ++i;
+    spaces();
+    if (word("nr")) {
+        spaces();
+        optional('.');
+        spaces();
+    }
+    if (!number(1, 5, ref.Number)) return std::nullopt;
+    spaces();
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) ++i;
+    spaces();
+    if (word("poz")) {
+        spaces();
+        optional('.');
+        spaces();
+    }
+    if (!number(1, 5, ref.Position)) return std::nullopt;
+    spaces();
+    optional('.');
+    spaces();
+    if (i != text.size() || ref.Number == 0 || ref.Position == 0) return std::nullopt;
     return ref;
 }
 

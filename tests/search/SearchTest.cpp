@@ -156,6 +156,13 @@ TEST_F(Search, QueriesFindTheProvisionsTheySay)
         EXPECT_EQ(r.Total, c.Total) << c.Query;
         for (std::size_t i = 0; i < c.Labels.size() && i < r.Hits.size(); ++i) EXPECT_EQ(r.Hits[i].Label, c.Labels[i]) << c.Query;
     }
+    // Long runs of spaces, as a fuzzer found: read in one pass, the reference's forms intact.
+    const TQuery spaced = ParseQuery("Dz.   U.\t\t2005.     12.   345");
+    ASSERT_TRUE(spaced.Reference);
+    EXPECT_EQ(spaced.Reference->Title(), "Dz.U.2005.12.345");
+    const TQuery runs = ParseQuery("Dz. " + std::string(1500, '\f') + "x");
+    EXPECT_FALSE(runs.Reference);
+    EXPECT_TRUE(runs.Error.empty());
     for (const char* refused : {"", "   ", "-kodeks", "-kodeks -prawa", "***", "\"\"", "日本"}) {
         const TQuery q = ParseQuery(refused);
         EXPECT_EQ(q.Error, std::string("Nie rozumiem zapytania: ") + refused) << refused;
