@@ -202,6 +202,9 @@ private:
     void tZegarTimer();
     void pPoleResize();
     bool CanWriteTo(const std::filesystem::path& path, const QString& file);
+    void CannotSave(const QString& file, const QString& reason);
+    // Opens a code, or brings it forward, as a click on its item in the code list would.
+    void OpenFromCodeList(int row);
     void SavePdf(int first, int last);
     void RunFind();
     void MoreResults();

@@ -407,6 +407,15 @@ void TfLexoria::OnCodeListSelection(int row)
     FTabs->show();
 }
 
+void TfLexoria::OpenFromCodeList(int row)
+{
+    // Selected first, as a click would select it, then opened with its mark.
+    FUpdatingList = true;
+    FCodeList->setCurrentRow(row);
+    FUpdatingList = false;
+    OnCodeListSelection(row);
+}
+
 void TfLexoria::OnCodeListCheck(QListWidgetItem*)
 {
     const int row = FCodeList->currentRow();

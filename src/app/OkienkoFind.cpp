@@ -133,12 +133,7 @@ QString TfLexoria::GoToAddress(const QString& text)
     if (!address.Code.empty()) {
         const auto held = std::find(FCatalogue.begin(), FCatalogue.end(), address.Code);
         if (held == FCatalogue.end()) return QString::fromStdString(NotInLibraryMessage(address.Code));
-        // Opened, or brought forward, as a click on the code list would, with its mark.
-        const int row = int(held - FCatalogue.begin());
-        FUpdatingList = true;
-        FCodeList->setCurrentRow(row);
-        FUpdatingList = false;
-        OnCodeListSelection(row);
+        OpenFromCodeList(int(held - FCatalogue.begin()));
     }
     TRichView* viewer = ActiveViewer();
     TDocumentEntry* entry = ActiveEntry();

@@ -58,6 +58,11 @@ void TfLexoria::Drukuj1Click()
     }
 }
 
+void TfLexoria::CannotSave(const QString& file, const QString& reason)
+{
+    FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
+}
+
 void TfLexoria::ZapiszPdfClick()
 {
     if (!ActiveViewer()) {
@@ -72,18 +77,15 @@ void TfLexoria::ZapiszPdfClick()
 // naming the file meets the same rules. False: nothing is to be written.
 bool TfLexoria::CanWriteTo(const std::filesystem::path& path, const QString& file)
 {
-    const auto cannotSave = [&](const QString& reason) {
-        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
-    };
     std::error_code ec;
     const std::filesystem::path folder = path.parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
-        cannotSave(QStringLiteral("Nie ma folderu: ") + QString::fromStdU16String(folder.u16string()));
+        CannotSave(file, QStringLiteral("Nie ma folderu: ") + QString::fromStdU16String(folder.u16string()));
         return false;
     }
     const bool exists = std::filesystem::exists(path, ec);
     if (exists && ReadOnly(path)) {
-        cannotSave(QStringLiteral("Plik jest tylko do odczytu."));
+        CannotSave(file, QStringLiteral("Plik jest tylko do odczytu."));
         return false;
     }
     return !exists || FDialogs->ConfirmReplace(this, file);
@@ -107,8 +109,7 @@ void TfLexoria::SavePdf(int first, int last)
     const QPageLayout page = printer ? printer->pageLayout() : A4Page();
     std::string reason;
     if (!SaveAsPdf(viewer->Document(), FStyles->Style, viewer->palette(), page, path, title, first, last, &reason))
-        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") +
-                                  QString::fromLocal8Bit(reason.c_str()));
+        CannotSave(file, QString::fromLocal8Bit(reason.c_str()));
 }
 
 void TfLexoria::StronaWydruku()
@@ -132,9 +133,6 @@ void TfLexoria::Zapisz1Click()
     // The extension goes onto every name, even one that has an extension already.
     const QString file = choice->FileName + QString::fromLatin1(Extensions[type - 1]);
     const std::filesystem::path path(file.toStdU16String());
-    const auto cannotSave = [&](const QString& reason) {
-        FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
-    };
     if (!CanWriteTo(path, file)) return;
     std::string reason;
     bool saved;
@@ -145,7 +143,7 @@ void TfLexoria::Zapisz1Click()
         const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(StyleColorOf(viewer->ResolveTextColor(c))); };
         saved = SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors, &reason);
     }
-    if (!saved) cannotSave(QString::fromLocal8Bit(reason.c_str()));
+    if (!saved) CannotSave(file, QString::fromLocal8Bit(reason.c_str()));
 }
 
 void TfLexoria::KopiujClick()

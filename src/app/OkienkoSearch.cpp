@@ -24,12 +24,6 @@ namespace {
 
 constexpr std::size_t Page = 50;
 
-bool StartsProvision(const TWiersz& line)
-{
-    return !line.empty() && ((line[0].Kind >= KindArtUpper && line[0].Kind <= KindArt) ||
-                             (line[0].Kind >= KindFirstHeading && line[0].Kind <= KindLastHeading));
-}
-
 } // namespace
 
 void TfLexoria::SzukajWBiblioteceClick()
@@ -131,11 +125,7 @@ void TfLexoria::OpenAtLine(const std::string& documentName, std::int32_t line)
 {
     const auto code = std::find(FCatalogue.begin(), FCatalogue.end(), documentName);
     if (code != FCatalogue.end()) {
-        const int row = int(code - FCatalogue.begin());
-        FUpdatingList = true;
-        FCodeList->setCurrentRow(row);
-        FUpdatingList = false;
-        OnCodeListSelection(row);
+        OpenFromCodeList(int(code - FCatalogue.begin()));
     } else {
         const std::filesystem::path file =
             FDataFolder / "Dzienniki Ustaw" / std::filesystem::path(Cp1250ToUtf8(documentName) + ".txt");
@@ -168,22 +158,11 @@ void TfLexoria::OpenResult(int hit)
     const TPlik& plik = entry->Plik;
     std::size_t last = std::size_t(h.Line);
     while (last + 1 < plik.size() && !StartsProvision(plik[last + 1])) ++last;
-    std::string text;
-    std::vector<std::uint32_t> starts;
-    for (std::size_t i = std::size_t(h.Line); i <= last; ++i) {
-        if (!text.empty()) text.push_back(' ');
-        starts.push_back(std::uint32_t(text.size()));
-        text += LineText(plik[i]);
-    }
-    const std::string folded = Fold(text);
-    const std::vector<TToken> tokens = Tokenize(folded);
-    const std::vector<bool> matched = MatchedTokens(FSearch->Query, folded, tokens);
+    TStringList lines;
+    for (std::size_t i = std::size_t(h.Line); i <= last; ++i) lines.push_back(LineText(plik[i]));
     FFindMatches.clear();
-    for (std::size_t k = 0; k < tokens.size(); ++k) {
-        if (!matched[k]) continue;
-        const auto at = std::upper_bound(starts.begin(), starts.end(), tokens[k].Start) - 1;
-        FFindMatches.push_back({std::uint32_t(h.Line) + std::uint32_t(at - starts.begin()), tokens[k].Start - *at, tokens[k].Length});
-    }
+    for (const TWordSpan& s : MatchedWords(FSearch->Query, lines))
+        FFindMatches.push_back({std::uint32_t(h.Line + s.Line), s.Start, s.Length});
     FFindCurrent = FFindMatches.empty() ? -1 : 0;
     QString first;
     if (!FSearch->Query.Groups.empty()) {

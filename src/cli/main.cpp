@@ -387,7 +387,7 @@ int Goto(const std::vector<std::string>& args)
 
 // Brings the index up to date: built when missing, damaged (set aside first) or stale, or
 // when asked to. Returns what was done, for the index command's report.
-std::string RefreshIndex(Library& library, const fs::path& indexPath, const fs::path& dictionary, bool rebuild,
+std::string RefreshIndex(Library& library, const fs::path& indexPath, bool rebuild,
                          const TLibraryContents& contents)
 {
     const IndexState state = InspectIndex(indexPath, contents);
@@ -400,7 +400,6 @@ std::string RefreshIndex(Library& library, const fs::path& indexPath, const fs::
         if (terminal) std::cerr << "\rIndeksowanie: " << percent << "%" << std::flush;
     });
     if (terminal) std::cerr << '\n';
-    (void)dictionary;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const char* why = rebuild ? "na żądanie" : state == IndexState::Missing ? "nie było indeksu"
                                              : state == IndexState::Damaged ? "indeks był uszkodzony"
@@ -419,7 +418,7 @@ int Index(const std::vector<std::string>& args)
     Library library(o);
     const fs::path indexPath = o.Index ? *o.Index : DefaultIndexPath();
     const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, library.Dictionary);
-    std::cerr << RefreshIndex(library, indexPath, library.Dictionary, o.Rebuild, contents) << ": " << indexPath.string()
+    std::cerr << RefreshIndex(library, indexPath, o.Rebuild, contents) << ": " << indexPath.string()
               << '\n';
     return 0;
 }
@@ -438,7 +437,7 @@ int Search(const std::vector<std::string>& args)
     TSearchResults results;
     const SearchScope scope = o.In ? SearchScope::Document : SearchScope::Library;
     try {
-        RefreshIndex(library, indexPath, library.Dictionary, false, contents);
+        RefreshIndex(library, indexPath, false, contents);
         TSearchIndex index(indexPath);
         results = index.Search(query, scope, only, o.Limit);
     } catch (const sql::Error& e) {

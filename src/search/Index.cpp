@@ -49,19 +49,7 @@ std::string IndexText(std::string_view cp1250)
         }
         if (gap) out.push_back(' ');
         gap = false;
-        if (folded < 0x80) {
-            out.push_back(char(folded));
-        } else {
-            const char32_t u = Cp1250ToUnicode(folded);
-            if (u < 0x800) {
-                out.push_back(char(0xC0 | (u >> 6)));
-                out.push_back(char(0x80 | (u & 0x3F)));
-            } else {
-                out.push_back(char(0xE0 | (u >> 12)));
-                out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-                out.push_back(char(0x80 | (u & 0x3F)));
-            }
-        }
+        AppendUtf8(out, Cp1250ToUnicode(folded));
     }
     return out;
 }
@@ -188,18 +176,20 @@ IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, 
         while (files.Step()) recorded.push_back({files.Text(0), files.Int(1), files.Int(2)});
         if (recorded == library.Files) return IndexState::Current;
         if (stale) {
-            // Volumes that changed; anything else that changed stales them all.
+            // The volumes that changed. The last two records are the dictionary and the list
+            // of held entries: when either changed, every volume is stale.
+            const auto lastTwo = [](const std::vector<TIndexedFile>& files) {
+                return std::vector<TIndexedFile>(files.end() - std::ptrdiff_t(std::min<std::size_t>(2, files.size())), files.end());
+            };
+            const bool all = lastTwo(recorded) != lastTwo(library.Files);
             std::map<std::string, TIndexedFile> before;
             for (const TIndexedFile& f : recorded) before[f.Path] = f;
-            bool all = recorded.size() < 2 || library.Files.size() < 2 ||
-                       !(recorded[recorded.size() - 2] == library.Files[library.Files.size() - 2]) ||
-                       !(recorded.back() == library.Files.back());
             for (const TIndexedFile& f : library.Files) {
                 const auto it = before.find(f.Path);
-                if (all || it == before.end() || !(it->second == f)) stale->insert(f.Path);
+                if (all || it == before.end() || it->second != f) stale->insert(f.Path);
             }
-            for (const TIndexedFile& f : recorded) stale->insert(all ? f.Path : std::string());
-            stale->erase(std::string());
+            if (all)
+                for (const TIndexedFile& f : recorded) stale->insert(f.Path);
         }
         return IndexState::Stale;
     } catch (const sql::Error& e) {
@@ -373,21 +363,20 @@ TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, cons
     // ranks them, and only the best few are joined with what they belong to (with room for
     // ties of rank at the cut, which the join orders).
     const bool whole = scope == SearchScope::Library && skip.empty();
-    sql::Statement count(FDb, whole ? std::string("SELECT count(*) FROM fts WHERE fts MATCH ?1 AND ?2 = ?2 AND ?3 = ?3 AND ?4 = ?4")
+    sql::Statement count(FDb, whole ? std::string("SELECT count(*) FROM fts WHERE fts MATCH ?1")
                                     : "SELECT count(*) FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
                                       " WHERE fts MATCH ?1" + where);
     count.Bind(1, match);
-    bindScope(count);
+    if (!whole) bindScope(count);
     if (count.Step()) results.Total = count.Int(0);
     const std::string ties = ", d.code < 0, d.code, d.year, d.number, d.position, p.line, p.kind, p.footnote LIMIT ?5";
     sql::Statement hits(FDb, whole ? columns + "FROM (SELECT rowid AS id, bm25(fts, 1.0, 10.0) AS r FROM fts WHERE fts MATCH ?1"
                                                " ORDER BY r LIMIT ?5 + 64) m JOIN provisions p ON p.id = m.id"
-                                               " JOIN documents d ON d.id = p.doc WHERE ?2 = ?2 AND ?3 = ?3 AND ?4 = ?4"
-                                               " ORDER BY m.r" + ties
+                                               " JOIN documents d ON d.id = p.doc ORDER BY m.r" + ties
                                    : columns + "FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
                                                " WHERE fts MATCH ?1" + where + " ORDER BY bm25(fts, 1.0, 10.0)" + ties);
     hits.Bind(1, match);
-    bindScope(hits);
+    if (!whole) bindScope(hits);
     hits.Bind(5, std::int64_t(limit));
     while (hits.Step()) results.Hits.push_back(read(hits));
     return results;
@@ -428,29 +417,18 @@ std::string Snippet(const TProvision& p, const TQuery& query)
         }
         return Cp1250ToUtf8(p.Lines.front());
     }
-    const std::string text = ProvisionText(p);
-    const std::string folded = Fold(text);
-    const std::vector<TToken> tokens = Tokenize(folded);
-    const std::vector<bool> matched = MatchedTokens(query, folded, tokens);
-    std::size_t lineStart = 0, t = 0;
-    for (const std::string& line : p.Lines) {
-        const std::size_t lineEnd = lineStart + line.size();
-        while (t < tokens.size() && tokens[t].Start < lineStart) ++t;
-        std::string out;
-        std::size_t at = lineStart;
-        bool any = false;
-        for (std::size_t k = t; k < tokens.size() && tokens[k].Start < lineEnd; ++k) {
-            if (!matched[k]) continue;
-            any = true;
-            const std::size_t end = std::min<std::size_t>(tokens[k].Start + tokens[k].Length, lineEnd);
-            out += Cp1250ToUtf8(std::string_view(text).substr(at, tokens[k].Start - at)) + "[" +
-                   Cp1250ToUtf8(std::string_view(text).substr(tokens[k].Start, end - tokens[k].Start)) + "]";
-            at = end;
-        }
-        if (any) return out + Cp1250ToUtf8(std::string_view(text).substr(at, lineEnd - at));
-        lineStart = lineEnd + 1;
+    const std::vector<TWordSpan> spans = MatchedWords(query, p.Lines);
+    if (spans.empty()) return Cp1250ToUtf8(p.Lines.front());
+    // The first line that holds a matched word, each of its matched words in brackets.
+    const std::string_view line = p.Lines[spans.front().Line];
+    std::string out;
+    std::size_t at = 0;
+    for (const TWordSpan& s : spans) {
+        if (s.Line != spans.front().Line) break;
+        out += Cp1250ToUtf8(line.substr(at, s.Start - at)) + "[" + Cp1250ToUtf8(line.substr(s.Start, s.Length)) + "]";
+        at = s.Start + s.Length;
     }
-    return Cp1250ToUtf8(p.Lines.front());
+    return out + Cp1250ToUtf8(line.substr(at));
 }
 
 } // namespace

@@ -16,6 +16,8 @@ bool StartsHeading(const TWiersz& line)
 
 } // namespace
 
+bool StartsProvision(const TWiersz& line) { return IsArticleLine(line) || StartsHeading(line); }
+
 std::vector<TProvision> SplitProvisions(const TPlik& plik, const TStringList& footnoteLines, std::string_view title)
 {
     std::vector<TProvision> out;
@@ -25,7 +27,7 @@ std::vector<TProvision> SplitProvisions(const TPlik& plik, const TStringList& fo
         for (const TTekst run : line)
             if (run.Kind == KindMarker) markerLines.push_back(std::int32_t(i));
         const bool article = IsArticleLine(line);
-        if (article || StartsHeading(line) || out.empty()) {
+        if (StartsProvision(line) || out.empty()) {
             TProvision p;
             p.Line = std::int32_t(i);
             if (article)

@@ -22,6 +22,9 @@ struct TProvision {
     TStringList Lines;         // the provision's lines (Windows-1250)
 };
 
+// Whether a line starts a provision: an article line or a heading line (kinds 6 to 23).
+bool StartsProvision(const TWiersz& line);
+
 // footnoteLines: the document's footnote lines as collect mode gives them; title: the
 // document's title (UTF-8), the label of the opening lines.
 std::vector<TProvision> SplitProvisions(const TPlik& plik, const TStringList& footnoteLines, std::string_view title);

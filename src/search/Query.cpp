@@ -2,6 +2,8 @@
 
 #include "Folding.h"
 
+#include <algorithm>
+
 
 namespace lexoria {
 
@@ -244,6 +246,28 @@ std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, co
         }
     }
     return matched;
+}
+
+std::vector<TWordSpan> MatchedWords(const TQuery& query, const std::vector<std::string>& lines)
+{
+    std::string text;
+    std::vector<std::uint32_t> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) text.push_back(' ');
+        starts.push_back(std::uint32_t(text.size()));
+        text += lines[i];
+    }
+    FoldInPlace(text);
+    const std::vector<TToken> tokens = Tokenize(text);
+    const std::vector<bool> matched = MatchedTokens(query, text, tokens);
+    std::vector<TWordSpan> spans;
+    for (std::size_t k = 0; k < tokens.size(); ++k) {
+        if (!matched[k]) continue;
+        // A token never crosses the space between two lines.
+        const auto line = std::size_t(std::upper_bound(starts.begin(), starts.end(), tokens[k].Start) - starts.begin()) - 1;
+        spans.push_back({line, tokens[k].Start - starts[line], tokens[k].Length});
+    }
+    return spans;
 }
 
 } // namespace lexoria

@@ -43,6 +43,15 @@ struct TToken {
 };
 std::vector<TToken> Tokenize(std::string_view folded);
 
+// A matched word among lines: its line (from 0), its start and length there.
+struct TWordSpan {
+    std::size_t Line;
+    std::uint32_t Start, Length;
+};
+// The words the query matched in consecutive lines (Windows-1250) read as one text, one
+// space between lines, so that a phrase may run on from a line to the next.
+std::vector<TWordSpan> MatchedWords(const TQuery& query, const std::vector<std::string>& lines);
+
 // Which tokens of a stretch of text the query matched: a word or prefix term wherever it
 // occurs, a phrase where its words follow one another. tokens are the folded text's tokens.
 std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, const std::vector<TToken>& tokens);

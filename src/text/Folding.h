@@ -29,6 +29,8 @@ bool IsWordByte(std::uint8_t byte);
 // The Unicode character of each byte; U+FFFD for the five bytes the code page leaves out.
 char32_t Cp1250ToUnicode(std::uint8_t byte);
 std::string Cp1250ToUtf8(std::string_view cp1250);
+// Appends one character (below U+10000) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
 // False when the text is not valid UTF-8 or holds a character Windows-1250 lacks; out then
 // holds the text up to the fault.
 bool Utf8ToCp1250(std::string_view utf8, std::string& out);

@@ -81,10 +81,22 @@ double ContrastRatio(const QColor& a, const QColor& b)
 
 QColor ReadableOn(const QColor& text, const QColor& background)
 {
-    if (ContrastRatio(text, background) >= 4.5) return text;
-    const QColor black(0, 0, 0);
-    const QColor white(255, 255, 255);
-    return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+    // Every text item laid out asks with the same two colours: the answer is kept for them.
+    thread_local QRgb lastText = 0, lastBackground = 0;
+    thread_local QColor lastAnswer;
+    thread_local bool known = false;
+    if (known && text.rgba() == lastText && background.rgba() == lastBackground) return lastAnswer;
+    QColor answer = text;
+    if (ContrastRatio(text, background) < 4.5) {
+        const QColor black(0, 0, 0);
+        const QColor white(255, 255, 255);
+        answer = ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+    }
+    lastText = text.rgba();
+    lastBackground = background.rgba();
+    lastAnswer = answer;
+    known = true;
+    return answer;
 }
 
 QColor ResolveTextColor(const QPalette& palette, TColor color, const QColor& background)

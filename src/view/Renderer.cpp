@@ -98,14 +98,10 @@ void RenderLines(const TPlik& plik, TRVDocument& view, TStringList& contents, TA
     int shown = -1;
     for (std::size_t i = 0; i < count; ++i) {
         const TWiersz line = plik[i];
-        if (map) {
-            map->LineItems.push_back(std::uint32_t(view.ItemCount()));
-            if (!line.empty()) renderer.Line(line);
-            // Entries this line added to the table of contents come from it.
-            map->ContentsLines.resize(contents.size(), std::uint32_t(i));
-        } else if (!line.empty()) {
-            renderer.Line(line);
-        }
+        if (map) map->LineItems.push_back(std::uint32_t(view.ItemCount()));
+        if (!line.empty()) renderer.Line(line);
+        // Entries this line added to the table of contents come from it.
+        if (map) map->ContentsLines.resize(contents.size(), std::uint32_t(i));
         if (progress) {
             const int percent = int((i + 1) * 100 / count);
             if (percent != shown) {

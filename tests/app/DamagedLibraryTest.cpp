@@ -1,6 +1,7 @@
 // A damaged library in the window: start, open every code, click every marker, follow every
 // journal link, search. Whatever the damage, the window keeps working, nothing crashes and
 // nothing is written into the data folder; structural damage ends with a message.
+#include "TextFixtures.h"
 #include "Fixtures.h"
 #include "Folding.h"
 #include "LexoriaApplication.h"
@@ -22,14 +23,10 @@
 using namespace lexoria;
 namespace fs = std::filesystem;
 
+using test::Cp;
+
 namespace {
 
-std::string Cp(const char* utf8)
-{
-    std::string s;
-    EXPECT_TRUE(Utf8ToCp1250(utf8, s));
-    return s;
-}
 
 // Two codes with footnotes that cite a journal entry the library holds, and one it does not.
 void WriteLibrary(const fs::path& dir)

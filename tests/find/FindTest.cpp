@@ -1,4 +1,5 @@
 // Find in a document: what matches, where, and what does not.
+#include "TextFixtures.h"
 #include "Find.h"
 #include "Folding.h"
 #include "PlikBuilder.h"
@@ -8,14 +9,10 @@
 using namespace lexoria;
 using test::MakePlik;
 
+using test::Cp;
+
 namespace {
 
-std::string Cp(std::string_view utf8)
-{
-    std::string out;
-    EXPECT_TRUE(Utf8ToCp1250(utf8, out));
-    return out;
-}
 
 TEST(Find, MatchesAsTheUserExpects)
 {

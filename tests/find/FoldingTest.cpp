@@ -1,4 +1,5 @@
 // Folding of Windows-1250 text, byte by byte, and its conversion to and from UTF-8.
+#include "TextFixtures.h"
 #include "Folding.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,10 @@
 
 using namespace lexoria;
 
+using test::Cp;
+
 namespace {
 
-std::string Cp(std::string_view utf8)
-{
-    std::string out;
-    EXPECT_TRUE(Utf8ToCp1250(utf8, out)) << utf8;
-    return out;
-}
 
 // Every letter with a diacritic that the code page holds, capital and small, and its base.
 TEST(Folding, EveryLetterOfTheCodePageFoldsToItsBase)

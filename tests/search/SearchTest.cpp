@@ -1,5 +1,6 @@
 // Searching a small library: provisions, the query language, references, and the index
 // file's life (stale, damaged, rebuilt).
+#include "TextFixtures.h"
 #include "Fixtures.h"
 #include "Folding.h"
 #include "Index.h"
@@ -14,18 +15,10 @@
 using namespace lexoria;
 namespace fs = std::filesystem;
 
+using test::Cp;
+
 namespace {
 
-std::vector<std::string> Cp(std::initializer_list<const char*> utf8)
-{
-    std::vector<std::string> lines;
-    for (const char* l : utf8) {
-        std::string s;
-        EXPECT_TRUE(Utf8ToCp1250(l, s)) << l;
-        lines.push_back(s);
-    }
-    return lines;
-}
 
 std::vector<TSourceFile> Sources(const char* art1 = "Art. 1. Kodeks reguluje stosunki cywilnoprawne.")
 {
