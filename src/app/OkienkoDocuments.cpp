@@ -234,6 +234,10 @@ void TfLexoria::OpenDocument(const std::string& name, bool fromCodeList)
         throw;
     }
     if (!fromCodeList) FillChangesStrip(page, LoadName(name));
+    // A new page comes forward without the tab control's change event: an open find bar
+    // searches the new document, as after a switch of tabs.
+    FFindCurrent = -1;
+    RunFind();
 }
 
 bool TfLexoria::ActivateIfOpen(const std::string& name)

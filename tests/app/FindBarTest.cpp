@@ -128,6 +128,12 @@ TEST_F(FindAndGoTo, TheFindBarFollowsTheActiveTab)
     ASSERT_EQ(Tabs()->currentIndex(), 0);
     EXPECT_EQ(ActiveViewer()->Highlights().size(), inCywilny);
     EXPECT_EQ(Count(), inCywilny ? QString("1 z %1").arg(inCywilny) : QString("Brak wyników"));
+    // A code opened while the bar is open is searched too.
+    OpenByCheckBox(Row("Kodeks pracy"));
+    ASSERT_EQ(Tabs()->count(), 3);
+    const std::size_t inPracy = Expected(2, "kara", false);
+    EXPECT_EQ(ActiveViewer()->Highlights().size(), inPracy);
+    EXPECT_EQ(Count(), inPracy ? QString("1 z %1").arg(inPracy) : QString("Brak wyników"));
 }
 
 TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
