@@ -6,6 +6,8 @@
 #include "Find.h"
 #include "Folding.h"
 #include "Index.h"
+#include "Library.h"
+#include "LibrarySearch.h"
 #include "DataFolder.h"
 #include "Errors.h"
 #include "Json.h"
@@ -36,16 +38,19 @@ using namespace lexoria;
 namespace {
 
 const char* Usage =
-    "usage:\n"
-    "  lexoria-cli catalogue [--data DIR] [NAME]\n"
-    "  lexoria-cli dump [--data DIR] [--dictionary FILE] [--text-mode] [--catalogue-only] NAME\n"
-    "  lexoria-cli export [--data DIR] [--dictionary FILE] NAME (--html FILE | --txt FILE | --pdf FILE)\n"
-    "  lexoria-cli find [--data DIR] [--dictionary FILE] [--whole-words] NAME QUERY\n"
-    "  lexoria-cli goto [--data DIR] [--dictionary FILE] [--in NAME] ADDRESS\n"
-    "  lexoria-cli index [--data DIR] [--dictionary FILE] [--index FILE] [--rebuild]\n"
-    "  lexoria-cli search [--data DIR] [--dictionary FILE] [--index FILE] [--in NAME] [--limit N] QUERY\n"
-    "  lexoria-cli pack SOURCE_DIR OUTPUT_DIR\n"
-    "  lexoria-cli --version\n";
+    "użycie:\n"
+    "  lexoria-cli catalogue [--data FOLDER] [NAZWA]\n"
+    "  lexoria-cli dump [--data FOLDER] [--dictionary PLIK] [--text-mode] [--catalogue-only] NAZWA\n"
+    "  lexoria-cli export [--data FOLDER] [--dictionary PLIK] NAZWA (--html PLIK | --txt PLIK | --pdf PLIK)\n"
+    "  lexoria-cli find [--data FOLDER] [--dictionary PLIK] [--whole-words] NAZWA ZAPYTANIE\n"
+    "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] ADRES\n"
+    "  lexoria-cli index [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--rebuild]\n"
+    "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA] [--limit N] ZAPYTANIE\n"
+    "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
+    "  lexoria-cli --help | --version\n"
+    "\n"
+    "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo dziennik (\"Dz.U.2005.12.345\",\n"
+    "\"Dz. U. z 2005 r. Nr 12, poz. 345\"). Szczegóły: man lexoria-cli.\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -58,7 +63,6 @@ class NotFound : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
-
 
 // Messages go to stderr as they come, in UTF-8, and are kept for the JSON of dump.
 class CliSink final : public MessageSink {
@@ -99,7 +103,7 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> std::string {
-            if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+            if (i + 1 >= args.size()) throw UsageError(a + " wymaga wartości");
             return args[++i];
         };
         if (a == "--data")
@@ -127,11 +131,11 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
         else if (command == Command::Search && a == "--limit") {
             const std::string n = value();
             if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
-                throw UsageError("--limit needs a whole number, 0 or more");
+                throw UsageError("--limit wymaga liczby całkowitej, 0 lub większej");
             o.Limit = std::size_t(std::stoul(n));
         }
         else if (a.size() > 1 && a[0] == '-' && a[1] == '-')
-            throw UsageError("unknown option " + a);
+            throw UsageError("nieznana opcja " + a);
         else
             o.Names.push_back(a);
     }
@@ -146,7 +150,7 @@ struct Place {
     fs::path Folder, Dictionary;
 };
 
-Place Locate(const Options& o, TPliki& pliki)
+Place Locate(const Options& o)
 {
     Place place;
     if (o.Data) {
@@ -157,12 +161,14 @@ Place Locate(const Options& o, TPliki& pliki)
         if (!fs::exists(place.Dictionary, ec) && fs::exists(ParentFolder(place.Folder) / DictionaryFileName, ec))
             place.Dictionary = ParentFolder(place.Folder) / DictionaryFileName;
     } else {
+        SilentSink silent;
+        TPliki pliki(silent);
         TStringList catalogue;
         const TLibraryLocation where = LocateLibrary(pliki, ProgramFolder(), catalogue);
         if (!where.Found) {
             std::string places;
             for (const fs::path& p : where.Searched) places += "\n  " + p.string();
-            throw NotFound("no library found; looked in:" + places);
+            throw NotFound("nie znaleziono biblioteki; szukano w:" + places);
         }
         place.Folder = where.DataFolder;
         place.Dictionary = where.Dictionary;
@@ -170,8 +176,6 @@ Place Locate(const Options& o, TPliki& pliki)
     if (o.Dictionary) place.Dictionary = *o.Dictionary;
     return place;
 }
-
-fs::path DataFolder(const Options& o, TPliki& pliki) { return Locate(o, pliki).Folder; }
 
 void AppendList(std::string& out, const TStringList& list)
 {
@@ -183,14 +187,55 @@ void AppendList(std::string& out, const TStringList& list)
     out.push_back(']');
 }
 
+// The library of a command: the data folder found or given, its dictionary and catalogue.
+struct Library {
+    explicit Library(const Options& o, bool echo = true) : Sink(echo)
+    {
+        const Place place = Locate(o);
+        Data = std::make_unique<TLibrary>(place.Folder, place.Dictionary, Sink);
+    }
+
+    // What a NAME (UTF-8) means: a title of the catalogue, or a journal entry the library
+    // holds, in either written form. Nothing else: the data library's own rule would fall
+    // back to some code for an unknown name.
+    TDocumentId Resolve(const std::string& utf8, TitleMatch match = TitleMatch::AnyCase) const
+    {
+        std::string name;
+        if (Utf8ToCp1250(utf8, name))
+            if (const auto id = Data->Resolve(name, match)) return *id;
+        throw NotFound("Nie ma w bibliotece: " + utf8);
+    }
+    // A code title must be one of the catalogue's, as the name rule reads it; journal
+    // references pass as they are (the library says itself when it lacks an entry).
+    void CheckCodeTitle(const std::string& utf8) const
+    {
+        std::string name;
+        if (Utf8ToCp1250(utf8, name) && NamesJournal(name)) return;
+        Resolve(utf8, TitleMatch::Rule);
+    }
+    std::string Name(const TDocumentId& id) const { return Data->Title(id); }
+
+    CliSink Sink;
+    std::unique_ptr<TLibrary> Data;
+};
+
 int Catalogue(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Catalogue);
-    if (o.Names.size() > 1) throw UsageError("catalogue takes at most one NAME");
+    if (o.Names.size() > 1) throw UsageError("catalogue przyjmuje najwyżej jedną NAZWĘ");
     CliSink sink(true);
     TPliki pliki(sink);
-    const fs::path folder = DataFolder(o, pliki);
-    const std::string name = o.Names.empty() ? std::string(CatalogueProbe) : Cp1250::FromUtf8(o.Names[0]);
+    const fs::path folder = Locate(o).Folder;
+    std::string name = std::string(CatalogueProbe);
+    if (!o.Names.empty()) {
+        name = Cp1250::FromUtf8(o.Names[0]);
+        if (!NamesJournal(name)) {
+            // A code title is checked against the codes catalogue first.
+            SilentSink silent;
+            const TLibrary library(folder, {}, silent);
+            if (!library.Resolve(name, TitleMatch::Rule)) throw NotFound("Nie ma w bibliotece: " + o.Names[0]);
+        }
+    }
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
     pliki.LoadDocument(folder, name, mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::CatalogueOnly, catalogue);
@@ -201,18 +246,16 @@ int Catalogue(const std::vector<std::string>& args)
 int Dump(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Dump);
-    if (o.Names.size() != 1) throw UsageError("dump takes exactly one NAME");
-    CliSink sink(false);
-    TPliki pliki(sink);
-    const Place place = Locate(o, pliki);
-    pliki.LoadDictionary(place.Dictionary);
-    const fs::path folder = place.Folder;
+    if (o.Names.size() != 1) throw UsageError("dump przyjmuje dokładnie jedną NAZWĘ");
+    Library library(o, false);
+    library.CheckCodeTitle(o.Names[0]);
+    library.Sink.Messages.clear(); // what opening the library said is not the document's
 
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
-    pliki.LoadDocument(folder, Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines, plik,
-                       o.TextMode ? LineMode::Text : LineMode::Collect,
-                       o.CatalogueOnly ? BlockRead::CatalogueOnly : BlockRead::Block, catalogue);
+    library.Data->Pliki().LoadDocument(library.Data->DataFolder(), Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines,
+                                       plik, o.TextMode ? LineMode::Text : LineMode::Collect,
+                                       o.CatalogueOnly ? BlockRead::CatalogueOnly : BlockRead::Block, catalogue);
 
     std::string out = "{\"catalogue\": ";
     AppendList(out, catalogue);
@@ -235,7 +278,7 @@ int Dump(const std::vector<std::string>& args)
     out += ", \"footnote_lines\": ";
     AppendList(out, footnoteLines);
     out += ", \"messages\": ";
-    AppendList(out, sink.Messages);
+    AppendList(out, library.Sink.Messages);
     out += "}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
@@ -246,99 +289,48 @@ int Dump(const std::vector<std::string>& args)
 int Export(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Export);
-    if (o.Names.size() != 1) throw UsageError("export takes exactly one NAME");
+    if (o.Names.size() != 1) throw UsageError("export przyjmuje dokładnie jedną NAZWĘ");
     if (int(o.Html.has_value()) + int(o.Text.has_value()) + int(o.Pdf.has_value()) != 1)
-        throw UsageError("export takes one of --html FILE, --txt FILE, --pdf FILE");
-    CliSink sink(true);
-    TPliki pliki(sink);
-    const Place place = Locate(o, pliki);
-    pliki.LoadDictionary(place.Dictionary);
-    const fs::path folder = place.Folder;
-
-    TStringList mainLines, footnoteLines, catalogue, contents;
-    TPlik plik;
-    pliki.LoadDocument(folder, Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::Block, catalogue);
+        throw UsageError("export przyjmuje jedno z: --html PLIK, --txt PLIK, --pdf PLIK");
+    Library library(o);
+    // Nothing is written for a document the library does not hold: an unknown title would
+    // otherwise read as another code, a missing journal entry as an empty file.
+    library.CheckCodeTitle(o.Names[0]);
+    const TDocumentId id = library.Resolve(o.Names[0]);
+    TOpenedDocument doc = library.Data->Open(id);
+    for (const std::string& m : doc.Messages) std::cerr << Cp1250::ToUtf8(m) << '\n';
+    TStringList contents;
     TRVDocument view;
     view.FirstJumpNo = FirstMarkerJump;
     TAktywne aktywne;
-    RenderLines(plik, view, contents, aktywne);
+    RenderLines(doc.Plik, view, contents, aktywne);
 
     const TRVStyle styles = DocumentStyleTable();
     if (o.Pdf) {
-        // The browser's pages on A4, text in black on the style table's background, titled
-        // with the document's title (a journal entry's reference).
+        // The browser's pages on A4, text in black on white, titled with the document's title
+        // as the catalogue writes it (a journal entry's reference).
         QPalette black;
         black.setColor(QPalette::Text, Qt::black);
         black.setColor(QPalette::Base, Qt::white);
         std::string reason;
-        // The title as the catalogue writes it, when the name is one of its titles.
-        std::string title = Cp1250::FromUtf8(o.Names[0]);
-        for (const std::string& t : catalogue)
-            if (LowerCase(t) == LowerCase(title)) title = t;
-        if (!SaveAsPdf(view, styles, black, A4Page(), *o.Pdf, Cp1250::ToQString(title), 0, 0, &reason))
-            throw std::runtime_error("cannot write \"" + o.Pdf->string() + "\": " + reason);
+        if (!SaveAsPdf(view, styles, black, A4Page(), *o.Pdf, Cp1250::ToQString(doc.Title), 0, 0, &reason))
+            throw std::runtime_error("nie można zapisać \"" + o.Pdf->string() + "\": " + reason);
         return 0;
     }
     const ColorResolver black = [](TColor) { return std::uint32_t(0); };
-    const bool saved = o.Html ? SaveAsHtml(view, styles, *o.Html, "Lexoria", "rvimg", true, black)
-                              : SaveAsText(view, *o.Text);
-    if (!saved) throw std::runtime_error("cannot write \"" + (o.Html ? *o.Html : *o.Text).string() + "\"");
+    std::string reason;
+    const bool saved = o.Html ? SaveAsHtml(view, styles, *o.Html, "Lexoria", "rvimg", true, black, &reason)
+                              : SaveAsText(view, *o.Text, TextLineWidth, &reason);
+    if (!saved) throw std::runtime_error("nie można zapisać \"" + (o.Html ? *o.Html : *o.Text).string() + "\": " + reason);
     return 0;
 }
-
-
-// The library of find and goto: the dictionary, the data folder and its catalogue.
-struct Library {
-    explicit Library(const Options& o) : Sink(true), Pliki(Sink)
-    {
-        const Place place = Locate(o, Pliki);
-        Dictionary = place.Dictionary;
-        Pliki.LoadDictionary(Dictionary);
-        Folder = place.Folder;
-        TStringList mainLines, footnoteLines;
-        TPlik plik;
-        Pliki.LoadDocument(Folder, std::string(CatalogueProbe), mainLines, footnoteLines, plik, LineMode::Collect,
-                           BlockRead::CatalogueOnly, Catalogue);
-    }
-
-    // What a NAME (UTF-8) means: a title of the catalogue in any case, or the reference of a
-    // journal that the library holds. Nothing else: the data library's own rule would fall
-    // back to some code for an unknown name.
-    std::string DocumentName(const std::string& utf8) const
-    {
-        std::string name;
-        if (Utf8ToCp1250(utf8, name)) {
-            for (const std::string& title : Catalogue)
-                if (LowerCase(title) == LowerCase(name)) return title;
-            std::error_code ec;
-            if (name.find_first_of("/\\") == std::string::npos && name != "." && name != ".." &&
-                fs::is_regular_file(Folder / "Dzienniki Ustaw" / fs::path(utf8 + ".txt"), ec))
-                return name;
-        }
-        throw NotFound("Nie ma w bibliotece: " + utf8);
-    }
-
-    TPlik Load(const std::string& name)
-    {
-        TStringList mainLines, footnoteLines, catalogue;
-        TPlik plik;
-        Pliki.LoadDocument(Folder, name, mainLines, footnoteLines, plik, LineMode::Collect, BlockRead::Block, catalogue);
-        return plik;
-    }
-
-    CliSink Sink;
-    TPliki Pliki;
-    fs::path Folder;
-    fs::path Dictionary;
-    TStringList Catalogue;
-};
 
 int Find(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Find);
-    if (o.Names.size() != 2) throw UsageError("find takes NAME and QUERY");
+    if (o.Names.size() != 2) throw UsageError("find przyjmuje NAZWĘ i ZAPYTANIE");
     Library library(o);
-    const TPlik plik = library.Load(library.DocumentName(o.Names[0]));
+    const TPlik plik = library.Data->Open(library.Resolve(o.Names[0])).Plik;
     std::string query;
     std::vector<TMatch> matches;
     // A query that Windows-1250 cannot hold matches nothing.
@@ -357,23 +349,24 @@ int Find(const std::vector<std::string>& args)
 int Goto(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Goto);
-    if (o.Names.size() != 1) throw UsageError("goto takes exactly one ADDRESS");
+    if (o.Names.size() != 1) throw UsageError("goto przyjmuje dokładnie jeden ADRES");
     const TAddressResult parsed = ParseAddress(o.Names[0]);
     if (!parsed.Address) throw NotFound(parsed.Error);
     const TAddress& address = *parsed.Address;
     Library library(o);
     // CODE in the address wins over --in.
-    std::string name;
+    TDocumentId id;
     if (!address.Code.empty()) {
-        const auto held = std::find(library.Catalogue.begin(), library.Catalogue.end(), address.Code);
-        if (held == library.Catalogue.end()) throw NotFound(NotInLibraryMessage(address.Code));
-        name = address.Code;
+        const auto held = library.Data->Resolve(address.Code, TitleMatch::AnyCase);
+        if (!held) throw NotFound(NotInLibraryMessage(address.Code));
+        id = *held;
     } else if (o.In) {
-        name = library.DocumentName(*o.In);
+        id = library.Resolve(*o.In);
     } else {
-        throw NotFound("Adres nie wskazuje kodeksu, a nie podano --in NAME");
+        throw NotFound("Adres nie wskazuje kodeksu, a nie podano --in NAZWA");
     }
-    const TPlik plik = library.Load(name);
+    const std::string name = library.Name(id);
+    const TPlik plik = library.Data->Open(id).Plik;
     const std::optional<std::size_t> line = FindArticle(plik, address);
     if (!line) throw NotFound(NoArticleMessage(address, name));
     std::string out = "{\"document\": ";
@@ -385,73 +378,55 @@ int Goto(const std::vector<std::string>& args)
     return 0;
 }
 
-// Brings the index up to date: built when missing, damaged (set aside first) or stale, or
-// when asked to. Returns what was done, for the index command's report.
-std::string RefreshIndex(Library& library, const fs::path& indexPath, bool rebuild,
-                         const TLibraryContents& contents)
+// Brings the index up to date and says what was done.
+std::string RefreshIndex(LibrarySearch& search, bool rebuild)
 {
-    const IndexState state = InspectIndex(indexPath, contents);
-    if (state == IndexState::Current && !rebuild) return "Indeks jest aktualny";
-    if (state == IndexState::Damaged && !SetAsideIndex(indexPath))
-        throw std::runtime_error("cannot set aside the damaged index " + indexPath.string());
     const bool terminal = isatty(2);
-    const auto start = std::chrono::steady_clock::now();
-    BuildIndexFile(indexPath, library.Pliki, library.Folder, contents, [&](int percent) {
+    const TIndexReport report = search.Refresh(rebuild, [&](int percent) {
         if (terminal) std::cerr << "\rIndeksowanie: " << percent << "%" << std::flush;
     });
+    if (!report.Built) return "Indeks jest aktualny";
     if (terminal) std::cerr << '\n';
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const char* why = rebuild ? "na żądanie" : state == IndexState::Missing ? "nie było indeksu"
-                                             : state == IndexState::Damaged ? "indeks był uszkodzony"
-                                                                            : "dane się zmieniły";
+    const char* why = rebuild ? "na żądanie" : report.Before == IndexState::Missing ? "nie było indeksu"
+                                             : report.Before == IndexState::Damaged ? "indeks był uszkodzony"
+                                                                                    : "dane się zmieniły";
     char figures[64];
-    std::snprintf(figures, sizeof figures, "%.1f s", seconds);
-    return std::string("Zbudowano indeks (") + why + "): " + std::to_string(contents.Documents.size()) +
-           " dokumentów, " + figures;
+    std::snprintf(figures, sizeof figures, "%.1f s", report.Seconds);
+    return std::string("Zbudowano indeks (") + why + "): " + std::to_string(report.Documents) + " dokumentów, " + figures;
 }
-
 
 int Index(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Index);
-    if (!o.Names.empty()) throw UsageError("index takes no NAME");
+    if (!o.Names.empty()) throw UsageError("index nie przyjmuje NAZWY");
     Library library(o);
-    const fs::path indexPath = o.Index ? *o.Index : DefaultIndexPath();
-    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, library.Dictionary);
-    std::cerr << RefreshIndex(library, indexPath, o.Rebuild, contents) << ": " << indexPath.string()
-              << '\n';
+    LibrarySearch search(*library.Data, o.Index.value_or(fs::path()));
+    std::cerr << RefreshIndex(search, o.Rebuild) << ": " << search.IndexPath().string() << '\n';
     return 0;
 }
 
 int Search(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Search);
-    if (o.Names.size() != 1) throw UsageError("search takes exactly one QUERY");
+    if (o.Names.size() != 1) throw UsageError("search przyjmuje dokładnie jedno ZAPYTANIE");
     const TQuery query = ParseQuery(o.Names[0]);
     if (!query.Error.empty()) throw NotFound(query.Error);
     Library library(o);
     std::string only;
-    if (o.In) only = library.DocumentName(*o.In);
-    const fs::path indexPath = o.Index ? *o.Index : DefaultIndexPath();
-    const TLibraryContents contents = DescribeLibrary(library.Pliki, library.Folder, library.Dictionary);
-    TSearchResults results;
-    const SearchScope scope = o.In ? SearchScope::Document : SearchScope::Library;
+    if (o.In) only = library.Name(library.Resolve(*o.In));
+    LibrarySearch search(*library.Data, o.Index.value_or(fs::path()));
     try {
-        RefreshIndex(library, indexPath, false, contents);
-        TSearchIndex index(indexPath);
-        results = index.Search(query, scope, only, o.Limit);
-    } catch (const sql::Error& e) {
-        // An index that cannot be read now (locked by another program, damaged under us):
-        // the search answers from an index built in memory.
+        RefreshIndex(search, false);
+    } catch (const NotAnIndexError&) {
+        throw; // a file of the user's: refused, never replaced
+    } catch (const std::exception& e) {
+        // An index that cannot be written or read now (a full disk, locked by another
+        // program): the search answers from an index built in memory, and says so.
         std::cerr << "lexoria-cli: indeks niedostępny (" << e.what() << "), wyszukiwanie w pamięci\n";
-        TSearchIndex memory(library.Pliki, library.Folder, contents);
-        results = memory.Search(query, scope, only, o.Limit);
     }
-    MakeSnippets(results, query, [&](const std::string& name, TPlik& plik, TStringList& footnotes) {
-        TStringList mainLines, catalogue;
-        library.Pliki.LoadDocument(library.Folder, name, mainLines, footnotes, plik, LineMode::Collect, BlockRead::Block,
-                                   catalogue);
-    });
+    const TSearchAnswer answer =
+        search.Search(query, o.In ? SearchScope::Document : SearchScope::Library, only, 0, o.Limit);
+    const TSearchResults& results = answer.Results;
     std::string out = "{\"total\": " + std::to_string(results.Total) + ", \"results\": [";
     for (std::size_t i = 0; i < results.Hits.size(); ++i) {
         const TSearchHit& h = results.Hits[i];
@@ -489,7 +464,7 @@ void WriteBytes(const fs::path& file, const Bytes& bytes)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write \"" + file.string() + "\"");
+    if (!out) throw std::runtime_error("nie można zapisać \"" + file.string() + "\"");
 }
 
 // Sources: every .txt file under the folder, in path order, converted to Windows-1250.
@@ -498,9 +473,9 @@ void WriteBytes(const fs::path& file, const Bytes& bytes)
 // so a failed pack leaves nothing half-written behind.
 int PackLibrary(const std::vector<std::string>& args)
 {
-    if (args.size() != 2) throw UsageError("pack takes SOURCE_DIR and OUTPUT_DIR");
+    if (args.size() != 2) throw UsageError("pack przyjmuje FOLDER_ŹRÓDEŁ i FOLDER_WYNIKU");
     const fs::path sourceDir = args[0], outputDir = args[1];
-    if (!fs::is_directory(sourceDir)) throw UsageError("no folder " + sourceDir.string());
+    if (!fs::is_directory(sourceDir)) throw UsageError("nie ma folderu " + sourceDir.string());
 
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(sourceDir))
@@ -544,8 +519,8 @@ int PackLibrary(const std::vector<std::string>& args)
         fs::remove_all(staging, ec);
         throw;
     }
-    std::cerr << "packed " << library.Documents << " documents, " << library.Lines << " lines, "
-              << library.Words << " words into " << outputDir.string() << '\n';
+    std::cerr << "Spakowano dokumentów: " << library.Documents << ", wierszy: " << library.Lines << ", słów: "
+              << library.Words << " do " << outputDir.string() << '\n';
     return 0;
 }
 
@@ -563,9 +538,14 @@ int main(int argc, char** argv)
         std::cout << "lexoria-cli " << LEXORIA_VERSION << '\n';
         return 0;
     }
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    // Help is asked for before or after a command alike.
+    if (std::find(args.begin(), args.end(), "--help") != args.end() || (!args.empty() && args[0] == "-h")) {
         std::cout << Usage;
-        return args.empty() ? 2 : 0;
+        return 0;
+    }
+    if (args.empty()) {
+        std::cerr << Usage;
+        return 2;
     }
     const std::string command = args[0];
     args.erase(args.begin());
@@ -578,7 +558,7 @@ int main(int argc, char** argv)
         if (command == "goto") return Goto(args);
         if (command == "index") return Index(args);
         if (command == "search") return Search(args);
-        throw UsageError("unknown command " + command);
+        throw UsageError("nieznane polecenie " + command);
     } catch (const PackError& e) {
         std::cerr << "lexoria-cli: " << Cp1250::ToUtf8(e.what()) << '\n';
         return 1;

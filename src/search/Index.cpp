@@ -56,6 +56,9 @@ std::string IndexText(std::string_view cp1250)
 
 void CreateSchema(sql::Database& db)
 {
+    // The application id marks the file as ours, so that a path given for the index is never
+    // mistaken for one when it holds something else.
+    db.Exec(("PRAGMA application_id = " + std::to_string(IndexApplicationId) + ";").c_str());
     db.Exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
             "CREATE TABLE files(path TEXT, size INTEGER, modified INTEGER);"
             "CREATE TABLE documents(id INTEGER PRIMARY KEY, name BLOB, title TEXT, code INTEGER, year INTEGER,"
@@ -251,7 +254,6 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
 bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library,
                     const std::function<void(int)>& progress, const std::function<bool()>& cancelled)
 {
-    fs::create_directories(path.parent_path());
     const fs::path temp = path.string() + ".new-" + std::to_string(getpid());
     std::error_code ec;
     fs::remove(temp, ec);
@@ -276,9 +278,15 @@ bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFol
 
 bool SetAsideIndex(const fs::path& path)
 {
+    // Never over a file set aside before: the first free name of .damaged, .damaged.1, ...
     std::error_code ec;
-    fs::rename(path, path.string() + ".damaged", ec);
-    return !ec;
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path aside = path.string() + ".damaged" + (n ? "." + std::to_string(n) : std::string());
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(path, aside, ec);
+        return !ec;
+    }
+    return false;
 }
 
 TSearchIndex::TSearchIndex(const fs::path& path) : FDb(path.string(), SQLITE_OPEN_READONLY)

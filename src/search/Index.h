@@ -45,6 +45,9 @@ struct TLibraryContents {
 TLibraryContents DescribeLibrary(TPliki& pliki, const std::filesystem::path& dataFolder,
                                  const std::filesystem::path& dictionary);
 
+// The application id of every index file this program writes ("LXIX").
+inline constexpr std::int32_t IndexApplicationId = 0x4C58'4958;
+
 // $XDG_CACHE_HOME/lexoria/index.sqlite, or ~/.cache/lexoria/index.sqlite.
 std::filesystem::path DefaultIndexPath();
 
@@ -62,13 +65,14 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const std::filesystem::pat
                     const std::function<bool()>& cancelled = {});
 
 // Builds the index into a temporary file beside path and moves it into place when complete.
-// False when cancelled (nothing is left behind then).
+// The folder must exist. False when cancelled (nothing is left behind then).
 bool BuildIndexFile(const std::filesystem::path& path, TPliki& pliki, const std::filesystem::path& dataFolder,
                     const TLibraryContents& library, const std::function<void(int)>& progress = {},
                     const std::function<bool()>& cancelled = {});
 
-// Moves a damaged index file out of the way (index.sqlite.damaged), so that it can be built
-// anew; false when another process may be using it.
+// Moves a damaged index file out of the way, so that it can be built anew: to
+// index.sqlite.damaged, or .damaged.1, .damaged.2 ... when that name is taken, never over a
+// file set aside before. False when it could not be moved.
 bool SetAsideIndex(const std::filesystem::path& path);
 
 enum class SearchScope { Library, Codes, Journals, Document };

@@ -22,7 +22,9 @@ struct Result {
 // env: assignments put before the command ("XDG_CACHE_HOME=/tmp/x").
 Result RunCli(const std::string& args, const std::string& env = {})
 {
-    const std::string command = (env.empty() ? "" : "env " + env + " ") + std::string(LEXORIA_CLI) + " " + args + " 2>/dev/null";
+    const bool errors = args.find(" 2>") != std::string::npos;
+    const std::string command =
+        (env.empty() ? "" : "env " + env + " ") + std::string(LEXORIA_CLI) + " " + args + (errors ? "" : " 2>/dev/null");
     Result r{-1, {}};
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
@@ -35,6 +37,20 @@ Result RunCli(const std::string& args, const std::string& env = {})
 }
 
 std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// The same, with what the tool wrote on stderr.
+struct Answer {
+    int Exit;
+    std::string Out, Err;
+};
+Answer RunCliWithErrors(const std::string& args, const std::string& env = {})
+{
+    TempDir dir;
+    const std::filesystem::path err = dir / "stderr";
+    Result r = RunCli(args + " 2>" + Quote(err), env);
+    std::ifstream in(err);
+    return {r.Exit, r.Out, std::string(std::istreambuf_iterator<char>(in), {})};
+}
 
 class Cli : public ::testing::Test {
 protected:
@@ -271,6 +287,113 @@ TEST(CliExport, APdfOnA4PagesTitledWithTheDocument)
     EXPECT_NE(out.find("Art. 415. Kto z winy swej"), std::string::npos);
     EXPECT_EQ(RunCli("export 'Kodeks cywilny' --pdf " + Quote(pdf) + " --txt x").Exit, 2);
     EXPECT_NE(RunCli("export 'Kodeks cywilny' --pdf " + Quote(dir / "missing" / "x.pdf")).Exit, 0);
+}
+
+// A name the library does not hold is refused before anything is written: the name rule
+// would read an unknown title as the last code, and a missing journal entry as nothing.
+TEST(CliNames, UnknownNamesAreRefusedAndLongJournalReferencesTaken)
+{
+    TempDir dir;
+    const std::filesystem::path out = dir / "out";
+    struct Case {
+        std::string Args;
+        int Exit;
+        const char* Error; // on stderr, when refused
+    };
+    const Case cases[] = {
+        {"export 'Kodeks rodzinny' --pdf " + Quote(out), 1, "Nie ma w bibliotece: Kodeks rodzinny"},
+        {"export 'Kodeks xyz' --txt " + Quote(out), 1, "Nie ma w bibliotece: Kodeks xyz"},
+        {"export 'Kodeks cywilny ' --html " + Quote(out), 1, "Nie ma w bibliotece: Kodeks cywilny "},
+        {"export Dz.U.2099.1.1 --txt " + Quote(out), 1, "Nie ma w bibliotece: Dz.U.2099.1.1"},
+        {"dump 'Kodeks xyz'", 1, "Nie ma w bibliotece: Kodeks xyz"},
+        {"catalogue 'Kodeks xyz'", 1, "Nie ma w bibliotece: Kodeks xyz"},
+        {"dump 'KODEKS CYWILNY'", 0, nullptr},
+        {"catalogue 'kodeks pracy'", 0, nullptr},
+        {"export 'Dz. U. z 1990 r. Nr 55, poz. 321' --txt " + Quote(out), 0, nullptr},
+        {"find 'Dz. U. z 1990 r. Nr 55, poz. 321' 'W ustawie'", 0, nullptr},
+        {"goto --in 'Dz. U. z 1990 r. Nr 55, poz. 321' 'art. 1'", 0, nullptr},
+        {"search --in 'Dz. U. z 1990 r. Nr 55, poz. 321' ustawie", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(out);
+        TempDir cache;
+        const Answer a = RunCliWithErrors(c.Args, "XDG_CACHE_HOME=" + Quote(cache.Path()));
+        EXPECT_EQ(a.Exit, c.Exit) << c.Args << "\n" << a.Err;
+        if (c.Error) {
+            EXPECT_NE(a.Err.find(c.Error), std::string::npos) << c.Args << "\n" << a.Err;
+            EXPECT_FALSE(std::filesystem::exists(out)) << c.Args;
+        }
+    }
+    EXPECT_NE(RunCli("find 'Dz. U. z 1990 r. Nr 55, poz. 321' 'Art. 1. W ustawie'").Out, "{\"matches\": []}\n");
+    EXPECT_EQ(RunCli("export Dz.U.1990.55.321 --txt " + Quote(out)).Exit, 0);
+    EXPECT_GT(std::filesystem::file_size(out), 100u);
+}
+
+// --index names a file of the user's: only an index of ours is ever replaced or set aside,
+// and a damaged one never over one set aside before.
+TEST(CliIndexPath, OnlyAnIndexOfOursIsTouched)
+{
+    TempDir dir;
+    const std::string env = "XDG_CACHE_HOME=" + Quote(dir / "cache");
+    const std::filesystem::path thesis = dir / "thesis.txt";
+    std::ofstream(thesis) << "Rozdział 1. Wstęp";
+    std::filesystem::create_directory(dir / "d");
+    std::ofstream(dir / "d" / "keep") << "x";
+    const auto contents = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const std::string& args : {"index --index " + Quote(thesis), "search --index " + Quote(thesis) + " kodeks",
+                                    "search --index " + Quote(dir / "d") + " kodeks", "index --index " + Quote(dir / "d")}) {
+        const Answer a = RunCliWithErrors(args, env);
+        EXPECT_EQ(a.Exit, 1) << args;
+        EXPECT_NE(a.Err.find("To nie jest indeks Lexorii: "), std::string::npos) << a.Err;
+    }
+    EXPECT_EQ(contents(thesis), "Rozdział 1. Wstęp");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "d"));
+    EXPECT_EQ(contents(dir / "d" / "keep"), "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "nothing set aside";
+
+    // A folder that is not there is not made.
+    EXPECT_EQ(RunCli("index --index " + Quote(dir / "new" / "x.sqlite"), env).Exit, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+
+    // An index of ours at a path of the user's: built, then damaged twice.
+    const std::filesystem::path index = dir / "mine.sqlite";
+    ASSERT_EQ(RunCli("index --index " + Quote(index), env).Exit, 0);
+    for (const char* aside : {".damaged", ".damaged.1"}) {
+        const std::string whole = contents(index);
+        ASSERT_GT(whole.size(), 8192u);
+        std::ofstream(index, std::ios::binary | std::ios::trunc) << whole.substr(0, 4096); // the header kept, the rest lost
+        const Answer a = RunCliWithErrors("search --index " + Quote(index) + " 'dobrej wiary'", env);
+        EXPECT_EQ(a.Exit, 0) << a.Err;
+        EXPECT_NE(a.Out.find("\"total\": 1"), std::string::npos) << a.Out;
+        EXPECT_EQ(contents(index.string() + aside).size(), 4096u) << aside;
+    }
+    EXPECT_EQ(contents(index.string() + ".damaged").size(), 4096u) << "the first one set aside is kept";
+    EXPECT_FALSE(std::filesystem::exists(dir / "cache")) << "the cache is not touched when --index is given";
+}
+
+// The tool speaks Polish, help included.
+TEST(CliHelp, UsageAndArgumentErrorsInPolish)
+{
+    for (const char* args : {"--help", "search --help", "-h"}) {
+        const Answer a = RunCliWithErrors(args);
+        EXPECT_EQ(a.Exit, 0) << args;
+        EXPECT_EQ(a.Out.rfind("użycie:\n", 0), 0u) << a.Out;
+    }
+    struct Case {
+        const char* Args;
+        const char* Error;
+    };
+    for (const Case& c : {Case{"", "użycie:"}, Case{"nonsense", "nieznane polecenie nonsense"},
+                          Case{"find --nonsense a b", "nieznana opcja --nonsense"},
+                          Case{"search --limit x kara", "--limit wymaga liczby"}, Case{"goto", "goto przyjmuje"},
+                          Case{"pack a", "pack przyjmuje"}}) {
+        const Answer a = RunCliWithErrors(c.Args);
+        EXPECT_EQ(a.Exit, 2) << c.Args;
+        EXPECT_NE(a.Err.find(c.Error), std::string::npos) << c.Args << "\n" << a.Err;
+    }
 }
 
 } // namespace

@@ -116,6 +116,7 @@ TEST(Provisions, NoOpeningBeforeAnArticleAndFootnotesWithoutMarkers)
 TEST_F(Search, QueriesFindTheProvisionsTheySay)
 {
     const fs::path indexPath = Dir / "cache" / "index.sqlite";
+    fs::create_directories(indexPath.parent_path());
     ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
     TSearchIndex index(indexPath);
     struct Case {

@@ -1,0 +1,133 @@
+#include "Library.h"
+
+#include "DataFolder.h"
+#include "Errors.h"
+#include "Folding.h"
+#include "References.h"
+#include "TextCase.h"
+
+namespace lexoria {
+
+// The data library gives its messages to one sink for its whole life. While a document is
+// being opened they belong to that document; otherwise they go to the owner's sink.
+class TLibrary::Sink final : public MessageSink {
+public:
+    explicit Sink(MessageSink& outer) : FOuter(outer) {}
+    void ShowMessage(const std::string& text) override
+    {
+        if (Collecting)
+            Collecting->push_back(text);
+        else
+            FOuter.ShowMessage(text);
+    }
+    std::vector<std::string>* Collecting = nullptr;
+
+private:
+    MessageSink& FOuter;
+};
+
+std::string TDocumentId::JournalName() const
+{
+    return "Dz.U." + std::to_string(Year) + "." + std::to_string(Number) + "." + std::to_string(Position);
+}
+
+bool NamesJournal(std::string_view name)
+{
+    // The name rule: a name whose digits end it (a last piece after the final full stop) is a
+    // reference; anything else is a code title.
+    bool piece = false;
+    for (char c : name) {
+        if (c >= '0' && c <= '9')
+            piece = true;
+        else if (c == '.')
+            piece = false;
+    }
+    return piece;
+}
+
+TLibrary::TLibrary(std::filesystem::path dataFolder, std::filesystem::path dictionary, MessageSink& sink)
+    : FDataFolder(std::move(dataFolder)), FDictionaryPath(std::move(dictionary)), FSink(std::make_unique<Sink>(sink)),
+      FPliki(std::make_unique<TPliki>(*FSink))
+{
+    FPliki->LoadDictionary(FDictionaryPath);
+    TStringList mainLines, footnoteLines;
+    TPlik plik;
+    FPliki->LoadDocument(FDataFolder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
+                         BlockRead::CatalogueOnly, FCatalogue);
+}
+
+TLibrary::~TLibrary() = default;
+
+std::optional<TDocumentId> TLibrary::Resolve(std::string_view name, TitleMatch match) const
+{
+    if (NamesJournal(name)) {
+        TNumerPozycjaDZU ref;
+        try {
+            ParseReference(name, ref);
+        } catch (const ConvertError&) {
+            return std::nullopt;
+        }
+        if (ref.Volume.empty() || ref.Volume.size() > 4) return std::nullopt;
+        const TDocumentId id = TDocumentId::ForJournal(std::stoi(ref.Volume), ref.Number, ref.Position);
+        if (Holds(id)) return id;
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < FCatalogue.size(); ++i) {
+        const std::string& title = FCatalogue[i];
+        if (title.empty()) continue;
+        bool same;
+        if (match == TitleMatch::AnyCase) {
+            same = LowerCase(title) == LowerCase(name);
+        } else {
+            // The forms the name rule knows: the title in ASCII case, its capitals, its small letters.
+            const TCodeTitle& code = CodeTable[i < CodeTable.size() ? i : 0];
+            same = AsciiUpper(name) == AsciiUpper(title) || (!code.Upper.empty() && AsciiUpper(name) == code.Upper) ||
+                   (!code.Lower.empty() && AsciiLower(name) == code.Lower);
+        }
+        if (same) return TDocumentId::ForCode(int(i));
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path TLibrary::JournalFile(const TDocumentId& id) const
+{
+    return FDataFolder / "Dzienniki Ustaw" / (id.JournalName() + ".txt");
+}
+
+bool TLibrary::Holds(const TDocumentId& id) const
+{
+    if (id.IsCode()) return std::size_t(id.Code) < FCatalogue.size() && !FCatalogue[std::size_t(id.Code)].empty();
+    if (!id.IsJournal()) return false;
+    // A folder or anything else in place of the entry's file is not an entry the library holds.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(JournalFile(id), ec);
+}
+
+std::string TLibrary::Title(const TDocumentId& id) const
+{
+    if (id.IsCode()) return std::size_t(id.Code) < FCatalogue.size() ? FCatalogue[std::size_t(id.Code)] : std::string();
+    return id.JournalName();
+}
+
+TOpenedDocument TLibrary::Open(const TDocumentId& id)
+{
+    TOpenedDocument doc;
+    doc.Id = id;
+    doc.Title = Title(id);
+    struct Collect {
+        Sink& S;
+        ~Collect() { S.Collecting = nullptr; }
+    } collect{*FSink};
+    FSink->Collecting = &doc.Messages;
+    TStringList mainLines, catalogue;
+    // A code is loaded under its title in the code table, which the name rule maps to exactly
+    // its index.
+    const std::string name = !id.IsCode() ? id.JournalName()
+                             : std::size_t(id.Code) < CodeTable.size() ? std::string(CodeTable[std::size_t(id.Code)].Title)
+                                                                       : doc.Title;
+    FPliki->LoadDocument(FDataFolder, name, mainLines, doc.FootnoteLines, doc.Plik, LineMode::Collect, BlockRead::Block,
+                         catalogue);
+    return doc;
+}
+
+} // namespace lexoria

@@ -1,0 +1,99 @@
+#pragma once
+// The library as the rest of the program sees it: opened once (its data folder, its
+// dictionary, the codes catalogue), asked for documents by their identity. Underneath it the
+// data library object does the reading and decoding exactly as before; this front only says
+// which document is meant, whether the library holds it, and hands the decoded document over
+// in one piece.
+
+#include "Pliki.h"
+
+#include <compare>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexoria {
+
+// Which document: a code, by its index in the codes catalogue, or a Journal of Laws entry by
+// its year, number and position. Tabs, search hits, links, bookmarks and the importer all
+// name documents so.
+struct TDocumentId {
+    std::int32_t Code = -1; // the code's index; -1 for a journal entry
+    std::int32_t Year = 0, Number = 0, Position = 0;
+
+    static TDocumentId ForCode(int index) { return {index, 0, 0, 0}; }
+    static TDocumentId ForJournal(int year, int number, int position) { return {-1, year, number, position}; }
+    bool IsCode() const { return Code >= 0; }
+    bool IsJournal() const { return Code < 0 && Year > 0; }
+    // "Dz.U.2005.12.345", the name a journal entry is loaded under and its file is named after.
+    std::string JournalName() const;
+    auto operator<=>(const TDocumentId&) const = default;
+};
+
+// A name a user typed or a script passed: does it name a journal entry (it ends in a number,
+// "Dz.U.2005.12.345", "Dz. U. z 2005 r. Nr 12, poz. 345") rather than a code title? The data
+// library's own rule, so that both read a name alike.
+bool NamesJournal(std::string_view cp1250Name);
+
+// One document as it was read: the decoded lines, the footnote lines, and the messages the
+// library gave while reading it (Windows-1250), in order.
+struct TOpenedDocument {
+    TDocumentId Id;
+    std::string Title; // Windows-1250: the code's title or the journal's reference
+    TPlik Plik;
+    TStringList FootnoteLines;
+    std::vector<std::string> Messages;
+};
+
+// How a code title given as a name is compared with the catalogue's titles.
+enum class TitleMatch {
+    Rule,   // as the data library's name rule compares: only ASCII letters change case
+    AnyCase // every letter of the code page in any case
+};
+
+class TLibrary {
+public:
+    // Reads the dictionary and the codes catalogue of a data folder. Messages of the library
+    // that are not about one document (a wrong dictionary, a file that is not a volume) go to
+    // sink as they come.
+    TLibrary(std::filesystem::path dataFolder, std::filesystem::path dictionary, MessageSink& sink);
+    ~TLibrary();
+    TLibrary(const TLibrary&) = delete;
+    TLibrary& operator=(const TLibrary&) = delete;
+
+    const std::filesystem::path& DataFolder() const { return FDataFolder; }
+    const std::filesystem::path& DictionaryPath() const { return FDictionaryPath; }
+    // The codes catalogue: a title's index is its code index; a code the volume lacks has an
+    // empty title.
+    const TStringList& Catalogue() const { return FCatalogue; }
+
+    // The document a name means, when the library holds it: a title of the catalogue, or a
+    // journal reference in either written form whose entry the library holds.
+    std::optional<TDocumentId> Resolve(std::string_view cp1250Name, TitleMatch match = TitleMatch::AnyCase) const;
+    bool Holds(const TDocumentId& id) const;
+    // The catalogue's title of a code, the reference of a journal entry.
+    std::string Title(const TDocumentId& id) const;
+    // The file whose presence says that the library holds a journal entry.
+    std::filesystem::path JournalFile(const TDocumentId& id) const;
+
+    // Reads and decodes a document, as the browser shows it (collect mode).
+    TOpenedDocument Open(const TDocumentId& id);
+
+    // The data library object underneath, for the operations that need it whole (the search
+    // index, the CLI's dump).
+    TPliki& Pliki() { return *FPliki; }
+
+private:
+    class Sink;
+    std::filesystem::path FDataFolder;
+    std::filesystem::path FDictionaryPath;
+    std::unique_ptr<Sink> FSink;
+    std::unique_ptr<TPliki> FPliki;
+    TStringList FCatalogue;
+};
+
+} // namespace lexoria

@@ -1,0 +1,121 @@
+#include "LibrarySearch.h"
+
+#include <chrono>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace lexoria {
+
+NotAnIndexError::NotAnIndexError(const fs::path& path)
+    : std::runtime_error("To nie jest indeks Lexorii: " + path.string())
+{
+}
+
+bool IsLexoriaIndex(const fs::path& path)
+{
+    // The SQLite header: its 16-byte magic, and the application id big-endian at offset 68.
+    std::ifstream f(path, std::ios::binary);
+    char header[72] = {};
+    if (!f.read(header, sizeof header)) return false;
+    if (std::string_view(header, 16) != std::string_view("SQLite format 3\0", 16)) return false;
+    const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(header[i])); };
+    const std::uint32_t id = byte(68) << 24 | byte(69) << 16 | byte(70) << 8 | byte(71);
+    return id == std::uint32_t(IndexApplicationId);
+}
+
+LibrarySearch::LibrarySearch(TLibrary& library, fs::path indexPath)
+    : FLibrary(library), FPath(indexPath.empty() ? DefaultIndexPath() : indexPath), FDefault(indexPath.empty())
+{
+}
+
+LibrarySearch::~LibrarySearch() = default;
+
+void LibrarySearch::CheckOwnership() const
+{
+    if (FDefault) return;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(FPath, ec);
+    if (!fs::exists(status)) return;
+    if (!fs::is_regular_file(fs::status(FPath, ec)) || !IsLexoriaIndex(FPath)) throw NotAnIndexError(FPath);
+}
+
+TLibraryContents LibrarySearch::Contents()
+{
+    return DescribeLibrary(FLibrary.Pliki(), FLibrary.DataFolder(), FLibrary.DictionaryPath());
+}
+
+IndexState LibrarySearch::Inspect(std::set<std::string>* stale)
+{
+    CheckOwnership();
+    return InspectIndex(FPath, Contents(), stale);
+}
+
+TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& progress,
+                                    const std::function<bool()>& cancelled)
+{
+    CheckOwnership();
+    const TLibraryContents contents = Contents();
+    TIndexReport report;
+    report.Before = InspectIndex(FPath, contents);
+    report.Documents = contents.Documents.size();
+    if (report.Before == IndexState::Current && !force) return report;
+    std::error_code ec;
+    // Only the cache's own folder is made; a folder named for the index must be there.
+    if (FDefault) fs::create_directories(FPath.parent_path(), ec);
+    if (!fs::is_directory(FPath.parent_path().empty() ? fs::path(".") : FPath.parent_path(), ec))
+        throw std::runtime_error("Nie ma folderu: " + FPath.parent_path().string());
+    if (report.Before == IndexState::Damaged && !SetAsideIndex(FPath))
+        throw std::runtime_error("Nie można odsunąć uszkodzonego indeksu: " + FPath.string());
+    const auto start = std::chrono::steady_clock::now();
+    report.Built = BuildIndexFile(FPath, FLibrary.Pliki(), FLibrary.DataFolder(), contents, progress, cancelled);
+    report.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (report.Built) FMemory.reset();
+    return report;
+}
+
+TSearchAnswer LibrarySearch::Search(const TQuery& query, SearchScope scope, const std::string& documentName,
+                                    std::size_t first, std::size_t limit)
+{
+    TSearchAnswer answer;
+    const std::size_t wanted = first + limit;
+    const auto fromMemory = [&](const char* note) {
+        if (!FMemory) FMemory = std::make_unique<TSearchIndex>(FLibrary.Pliki(), FLibrary.DataFolder(), Contents());
+        answer.Results = FMemory->Search(query, scope, documentName, wanted);
+        answer.Note = note;
+    };
+    try {
+        std::set<std::string> stale;
+        const IndexState state = FMemory ? IndexState::Missing : Inspect(&stale);
+        if (state == IndexState::Current || state == IndexState::Stale) {
+            answer.Results = TSearchIndex(FPath).Search(query, scope, documentName, wanted,
+                                                        state == IndexState::Stale ? stale : std::set<std::string>{});
+            if (state == IndexState::Stale) answer.Note = "Indeks jest odświeżany: bez wyników ze zmienionych tomów.";
+        } else {
+            fromMemory(state == IndexState::Damaged ? "Indeks jest uszkodzony: wyniki z pamięci."
+                                                    : "Nie ma indeksu: wyniki z pamięci.");
+        }
+    } catch (const sql::Error&) {
+        fromMemory("Indeks jest niedostępny: wyniki z pamięci.");
+    }
+    auto& hits = answer.Results.Hits;
+    hits.erase(hits.begin(), hits.begin() + std::ptrdiff_t(std::min(first, hits.size())));
+    MakeSnippets(answer.Results, query, [&](const std::string& name, TPlik& plik, TStringList& footnotes) {
+        TStringList mainLines, catalogue;
+        FLibrary.Pliki().LoadDocument(FLibrary.DataFolder(), name, mainLines, footnotes, plik, LineMode::Collect,
+                                      BlockRead::Block, catalogue);
+    });
+    return answer;
+}
+
+std::vector<TSearchIndex::TChange> LibrarySearch::ChangedBy(const TJournalRef& entry)
+{
+    try {
+        if (Inspect() != IndexState::Current) return {};
+        return TSearchIndex(FPath).ChangedBy(entry);
+    } catch (const sql::Error&) {
+        return {};
+    }
+}
+
+} // namespace lexoria
