@@ -205,7 +205,7 @@ private:
     void CannotSave(const QString& file, const QString& reason);
     // Opens a code, or brings it forward, as a click on its item in the code list would.
     void OpenFromCodeList(int row);
-    void SavePdf(int first, int last);
+    void SavePdf(int fromLine, int toLine);
     void RunFind();
     void MoreResults();
     void StartIndexBuild(const TLibraryContents& contents);

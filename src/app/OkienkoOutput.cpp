@@ -17,28 +17,36 @@ void TfLexoria::Drukuj1Click()
         ShowNoDocumentMessage();
         return;
     }
+    // Without a printer the preview still opens, on A4, so that pages can be looked at and
+    // saved as PDF; only printing itself is refused.
     std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
-    if (!printer) {
-        FDialogs->Error(this, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej.") +
-                                  QStringLiteral("\r\nDokument można zapisać jako PDF: Pliki, Zapisz jako PDF…"));
-        return;
-    }
     FPrint.SetPrintSource(viewer->Document(), FStyles->Style, viewer->palette());
-    FPrint.PaginateForPrinter(*printer);
+    if (printer)
+        FPrint.PaginateForPrinter(*printer);
+    else
+        FPrint.Paginate(A4Page());
     FPrintPreview->SetPageImage(FPrint.RenderPageImage(1));
     FPrintPreview->SetPages(FPrint.PagesCount(), 1);
     FPrintPreview->setResult(QDialog::Rejected);
     FDialogs->Run(*FPrintPreview);
     if (FPrintPreview->result() == TfrmPrint::SavePdfResult) {
-        // The preview's PDF button: the range chosen there, on the printer's pages.
+        // The lines of the pages chosen, laid out again on paper.
+        const auto lines = [this](int first, int last) {
+            SavePdf(FPrint.Pages().LinesOf(first).first, FPrint.Pages().LinesOf(last).second);
+        };
         switch (FPrintPreview->Chosen()) {
-        case TfrmPrint::Range::All: SavePdf(1, FPrint.PagesCount()); break;
-        case TfrmPrint::Range::Current: SavePdf(FPrintPreview->CurrentPage(), FPrintPreview->CurrentPage()); break;
-        case TfrmPrint::Range::FromTo: SavePdf(FPrintPreview->From(), FPrintPreview->To()); break;
+        case TfrmPrint::Range::All: SavePdf(0, -1); break;
+        case TfrmPrint::Range::Current: lines(FPrintPreview->CurrentPage(), FPrintPreview->CurrentPage()); break;
+        case TfrmPrint::Range::FromTo: lines(FPrintPreview->From(), FPrintPreview->To()); break;
         }
         return;
     }
     if (FPrintPreview->result() != QDialog::Accepted) return;
+    if (!printer) {
+        FDialogs->Error(this, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej.") +
+                                  QStringLiteral("\r\nDokument można zapisać jako PDF: Pliki, Zapisz jako PDF…"));
+        return;
+    }
 
     const QString title = Cp1250::ToQString(FDocumentTitles[std::size_t(FTabs->currentIndex())]);
     switch (FPrintPreview->Chosen()) {
@@ -69,7 +77,7 @@ void TfLexoria::ZapiszPdfClick()
         ShowNoDocumentMessage();
         return;
     }
-    SavePdf(0, 0);
+    SavePdf(0, -1);
 }
 
 // What the save dialogs refuse (a folder that does not exist, a file that may not be
@@ -91,9 +99,9 @@ bool TfLexoria::CanWriteTo(const std::filesystem::path& path, const QString& fil
     return !exists || FDialogs->ConfirmReplace(this, file);
 }
 
-// Pages first..last (0, 0: all) of the active document as a PDF file, on the default
-// printer's page when there is one and on A4 otherwise.
-void TfLexoria::SavePdf(int first, int last)
+// Lines fromLine..toLine (-1: to the end) of the active document as a PDF file, on the
+// default printer's page when there is one and on A4 otherwise.
+void TfLexoria::SavePdf(int fromLine, int toLine)
 {
     TRichView* viewer = ActiveViewer();
     if (!viewer) return;
@@ -108,8 +116,8 @@ void TfLexoria::SavePdf(int first, int last)
     std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
     const QPageLayout page = printer ? printer->pageLayout() : A4Page();
     std::string reason;
-    if (!SaveAsPdf(viewer->Document(), FStyles->Style, viewer->palette(), page, path, title, first, last, &reason))
-        CannotSave(file, QString::fromLocal8Bit(reason.c_str()));
+    if (!SaveAsPdf(viewer->Document(), FStyles->Style, viewer->palette(), page, path, title, fromLine, toLine, &reason))
+        CannotSave(file, QString::fromUtf8(reason.c_str()));
 }
 
 void TfLexoria::StronaWydruku()
@@ -143,7 +151,7 @@ void TfLexoria::Zapisz1Click()
         const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(StyleColorOf(viewer->ResolveTextColor(c))); };
         saved = SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors, &reason);
     }
-    if (!saved) CannotSave(file, QString::fromLocal8Bit(reason.c_str()));
+    if (!saved) CannotSave(file, QString::fromUtf8(reason.c_str()));
 }
 
 void TfLexoria::KopiujClick()

@@ -197,6 +197,8 @@ void TfLexoria::StartIndexBuild(const TLibraryContents& contents)
         bool ok = false;
         QString error;
         try {
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
             SilentSink sink;
             TPliki pliki(sink);
             pliki.LoadDictionary(dictionary);

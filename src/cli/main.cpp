@@ -313,7 +313,7 @@ int Export(const std::vector<std::string>& args)
         black.setColor(QPalette::Text, Qt::black);
         black.setColor(QPalette::Base, Qt::white);
         std::string reason;
-        if (!SaveAsPdf(view, styles, black, A4Page(), *o.Pdf, Cp1250::ToQString(doc.Title), 0, 0, &reason))
+        if (!SaveAsPdf(view, styles, black, A4Page(), *o.Pdf, Cp1250::ToQString(doc.Title), 0, -1, &reason))
             throw std::runtime_error("nie można zapisać \"" + o.Pdf->string() + "\": " + reason);
         return 0;
     }

@@ -151,6 +151,11 @@ TAddressResult ParseAddress(std::string_view utf8)
         result.Error = "To nie jest adres artyku\xC5\x82u: " + std::string(utf8);
         return result;
     };
+    if (utf8.find_first_not_of(" \t") == std::string_view::npos) {
+        // Nothing typed: say what is wanted rather than what is wrong.
+        result.Error = "Wpisz adres artyku\xC5\x82u, np. art. 415 kc.";
+        return result;
+    }
     std::string typed; // Windows-1250, as typed
     if (!Utf8ToCp1250(PlainDigits(utf8), typed)) return garbage();
     const std::string s = Fold(typed);

@@ -18,6 +18,18 @@ class QPainter;
 
 namespace lexoria {
 
+// How pages are made beyond their size. Printing takes the defaults: the text area in the
+// documents' background and lines placed as they come.
+struct TPageOptions {
+    // Paper, not a screen: white pages and the documents' text in black where it takes the
+    // screen's colour (a PDF file).
+    bool Paper = false;
+    // A heading never ends a page: it goes to the next page with the text it heads.
+    bool KeepHeadingsWithText = false;
+    // Only lines From..To (inclusive, counted through the whole document from 0), when To >= 0.
+    int FromLine = 0, ToLine = -1;
+};
+
 class TPaginator {
 public:
     static constexpr double MarginMM = 20.0;
@@ -25,8 +37,11 @@ public:
     // The document and the style table are shared, not copied: they must outlive the pages.
     void SetSource(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette);
     // Lays the document out for a page of this size (the whole page; the margins are ours).
-    int Paginate(const QPageLayout& page);
+    int Paginate(const QPageLayout& page, const TPageOptions& options = {});
+    // The lines a page shows, counted through the whole document: the first and the last.
+    std::pair<int, int> LinesOf(int page) const;
     int PagesCount() const { return int(FPages.size()); }
+    bool HasLines() const { return !FPages.empty() && !FPages.front().empty(); }
     QSize PageImageSize() const;
 
     // Page numbers run from 1; any other is refused with the printing error.
@@ -40,7 +55,8 @@ private:
     struct PlacedLine {
         std::size_t Paragraph;
         int Line;
-        qreal Y; // top of the line within the page's text area
+        qreal Y;     // top of the line within the page's text area
+        int Ordinal; // the line's number through the whole document
     };
     void DrawPage(QPainter& painter, int page) const;
 
@@ -53,6 +69,7 @@ private:
     qreal FDpi = 96;
     QSizeF FPage;   // pixels at FDpi
     qreal FMargin = 0;
+    bool FPaper = false;
 };
 
 } // namespace lexoria

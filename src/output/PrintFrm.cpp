@@ -66,6 +66,7 @@ TfrmPrint::TfrmPrint(QWidget* mainWindow) : QDialog(mainWindow), FMainWindow(mai
     row->addWidget(range);
     row->addStretch(1);
     auto* ok = new QPushButton(QStringLiteral("Drukuj"), panel);
+    ok->setObjectName(QStringLiteral("bDrukuj"));
     auto* pdf = new QPushButton(QStringLiteral("Zapisz jako PDF…"), panel);
     pdf->setObjectName(QStringLiteral("bZapiszPdf"));
     pdf->setAutoDefault(false);

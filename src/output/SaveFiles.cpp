@@ -16,6 +16,31 @@
 
 namespace lexoria {
 
+std::string SystemReason(int code)
+{
+    switch (code) {
+    case EACCES:
+    case EPERM: return "Brak uprawnień do zapisu w tym miejscu.";
+    case ENOENT: return "Nie ma takiego pliku ani folderu.";
+    case ENOTDIR: return "Część ścieżki nie jest folderem.";
+    case EISDIR: return "Pod tą nazwą jest folder.";
+    case EROFS: return "Nośnik jest tylko do odczytu.";
+    case ENOSPC: return "Brak miejsca na dysku.";
+#ifdef EDQUOT
+    case EDQUOT: return "Przekroczono przydział miejsca na dysku.";
+#endif
+    case ENAMETOOLONG: return "Nazwa pliku jest za długa.";
+    case EEXIST: return "Plik już istnieje.";
+    case EBUSY:
+    case ETXTBSY: return "Plik jest używany przez inny program.";
+    case EMFILE:
+    case ENFILE: return "Otwartych jest zbyt wiele plików.";
+    case EFBIG: return "Plik jest za duży.";
+    case EIO: return "Błąd wejścia-wyjścia.";
+    default: return "Błąd systemu nr " + std::to_string(code) + ".";
+    }
+}
+
 namespace {
 
 // Writes the bytes under a temporary name beside the file and moves them into place only
@@ -33,21 +58,21 @@ bool WriteAll(const std::filesystem::path& file, const std::string& bytes, std::
     {
         errno = 0;
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail(std::generic_category().message(errno ? errno : EIO));
+        if (!out) return fail(SystemReason(errno ? errno : EIO));
         out.write(bytes.data(), std::streamsize(bytes.size()));
         out.flush();
         if (!out) {
             const int code = errno ? errno : EIO;
             out.close();
             std::filesystem::remove(temp, ec);
-            return fail(std::generic_category().message(code));
+            return fail(SystemReason(code));
         }
     }
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        return fail(ec.message());
+        return fail(SystemReason(ec.value()));
     }
     return true;
 }
@@ -57,17 +82,19 @@ bool WriteAll(const std::filesystem::path& file, const std::string& bytes, std::
 QPageLayout A4Page() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
 bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& palette, const QPageLayout& page,
-               const std::filesystem::path& fileName, const QString& title, int first, int last, std::string* error)
+               const std::filesystem::path& fileName, const QString& title, int fromLine, int toLine, std::string* error)
 {
     TPaginator pages;
     pages.SetSource(view, styles, palette);
-    const int count = pages.Paginate(page);
-    if (first == 0 && last == 0) {
-        first = 1;
-        last = count;
-    }
-    if (count == 0 || first < 1 || last > count || first > last) {
-        if (error) *error = "no such pages";
+    TPageOptions options;
+    options.Paper = true;
+    options.KeepHeadingsWithText = true;
+    options.FromLine = fromLine;
+    options.ToLine = toLine;
+    const int count = pages.Paginate(page, options);
+    const int first = 1, last = count;
+    if (!pages.HasLines()) {
+        if (error) *error = "Nie ma takich stron.";
         return false;
     }
     std::filesystem::path temp = fileName;
@@ -90,7 +117,7 @@ bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& 
         std::filesystem::rename(temp, fileName, ec);
         if (!ec) return true;
     }
-    const std::string reason = ec ? ec.message() : std::generic_category().message(errno ? errno : EIO);
+    const std::string reason = SystemReason(ec ? ec.value() : errno ? errno : EIO);
     std::error_code ignored;
     std::filesystem::remove(temp, ignored);
     if (error) *error = reason;

@@ -22,14 +22,19 @@ bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::file
 bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth = TextLineWidth,
                 std::string* error = nullptr);
 
-// Writes pages first..last (0, 0: all) of the document, laid out for the page, as a PDF file
-// of real text: its title the document's, its creator Lexoria. Written under a temporary
-// name and moved into place when complete, as the other saves.
+// Writes the document's lines fromLine..toLine (counted through the whole document from 0;
+// toLine -1: to the end), laid out for the page, as a PDF file of real text: white pages,
+// no heading left alone at the foot of a page, its title the document's, its creator
+// Lexoria. Written under a temporary name and moved into place when complete, as the other
+// saves.
 bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& palette, const QPageLayout& page,
                const std::filesystem::path& fileName, const QString& title, int first = 0, int last = 0,
                std::string* error = nullptr);
 // An A4 page, portrait: what a PDF is laid out for when there is no printer to ask.
 QPageLayout A4Page();
+
+// Why the system refused a file, in Polish (the system's own texts are English here).
+std::string SystemReason(int code);
 
 // Whether a file's permissions forbid its owner to write it.
 bool ReadOnly(const std::filesystem::path& file);

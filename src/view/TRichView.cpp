@@ -199,8 +199,10 @@ void TRichView::FlashRange(const TTextRange& range, int milliseconds)
 }
 
 // The found ranges that fall into paragraph p, as formats over its text; a range may begin
-// or end in another paragraph (a heading split at its marker).
-void TRichView::AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats)
+// or end in another paragraph (a heading split at its marker). current: only the current
+// match, which is drawn over the selection (later formats win); otherwise all the others.
+void TRichView::AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats,
+                                    bool current)
 {
     const TParagraphRange& para = FLayout.Range(p);
     const auto add = [&](const TTextRange& r, const QColor& color) {
@@ -212,15 +214,20 @@ void TRichView::AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QLi
         format.setForeground(QColor(Qt::black));
         formats.push_back({int(from), int(to - from), format});
     };
+    if (current) {
+        if (FCurrentHighlight >= 0) {
+            const TTextRange& r = FHighlights[std::size_t(FCurrentHighlight)];
+            if (r.Start.Item < para.EndItem && para.FirstItem <= r.End.Item) add(r, QColor(0xFF, 0x96, 0x32));
+        }
+        return;
+    }
     if (!(FFlash.Start == FFlash.End) && FFlash.Start.Item < para.EndItem && para.FirstItem <= FFlash.End.Item)
         add(FFlash, QColor(0xB4, 0xD7, 0xFF));
     // The first range that ends in or after this paragraph.
     auto it = std::lower_bound(FHighlights.begin(), FHighlights.end(), para.FirstItem,
                                [](const TTextRange& r, std::size_t item) { return r.End.Item < item; });
-    for (; it != FHighlights.end() && it->Start.Item < para.EndItem; ++it) {
-        const bool current = FCurrentHighlight >= 0 && it - FHighlights.begin() == FCurrentHighlight;
-        add(*it, current ? QColor(0xFF, 0x96, 0x32) : QColor(0xFF, 0xF0, 0x40));
-    }
+    for (; it != FHighlights.end() && it->Start.Item < para.EndItem; ++it)
+        if (it - FHighlights.begin() != FCurrentHighlight) add(*it, QColor(0xFF, 0xF0, 0x40));
 }
 
 // ---- Events --------------------------------------------------------------------------------
@@ -241,12 +248,13 @@ void TRichView::paintEvent(QPaintEvent*)
         TParagraphLayout& layout = FLayout.LayoutOf(p);
         const QPointF origin(Margin, FLayout.Top(p) - y0);
         QList<QTextLayout::FormatRange> selections;
-        AddHighlightFormats(p, layout, selections);
+        AddHighlightFormats(p, layout, selections, false);
         if (!sel.Empty()) {
             const std::uint32_t from = FLayout.CharOf(p, layout, {sel.StartItem, sel.StartOffset});
             const std::uint32_t to = FLayout.CharOf(p, layout, {sel.EndItem, sel.EndOffset});
             if (to > from) selections.push_back({int(from), int(to - from), selected});
         }
+        AddHighlightFormats(p, layout, selections, true);
         layout.Text.draw(&painter, origin, selections);
         DrawParagraphPictures(painter, FDoc, layout, FLayout.Range(p), origin, QColor::fromRgb(background));
     }

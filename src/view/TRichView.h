@@ -114,7 +114,8 @@ private:
     bool HitTest(const QPoint& viewportPos, Position& pos, int* link);
     int LinkAt(const QPoint& viewportPos);
     void Relayout();
-    void AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats);
+    void AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats,
+                             bool current);
 
     TRVDocument FDoc;
     DocumentLayout FLayout{FDoc};

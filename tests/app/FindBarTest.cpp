@@ -172,8 +172,10 @@ TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
     for (const auto& [address, reason] : std::vector<std::pair<QString, QString>>{
              {"art. 999", "Nie ma artykułu 999 w: Kodeks cywilny"},
              {"1 kx", "Nie znam kodeksu: kx"},
-             {"abc", "To nie jest adres artykułu: abc"}}) {
+             {"abc", "To nie jest adres artykułu: abc"},
+             {"", "Wpisz adres artykułu, np. art. 415 kc."}}) {
         QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClick(box->Edit(), Qt::Key_Backspace); // the last address, selected, goes
         QTest::keyClicks(box->Edit(), address);
         QTest::keyClick(box->Edit(), Qt::Key_Return);
         EXPECT_TRUE(box->isVisible()) << address.toStdString();

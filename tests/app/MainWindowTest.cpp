@@ -551,6 +551,7 @@ TEST_F(MainWindow, ASaveThatCannotWriteSaysSoAndLeavesNoFile)
     ASSERT_EQ(Dlg->Messages.size(), 1u);
     EXPECT_TRUE(Dlg->Messages[0].startsWith("error: Nie można zapisać pliku: " + name(dir / "kc") + ".txt\r\n"))
         << Dlg->Messages[0].toStdString();
+    EXPECT_TRUE(Dlg->Messages[0].endsWith("Pod tą nazwą jest folder.")) << "the system's reason, in Polish";
     EXPECT_FALSE(std::filesystem::exists(dir / "kc.txt"));
 
     // And a save that works leaves exactly its file.

@@ -5,7 +5,10 @@
 #include "Fixtures.h"
 #include "Okienko.h"
 #include "PostedEvents.h"
+#include "Paginator.h"
 #include "PrintFrm.h"
+#include "RVStyle.h"
+#include "Renderer.h"
 #include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
 
@@ -109,6 +112,41 @@ TEST(PrintPreview, CaptionsPagingAndTheRange)
     preview.hide();
 }
 
+// PDF pages never end with a heading: it moves to the next page with the text it heads.
+// Printing places lines as they come.
+TEST(Paginator, OnPaperAHeadingGoesWithItsText)
+{
+    TRVDocument doc;
+    // Short lines, one paragraph each, every third a heading: some page would end with one.
+    for (int i = 0; i < 600; ++i) {
+        if (i % 3 == 2)
+            doc.AppendCentredLine("Rozdzia\xB3 " + std::to_string(i), 2);
+        else
+            doc.AppendTextNewLine("Tekst " + std::to_string(i), 0);
+    }
+    const TRVStyle styles = DocumentStyleTable();
+    const auto endsWithHeading = [&](const TPageOptions& options) {
+        TPaginator pages;
+        pages.SetSource(doc, styles, QPalette());
+        const int count = pages.Paginate(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), options);
+        EXPECT_GT(count, 5);
+        EXPECT_EQ(pages.LinesOf(1).first, 0);
+        EXPECT_EQ(pages.LinesOf(count).second, 599) << "every line is placed";
+        int ends = 0;
+        for (int page = 1; page < count; ++page) {
+            const auto [first, last] = pages.LinesOf(page);
+            EXPECT_EQ(pages.LinesOf(page + 1).first, last + 1);
+            ends += doc.Item(std::size_t(last)).Centred;
+        }
+        return ends;
+    };
+    EXPECT_GT(endsWithHeading({}), 0) << "printing: the pages as they come";
+    TPageOptions paper;
+    paper.Paper = true;
+    paper.KeepHeadingsWithText = true;
+    EXPECT_EQ(endsWithHeading(paper), 0);
+}
+
 class Printing : public test::MainWindowFixture {
 protected:
     void Prepare(TfLexoria& window) override
@@ -191,16 +229,27 @@ TEST_F(Printing, TheBackgroundColourShowsInTheNextPreviewAndDiscardingPrintsNoth
     EXPECT_FALSE(std::filesystem::exists(Pdf)) << "nothing printed";
 }
 
-TEST_F(Printing, WithoutAPrinterThereIsAnErrorAndNoPreview)
+// Without a printer the preview opens on A4 pages: its print button says why it cannot
+// print, its PDF button saves the pages chosen.
+TEST_F(Printing, WithoutAPrinterThePreviewOpensOnA4AndOnlyPrintingFails)
 {
     Window->PrinterFactory = [] { return std::unique_ptr<QPrinter>(); };
-    bool previewed = false;
-    Dlg->OnRun = [&](QDialog&) { previewed = true; };
+    QSize pageSize;
+    Dlg->OnRun = [&](QDialog& dialog) {
+        pageSize = dynamic_cast<TfrmPrint&>(dialog).iStronaWydruku()->pixmap().size();
+        QTest::mouseClick(dialog.findChild<QPushButton*>("bDrukuj"), Qt::LeftButton);
+    };
     Window->Drukuj1Click();
-    EXPECT_FALSE(previewed);
+    ASSERT_FALSE(pageSize.isEmpty()) << "the preview opened";
+    EXPECT_NEAR(double(pageSize.height()) / pageSize.width(), 297.0 / 210.0, 0.01) << "A4";
     ASSERT_EQ(Dlg->Messages.size(), 1u);
     EXPECT_TRUE(Dlg->Messages[0].startsWith("error: "));
     EXPECT_TRUE(Dlg->Messages[0].contains("Zapisz jako PDF")) << Dlg->Messages[0].toStdString();
+
+    Dlg->Pdf = QString::fromStdString((Dir / "a4.pdf").string());
+    Dlg->OnRun = [&](QDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>("bZapiszPdf"), Qt::LeftButton); };
+    Window->Drukuj1Click();
+    EXPECT_NE(PdfInfo(Dir / "a4.pdf").find("(A4)"), std::string::npos);
 }
 
 // What a command prints.
@@ -244,6 +293,12 @@ TEST_F(Printing, APdfWithoutAPrinterHoldsTheDocumentsWordsOnA4Pages)
         }
     }
     EXPECT_GT(words, 500u);
+    // White paper, not the screen's pale green.
+    Output("pdftoppm -r 24 -f 1 -l 1 -singlefile -png '" + pdf.string() + "' '" + (Dir / "page").string() + "'");
+    QImage page(QString::fromStdString((Dir / "page.png").string()));
+    ASSERT_FALSE(page.isNull());
+    const int inside = int(20 / 25.4 * 24) + 2; // just inside the text area
+    EXPECT_EQ(page.pixel(inside, inside), qRgb(255, 255, 255));
 }
 
 TEST_F(Printing, ThePreviewSavesTheChosenRangeAsPdf)

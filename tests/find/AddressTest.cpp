@@ -106,7 +106,8 @@ TEST(Address, AddressesLeadToTheirLines)
 
 TEST(Address, WhatIsNotAnAddressSaysWhy)
 {
-    for (const char* garbage : {"", "art.", "abc", "§ 2", "415 §", "415 § x", "415,kc", "日本"}) {
+    for (const char* blank : {"", "   "}) EXPECT_EQ(ParseAddress(blank).Error, "Wpisz adres artykułu, np. art. 415 kc.");
+    for (const char* garbage : {"art.", "abc", "§ 2", "415 §", "415 § x", "415,kc", "日本"}) {
         const TAddressResult r = ParseAddress(garbage);
         EXPECT_FALSE(r.Address) << garbage;
         EXPECT_EQ(r.Error.rfind("To nie jest adres artykułu: ", 0), 0u) << garbage << ": " << r.Error;

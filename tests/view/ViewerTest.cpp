@@ -140,6 +140,28 @@ TEST_F(Viewer, MeasuringEverythingGivesTheSameCheckpointsAsLazyLayout)
     EXPECT_GT(View->CheckpointY(12), lazy) << "a narrower viewer wraps into more lines";
 }
 
+// The current match keeps its colour inside a selection, so that it is still found by eye
+// after Ctrl+A; the other matches take the selection's colours.
+TEST_F(Viewer, TheCurrentMatchIsDrawnOverTheSelection)
+{
+    std::size_t item = 0;
+    while (View->Document().Item(item).Kind != ItemKind::Text || View->Document().Item(item).TextLength < 20) ++item;
+    const TTextRange current{{item, 2}, {item, 12}};
+    const TTextRange other{{item, 14}, {item, 18}};
+    View->SetHighlights({current, other}, 0);
+    View->SelectAllText();
+    Show(item);
+    const QImage shot = View->viewport()->grab().toImage();
+    const auto count = [&](QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) n += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    };
+    EXPECT_GT(count(qRgb(0xFF, 0x96, 0x32)), 20) << "the current match shows";
+    EXPECT_EQ(count(qRgb(0xFF, 0xF0, 0x40)), 0) << "another match takes the selection's colours";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
