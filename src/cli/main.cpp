@@ -447,78 +447,18 @@ int Search(const std::vector<std::string>& args)
     return 0;
 }
 
-std::vector<std::string> ReadLines(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw FileOpenError("Cannot open file \"" + file.string() + "\"");
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-void WriteBytes(const fs::path& file, const Bytes& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) throw std::runtime_error("nie można zapisać \"" + file.string() + "\"");
-}
-
 // Sources: every .txt file under the folder, in path order, converted to Windows-1250.
-// Output: the program's layout, the dictionary beside the data folder "Lexoria". It is
-// written into a temporary folder first and moved into place only when all of it is there,
-// so a failed pack leaves nothing half-written behind.
+// Output: the program's layout, the dictionary beside the data folder "Lexoria", written
+// aside first and swapped in whole, so a failed pack leaves the folder as it was.
 int PackLibrary(const std::vector<std::string>& args)
 {
     if (args.size() != 2) throw UsageError("pack przyjmuje FOLDER_ŹRÓDEŁ i FOLDER_WYNIKU");
     const fs::path sourceDir = args[0], outputDir = args[1];
     if (!fs::is_directory(sourceDir)) throw UsageError("nie ma folderu " + sourceDir.string());
 
-    std::vector<fs::path> files;
-    for (const auto& entry : fs::recursive_directory_iterator(sourceDir))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
-    std::sort(files.begin(), files.end());
+    const TPackedLibrary library = Pack(ReadSources(sourceDir));
 
-    std::vector<TSourceFile> sources;
-    for (const fs::path& file : files) {
-        TSourceFile source;
-        source.Path = Cp1250::FromUtf8(file.string()); // messages quote sources in Windows-1250
-        std::size_t lineNo = 0;
-        for (const std::string& utf8 : ReadLines(file)) {
-            ++lineNo;
-            std::string text;
-            if (!Cp1250::FromUtf8Exact(utf8, text))
-                throw PackError(source.Path, lineNo, "not UTF-8, or a character that Windows-1250 lacks");
-            source.Lines.push_back(std::move(text));
-        }
-        sources.push_back(std::move(source));
-    }
-
-    const TPackedLibrary library = Pack(sources);
-
-    fs::create_directories(outputDir);
-    const fs::path staging = outputDir / (".lexoria-pack-" + std::to_string(QCoreApplication::applicationPid()));
-    fs::remove_all(staging);
-    try {
-        const fs::path data = staging / DataFolderName;
-        fs::create_directories(data / "Dzienniki Ustaw");
-        WriteBytes(staging / DictionaryFileName, library.Dictionary);
-        for (const auto& [name, bytes] : library.Volumes) WriteBytes(data / name, bytes);
-        for (const auto& name : library.Availability)
-            WriteBytes(data / "Dzienniki Ustaw" / name, Bytes{});
-        // Into place: the dictionary and the data folder replace what was there.
-        fs::remove_all(outputDir / DataFolderName);
-        fs::rename(data, outputDir / DataFolderName);
-        fs::rename(staging / DictionaryFileName, outputDir / DictionaryFileName);
-        fs::remove_all(staging);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove_all(staging, ec);
-        throw;
-    }
+    InstallPackedLibrary(library, outputDir);
     std::cerr << "Spakowano dokumentów: " << library.Documents << ", wierszy: " << library.Lines << ", słów: "
               << library.Words << " do " << outputDir.string() << '\n';
     return 0;

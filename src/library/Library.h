@@ -5,6 +5,7 @@
 // which document is meant, whether the library holds it, and hands the decoded document over
 // in one piece.
 
+#include "DocumentId.h"
 #include "Pliki.h"
 
 #include <compare>
@@ -17,22 +18,6 @@
 #include <vector>
 
 namespace lexoria {
-
-// Which document: a code, by its index in the codes catalogue, or a Journal of Laws entry by
-// its year, number and position. Tabs, search hits, links, bookmarks and the importer all
-// name documents so.
-struct TDocumentId {
-    std::int32_t Code = -1; // the code's index; -1 for a journal entry
-    std::int32_t Year = 0, Number = 0, Position = 0;
-
-    static TDocumentId ForCode(int index) { return {index, 0, 0, 0}; }
-    static TDocumentId ForJournal(int year, int number, int position) { return {-1, year, number, position}; }
-    bool IsCode() const { return Code >= 0; }
-    bool IsJournal() const { return Code < 0 && Year > 0; }
-    // "Dz.U.2005.12.345", the name a journal entry is loaded under and its file is named after.
-    std::string JournalName() const;
-    auto operator<=>(const TDocumentId&) const = default;
-};
 
 // A name a user typed or a script passed: does it name a journal entry (it ends in a number,
 // "Dz.U.2005.12.345", "Dz. U. z 2005 r. Nr 12, poz. 345") rather than a code title? The data

@@ -3,6 +3,11 @@
 #include "Errors.h"
 #include "LineDecoder.h"
 #include "References.h"
+#include "DataFolder.h"
+#include "Folding.h"
+
+#include <fstream>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -428,6 +433,98 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
     for (Document& doc : docs) result.Blocks.emplace(doc.Name, std::move(doc.Block));
     result.Documents = docs.size();
     return result;
+}
+
+namespace {
+
+void WriteBytes(const std::filesystem::path& file, const Bytes& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.flush();
+    if (!out) throw std::runtime_error("nie można zapisać \"" + file.string() + "\"");
+}
+
+} // namespace
+
+std::vector<TSourceFile> ReadSources(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::vector<TSourceFile> sources;
+    for (const fs::path& file : files) {
+        TSourceFile source;
+        std::string path;
+        // Messages quote sources in Windows-1250.
+        source.Path = Utf8ToCp1250(file.string(), path) ? path : file.string();
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw FileOpenError("Cannot open file \"" + file.string() + "\"");
+        std::size_t lineNo = 0;
+        for (std::string utf8; std::getline(in, utf8);) {
+            ++lineNo;
+            if (!utf8.empty() && utf8.back() == '\r') utf8.pop_back();
+            std::string text;
+            if (!Utf8ToCp1250(utf8, text))
+                throw PackError(source.Path, lineNo, "not UTF-8, or a character that Windows-1250 lacks");
+            source.Lines.push_back(std::move(text));
+        }
+        sources.push_back(std::move(source));
+    }
+    return sources;
+}
+
+void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::path& outputDir,
+                          const std::function<void(const std::filesystem::path& staging)>& alsoStage)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(outputDir);
+    const std::string tag = std::to_string(::getpid());
+    const fs::path staging = outputDir / (".lexoria-pack-" + tag);
+    const fs::path aside = outputDir / (".lexoria-old-" + tag);
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+    fs::remove_all(aside, ec);
+    struct Cleanup {
+        fs::path A, B;
+        ~Cleanup()
+        {
+            std::error_code ignored;
+            fs::remove_all(A, ignored);
+            fs::remove_all(B, ignored);
+        }
+    } cleanup{staging, aside};
+
+    const fs::path data = staging / DataFolderName;
+    fs::create_directories(data / "Dzienniki Ustaw");
+    WriteBytes(staging / DictionaryFileName, library.Dictionary);
+    for (const auto& [name, bytes] : library.Volumes) WriteBytes(data / name, bytes);
+    for (const auto& name : library.Availability) WriteBytes(data / "Dzienniki Ustaw" / name, Bytes{});
+    if (alsoStage) alsoStage(staging);
+
+    // Into place, one entry after another, the old ones aside; on a failure every entry
+    // goes back to what it was.
+    std::vector<fs::path> entries;
+    for (const auto& e : fs::directory_iterator(staging)) entries.push_back(e.path().filename());
+    fs::create_directory(aside);
+    std::vector<fs::path> movedAside, movedIn;
+    try {
+        for (const fs::path& name : entries) {
+            if (fs::exists(fs::symlink_status(outputDir / name))) {
+                fs::rename(outputDir / name, aside / name);
+                movedAside.push_back(name);
+            }
+            fs::rename(staging / name, outputDir / name);
+            movedIn.push_back(name);
+        }
+    } catch (...) {
+        std::error_code ignored;
+        for (const fs::path& name : movedIn) fs::rename(outputDir / name, staging / name, ignored);
+        for (const fs::path& name : movedAside) fs::rename(aside / name, outputDir / name, ignored);
+        throw;
+    }
 }
 
 } // namespace lexoria

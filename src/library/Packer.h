@@ -20,6 +20,8 @@
 #include "LibraryWriter.h"
 #include "Pliki.h"
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -51,6 +53,20 @@ struct TPackedLibrary {
 };
 
 TPackedLibrary Pack(const std::vector<TSourceFile>& sources);
+
+// The sources of a library: every ".txt" file under folder, in path order, read as UTF-8 and
+// held in Windows-1250. A line that is not UTF-8, or holds a character the code page lacks,
+// is a PackError naming its file and line.
+std::vector<TSourceFile> ReadSources(const std::filesystem::path& folder);
+
+// Puts a packed library into outputDir as the program lays it out: the dictionary
+// Zuvadaruv.sko beside the data folder Lexoria/ (volumes and "Dzienniki Ustaw"). Everything is
+// written into a staging folder inside outputDir first (alsoStage may add entries of its own
+// there, such as the sources), then each entry replaces its namesake by rename, the old ones
+// kept aside until all are in place. When any step fails, outputDir is left as it was and the
+// error goes on. Nothing else in outputDir is touched.
+void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::path& outputDir,
+                          const std::function<void(const std::filesystem::path& staging)>& alsoStage = {});
 
 inline constexpr const char* MarkerText = "[*]";
 
