@@ -1,13 +1,9 @@
 #pragma once
-// The application object. Errors of the platform (a data file that cannot be opened or is
-// cut short, a number that does not convert) are exceptions; they end here, at the event
-// boundary, where their text is shown and the event that raised them is abandoned.
-
-#include "Dialogs.h"
+// The application object: the program's name and icon, and Qt's own texts in Polish. Errors
+// of the platform are caught where the user's action starts (the main window's guarded
+// actions), never here: Qt cannot go on after an exception passes through its event loop.
 
 #include <QApplication>
-
-#include <memory>
 
 class QTranslator;
 
@@ -21,11 +17,6 @@ QTranslator* InstallPolishQtTranslations(QCoreApplication& app);
 class LexoriaApplication : public QApplication {
 public:
     LexoriaApplication(int& argc, char** argv);
-    void SetDialogs(std::shared_ptr<Dialogs> dialogs) { FDialogs = std::move(dialogs); }
-    bool notify(QObject* receiver, QEvent* event) override;
-
-private:
-    std::shared_ptr<Dialogs> FDialogs;
 };
 
 } // namespace lexoria

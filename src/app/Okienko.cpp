@@ -1,42 +1,40 @@
-// The main window: its parts, menus and toolbar, start-up, and the events that reach it.
-// The handlers of each feature live in companion files of the same class:
-// OkienkoDocuments.cpp (documents, code list, table of contents), OkienkoView.cpp (view
-// settings), OkienkoFootnotes.cpp (footnotes and journals), OkienkoOutput.cpp (save, copy,
-// print), OkienkoHelp.cpp (help).
+// The main window: its parts, menus and toolbar, start-up, the view settings, help, and the
+// commands that hand their work to the parts that do it. Documents, the code list and
+// navigation are in OkienkoDocuments.cpp.
 #include "Okienko.h"
 
+#include "Address.h"
 #include "Cp1250.h"
 #include "DataFolder.h"
+#include "DocumentOutput.h"
+#include "FindBar.h"
+#include "GoToBox.h"
+#include "Licencja.h"
 #include "OLexoria.h"
 #include "PostedEvents.h"
-#include "PrintFrm.h"
-#include "ToolbarButton.h"
-#include "FindBar.h"
-#include "Index.h"
 #include "SearchPanel.h"
-#include "Przypis.h"
+#include "StartPanel.h"
+#include "ToolbarPanel.h"
+#include "TRichView.h"
 #include "WebLinks.h"
 #include "WindowPlacement.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QListWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPrinter>
-#include <QPrinterInfo>
-#include <QProgressBar>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QSvgWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cfenv>
+#include <cmath>
 
 // The pictures are compiled into this library; a static library must ask for them.
 static void InitResources() { Q_INIT_RESOURCE(lexoria); }
@@ -47,10 +45,7 @@ namespace lexoria {
 class TfLexoria::WindowSink final : public MessageSink {
 public:
     explicit WindowSink(TfLexoria& window) : FWindow(window) {}
-    void ShowMessage(const std::string& text) override
-    {
-        FWindow.FDialogs->Message(&FWindow, Cp1250::ToQString(text));
-    }
+    void ShowMessage(const std::string& text) override { FWindow.FDialogs->Message(&FWindow, Cp1250::ToQString(text)); }
 
 private:
     TfLexoria& FWindow;
@@ -59,6 +54,8 @@ private:
 namespace {
 constexpr int LeftPanelWidth = 260;
 constexpr int CodeListHeight = 201;
+const QString LargeCaption = QStringLiteral("&Duże wyłączniki");
+const QString SmallCaption = QStringLiteral("&Małe wyłączniki");
 } // namespace
 
 TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialogs> dialogs, QWidget* parent)
@@ -74,9 +71,7 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
 
     // FormCreate: the library and its dictionary, the shared style table.
     FSink = std::make_unique<WindowSink>(*this);
-    FPliki = std::make_unique<TPliki>(*FSink);
-    FDictionaryPath = FProgramFolder / DictionaryFileName;
-    FPliki->LoadDictionary(FDictionaryPath);
+    Guarded([this] { FLibrary = std::make_unique<TLibrary>(FProgramFolder / DictionaryFileName, *FSink); });
     FStyles = new TRVStyleTable(DocumentStyleTable(), this);
 
     auto* central = new QWidget(this);
@@ -85,8 +80,8 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     column->setSpacing(0);
     setCentralWidget(central);
 
-    BuildToolbar();
-    column->addWidget(FToolbarPanel);
+    FToolbar = new TToolbarPanel(central);
+    column->addWidget(FToolbar);
 
     auto* split = new QSplitter(Qt::Horizontal, central); // sPodzialka
     // Panel1: the library search box above the code list and the table of contents.
@@ -94,8 +89,8 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     auto* leftColumn = new QVBoxLayout(left);
     leftColumn->setContentsMargins(0, 0, 0, 0);
     leftColumn->setSpacing(0);
-    FSearchBox = new TSearchBox(left);
-    leftColumn->addWidget(FSearchBox);
+    auto* searchBox = new TSearchBox(left);
+    leftColumn->addWidget(searchBox);
     FLeftPanel = new QSplitter(Qt::Vertical, left); // with sPodzialPion
     leftColumn->addWidget(FLeftPanel, 1);
     FCodeList = new TUserListBox(FLeftPanel);
@@ -106,7 +101,7 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     FContentsList->setObjectName(QStringLiteral("lbSpisTresci"));
     FContentsList->setToolTip(QStringLiteral("Spis treści"));
     FContentsList->setStatusTip(QStringLiteral("Spis treści"));
-    for (QListWidget* list : {FCodeList, FContentsList}) {
+    for (QListWidget* list : {static_cast<QListWidget*>(FCodeList), static_cast<QListWidget*>(FContentsList)}) {
         QPalette pal = list->palette();
         pal.setColor(QPalette::Base, ResolveStyleColor(pal, StartBackground));
         // A dark desktop theme's light text would be unreadable on the pale background.
@@ -114,17 +109,20 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
         list->setPalette(pal);
     }
     // The search results take the place of the table of contents while they are shown.
-    FResults = new TResultsPanel(FLeftPanel);
-    FResults->hide();
+    auto* results = new TResultsPanel(FLeftPanel);
+    results->hide();
     FLeftPanel->setStretchFactor(0, 0);
     FLeftPanel->setStretchFactor(1, 1);
     FLeftPanel->setStretchFactor(2, 1);
     FLeftPanel->setSizes({CodeListHeight, 400, 400});
-    connect(FSearchBox, &TSearchBox::Search, this, &TfLexoria::RunLibrarySearch);
-    connect(FSearchBox, &TSearchBox::Cancel, this, &TfLexoria::CloseResults);
-    connect(FResults, &TResultsPanel::Open, this, &TfLexoria::OpenResult);
-    connect(FResults, &TResultsPanel::WantMore, this, &TfLexoria::MoreResults);
-    connect(FResults, &TResultsPanel::Cancel, this, &TfLexoria::CloseResults);
+    FSearch = new TSearchPanel(searchBox, results, FContentsList, this);
+    connect(FSearch, &TSearchPanel::OpenRequested, this,
+            Guard([this](const TSearchHit& hit, const TQuery& query, const QString& typed) { OnSearchResult(hit, query, typed); }));
+    connect(FSearch, &TSearchPanel::Closed, this, [this] {
+        if (TDocumentTab* tab = ActiveTab()) tab->Viewer()->setFocus();
+    });
+    connect(FSearch, &TSearchPanel::StatusMessage, this,
+            [this](const QString& text, int timeout) { statusBar()->showMessage(text, timeout); });
     FField = new QWidget(split);
     FField->setObjectName(QStringLiteral("pPole"));
     split->addWidget(left);
@@ -133,191 +131,59 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     split->setStretchFactor(1, 1);
     column->addWidget(split, 1);
 
-    // The start panel, centred in the document area: the picture, the name, and the makers'
-    // logos with their web addresses at its bottom corners.
-    FStartPanel = new QWidget(FField);
-    FStartPanel->setObjectName(QStringLiteral("pLexoria"));
-    FStartPanel->resize(553, 521);
-    auto* picture = new QSvgWidget(QStringLiteral(":/icons/lexoria.svg"), FStartPanel);
-    picture->setGeometry(146, 40, 260, 260);
-    FStartPicture = picture;
-    ProgramNameLabel(FStartPanel, 59, QRect(126, 330, 300, 80));
-    FBrakmorLink = new TLinkLabel(QStringLiteral("brakmor.pl"), BrakmorPage(), FStartPanel);
-    FBrakmorLink->setObjectName(QStringLiteral("lBrakmorpl"));
-    FBrakmorLink->setGeometry(0, 500, 100, 18);
-    FBrakmorLink->setAlignment(Qt::AlignCenter);
-    auto* brakmorLogo = new TLogo(QStringLiteral(":/icons/brakmor.svg"), QSize(74, 74), FBrakmorLink, FStartPanel);
-    brakmorLogo->move(13, 420);
-    FQuadrelisLink = new TLinkLabel(QStringLiteral("quadrelis.pl"), QuadrelisPage(), FStartPanel);
-    FQuadrelisLink->setObjectName(QStringLiteral("lQuadrelispl"));
-    FQuadrelisLink->setGeometry(453, 500, 100, 18);
-    FQuadrelisLink->setAlignment(Qt::AlignCenter);
-    auto* quadrelisLogo = new TLogo(QStringLiteral(":/icons/quadrelis.svg"), QSize(66, 73), FQuadrelisLink, FStartPanel);
-    quadrelisLogo->move(470, 421);
+    FStart = new TStartPanel(FField);
     // The find bar, under the document, hidden until asked for.
     FFindBar = new TFindBar(FField);
     FFindBar->hide();
-    connect(FFindBar, &TFindBar::QueryChanged, this, &TfLexoria::RunFind);
-    connect(FFindBar, &TFindBar::Next, this, &TfLexoria::FindNext);
-    connect(FFindBar, &TFindBar::Previous, this, &TfLexoria::FindPrevious);
-    connect(FFindBar, &TFindBar::Closed, this, &TfLexoria::CloseFind);
-    for (QWidget* w : {FField, FStartPanel, FStartPicture}) {
-        w->setMouseTracking(true);
-        w->installEventFilter(this);
-    }
+    connect(FFindBar, &TFindBar::VisibilityChanged, this, &TfLexoria::pPoleResize);
+    connect(FFindBar, &TFindBar::Closed, this, [this] {
+        for (TDocumentTab* tab : DocumentTabs()) tab->ClearFind();
+        if (TDocumentTab* tab = ActiveTab()) tab->Viewer()->setFocus();
+    });
+    connect(this, &TfLexoria::ShowFindQuery, FFindBar, &TFindBar::ShowQuery);
+    FField->installEventFilter(this);
+
+    FFootnotes = new TFootnoteWindows(this);
+    connect(FFootnotes, &TFootnoteWindows::JournalRequested, this,
+            Guard([this](const std::string& journal) { DziennikPrzypisu(journal); }));
+    // The print preview exists from the start, hidden; print jobs go to the default printer.
+    FOutput = new TDocumentOutput(this, FDialogs, FStyles);
 
     statusBar()->setSizeGripEnabled(true);
     statusBar()->setFixedHeight(19);
     BuildMenus();
+    BuildToolbar();
     // The client area, under the menu bar, holds the tool panel, the lists and the document
     // area, and the status bar; the document area then has room for the whole start panel.
     resize(1040, menuBar()->sizeHint().height() + 598);
 
-    connect(FCodeList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!FUpdatingList && !FCodeList->Arriving) OnCodeListSelection(row);
-    });
-    connect(FCodeList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-        if (!FUpdatingList) OnCodeListCheck(item);
-    });
-    FCodeList->CheckBoxClicked = [this](int row) { OnCodeListBoxClick(row); };
+    connect(FCodeList, &QListWidget::currentRowChanged, this, Guard([this](int row) {
+                if (!FCodeList->Updating()) OnCodeListSelection(row);
+            }));
+    connect(FCodeList, &QListWidget::itemChanged, this, Guard([this](QListWidgetItem* item) {
+                if (!FCodeList->Updating()) OnCodeListCheck(item);
+            }));
+    FCodeList->CheckBoxClicked = Guard([this](int row) { OnCodeListBoxClick(row); });
     FCodeList->installEventFilter(this);
     connect(FContentsList, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!FUpdatingList && !FContentsList->Arriving) OnContentsSelection(row);
+        if (!FContentsList->Updating()) OnContentsSelection(row);
     });
 
-    for (QTimer* t : {&tZegar, &tOtwarcie, &tOdswiezTablica}) t->setSingleShot(true);
-    tZegar.setInterval(100);
-    tOtwarcie.setInterval(10);
-    tOdswiezTablica.setInterval(10);
-    connect(&tZegar, &QTimer::timeout, this, &TfLexoria::tZegarTimer);
+    for (QTimer* t : {&tOtwarcie, &tOdswiezTablica}) {
+        t->setSingleShot(true);
+        t->setInterval(10);
+    }
     connect(&tOtwarcie, &QTimer::timeout, this, &TfLexoria::tOtwarcieTimer);
     connect(&tOdswiezTablica, &QTimer::timeout, this, &TfLexoria::tOdswiezTablicaTimer);
     pPoleResize();
-
-    // The print preview exists from the start, hidden; print jobs go to the default printer.
-    FPrintPreview = new TfrmPrint(this);
-    PrinterFactory = []() -> std::unique_ptr<QPrinter> {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull()) return nullptr;
-        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    };
 }
 
-TfLexoria::~TfLexoria()
-{
-    FIndexCancel = true;
-    if (FIndexThread.joinable()) FIndexThread.join();
-    for (TFootnoteWindowSlot& slot : FFootnoteWindows) delete slot.Window;
-}
+TfLexoria::~TfLexoria() = default;
 
 void TfLexoria::BuildToolbar()
 {
-    FToolbarPanel = new QWidget(this);
-    FToolbarPanel->setObjectName(QStringLiteral("pNarzedzia"));
-    auto* row = new QHBoxLayout(FToolbarPanel);
-    row->setContentsMargins(0, 0, 0, 0);
-    FToolbar = new QToolBar(FToolbarPanel);
-    FToolbar->setObjectName(QStringLiteral("tbNarzedzia"));
-    FToolbar->setIconSize(QSize(32, 32));
-    FToolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    FToolbar->setMovable(false);
-    FToolbar->setContentsMargins(0, 0, 0, 0);
-    FToolbar->layout()->setContentsMargins(0, 0, 0, 0);
-    FToolbar->layout()->setSpacing(0);
-    row->addWidget(FToolbar, 1);
-    auto* progress = new QWidget(FToolbarPanel);
-    progress->setObjectName(QStringLiteral("pPostep"));
-    progress->setFixedWidth(271);
-    auto* progressRow = new QHBoxLayout(progress);
-    FProgressLabel = new QLabel(QStringLiteral("Wczytywanie:"), progress);
-    FProgressLabel->setObjectName(QStringLiteral("lWczytywanie"));
-    FProgressBar = new QProgressBar(progress);
-    FProgressBar->setObjectName(QStringLiteral("gWczytywanie"));
-    FProgressBar->setFixedSize(195, 22);
-    FProgressBar->setTextVisible(false);
-    FProgressBar->setStyleSheet(QStringLiteral("QProgressBar { background: aqua; border: 1px solid gray; }"
-                                               "QProgressBar::chunk { background: green; }"));
-    progressRow->addWidget(FProgressLabel);
-    progressRow->addWidget(FProgressBar);
-    FProgressLabel->hide();
-    FProgressBar->hide();
-    row->addWidget(progress);
-    FToolbarPanel->setFixedHeight(57);
-}
-
-void TfLexoria::BuildMenus()
-{
-    auto action = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto slot) {
-        QAction* a = menu->addAction(text);
-        if (!key.isEmpty()) a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    // The menus open with Alt and their underlined letter, in the Polish habit, and F10
-    // opens the first of them.
-    QMenu* files = menuBar()->addMenu(QStringLiteral("&Pliki"));
-    files->setObjectName(QStringLiteral("Pliki1"));
-    QAction* open = files->addAction(QStringLiteral("Otwórz"));
-    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    open->setVisible(false);
-    files->addSeparator()->setVisible(false);
-    action(files, QStringLiteral("Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
-    action(files, QStringLiteral("Zapisz jako PDF…"), {}, &TfLexoria::ZapiszPdfClick);
-    files->addSeparator();
-    action(files, QStringLiteral("Drukuj"), QKeySequence(QStringLiteral("Ctrl+P")), &TfLexoria::Drukuj1Click);
-    files->addSeparator();
-    action(files, QStringLiteral("Zamknij"), {}, [this] { close(); });
-
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edycja"));
-    action(edit, QStringLiteral("Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), &TfLexoria::KopiujClick);
-    action(edit, QStringLiteral("Zaznacz wszystko"), QKeySequence(QStringLiteral("Ctrl+A")),
-                          &TfLexoria::ZaznaczWszystkoClick);
-    edit->addSeparator();
-    action(edit, QStringLiteral("Znajdź…"), QKeySequence(Qt::Key_F3), &TfLexoria::ZnajdzClick);
-    action(edit, QStringLiteral("Przejdź do artykułu…"), QKeySequence(QStringLiteral("Ctrl+G")), &TfLexoria::PrzejdzClick);
-    action(edit, QStringLiteral("Szukaj w bibliotece…"), QKeySequence(QStringLiteral("Ctrl+Shift+F")),
-           &TfLexoria::SzukajWBiblioteceClick);
-    auto* previous = new QShortcut(QKeySequence(QStringLiteral("Shift+F3")), this);
-    connect(previous, &QShortcut::activated, this, &TfLexoria::FindPrevious);
-
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
-    action(view, QStringLiteral("Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
-    action(view, QStringLiteral("Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
-    FLargeButtons = action(view, QStringLiteral("Duże wyłączniki"), {}, &TfLexoria::Duzewylczniki1Click);
-    FLargeButtons->setObjectName(QStringLiteral("Duzewylczniki1"));
-    view->addSeparator();
-    action(view, QStringLiteral("Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
-    view->addSeparator();
-    action(view, QStringLiteral("Lexoria"), {}, &TfLexoria::tbLexoriaClick);
-    action(view, QStringLiteral("Spis treści"), {}, &TfLexoria::tbSpisTresciClick);
-    view->addSeparator();
-    QMenu* styles = view->addMenu(QStringLiteral("Styl przycisków"));
-    action(styles, QStringLiteral("Ikony"), {}, &TfLexoria::Ikony1Click);
-    action(styles, QStringLiteral("Ikony i teksty"), {}, &TfLexoria::Ikonyiteksty1Click);
-    action(styles, QStringLiteral("Teksty"), {}, &TfLexoria::eksty1Click);
-
-    QMenu* help = menuBar()->addMenu(QStringLiteral("Pomo&c"));
-    help->setObjectName(QStringLiteral("Pomoc1"));
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(f10, &QShortcut::activated, this, [this, files] { menuBar()->setActiveAction(files->menuAction()); });
-    action(help, QStringLiteral("Strona firmowa"), {}, &TfLexoria::Stronafirmowa1Click);
-    action(help, QStringLiteral("List"), {}, &TfLexoria::List1Click);
-    help->addSeparator();
-    action(help, QStringLiteral("Licencja"), {}, &TfLexoria::Licencja1Click);
-    help->addSeparator();
-    action(help, QStringLiteral("O programie Lexoria"), {}, &TfLexoria::OLexoria1Click);
-
-    // The toolbar: each button with its caption, hint (tooltip and status bar) and picture.
-    auto button = [this](const QString& caption, const QString& hint, const QString& icon, auto slot) {
-        auto* a = new QAction(QIcon(QStringLiteral(":/icons/") + icon), caption, FToolbar);
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-        connect(a, &QAction::triggered, this, slot);
-        auto* b = new TToolbarButton(a, FToolbar);
-        b->setIconSize(QSize(32, 32));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        FToolbar->addWidget(b);
-        return a;
+    const auto button = [this](const QString& caption, const QString& hint, const QString& icon, auto slot) {
+        connect(FToolbar->AddButton(caption, hint, icon), &QAction::triggered, this, Guard([this, slot] { (this->*slot)(); }));
     };
     button(QStringLiteral("Zapisz"), QStringLiteral("Zapis do pliku"), QStringLiteral("save.svg"), &TfLexoria::Zapisz1Click);
     button(QStringLiteral("Drukuj"), QStringLiteral("Drukownie dokumentu"), QStringLiteral("print.svg"),
@@ -329,6 +195,69 @@ void TfLexoria::BuildMenus()
            &TfLexoria::CloseActiveDocument);
     button(QStringLiteral("Znajdź Tekst"), QStringLiteral("Szukanie tekstu w dokumencie"), QStringLiteral("find.svg"),
            &TfLexoria::ZnajdzClick);
+}
+
+void TfLexoria::BuildMenus()
+{
+    // Every item answers its underlined letter while its menu is open.
+    auto action = [this](QMenu* menu, const QString& text, const QKeySequence& key, auto slot) {
+        QAction* a = menu->addAction(text);
+        if (!key.isEmpty()) a->setShortcut(key);
+        connect(a, &QAction::triggered, this, Guard([this, slot] { (this->*slot)(); }));
+        return a;
+    };
+    // The menus open with Alt and their underlined letter, in the Polish habit, and F10
+    // opens the first of them.
+    QMenu* files = menuBar()->addMenu(QStringLiteral("&Pliki"));
+    files->setObjectName(QStringLiteral("Pliki1"));
+    QAction* open = files->addAction(QStringLiteral("Otwórz"));
+    open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    open->setVisible(false);
+    files->addSeparator()->setVisible(false);
+    action(files, QStringLiteral("&Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
+    action(files, QStringLiteral("Zapisz jako &PDF…"), {}, &TfLexoria::ZapiszPdfClick);
+    files->addSeparator();
+    action(files, QStringLiteral("&Drukuj"), QKeySequence(QStringLiteral("Ctrl+P")), &TfLexoria::Drukuj1Click);
+    files->addSeparator();
+    connect(files->addAction(QStringLiteral("Za&mknij")), &QAction::triggered, this, [this] { close(); });
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edycja"));
+    action(edit, QStringLiteral("&Kopiuj"), QKeySequence(QStringLiteral("Ctrl+C")), &TfLexoria::KopiujClick);
+    action(edit, QStringLiteral("Zaznacz &wszystko"), QKeySequence(QStringLiteral("Ctrl+A")), &TfLexoria::ZaznaczWszystkoClick);
+    edit->addSeparator();
+    action(edit, QStringLiteral("&Znajdź…"), QKeySequence(Qt::Key_F3), &TfLexoria::ZnajdzClick);
+    action(edit, QStringLiteral("&Przejdź do artykułu…"), QKeySequence(QStringLiteral("Ctrl+G")), &TfLexoria::PrzejdzClick);
+    action(edit, QStringLiteral("&Szukaj w bibliotece…"), QKeySequence(QStringLiteral("Ctrl+Shift+F")),
+           &TfLexoria::SzukajWBiblioteceClick);
+    auto* previous = new QShortcut(QKeySequence(QStringLiteral("Shift+F3")), this);
+    connect(previous, &QShortcut::activated, this, [this] { FFindBar->Previous(); });
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
+    action(view, QStringLiteral("&Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
+    action(view, QStringLiteral("&Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
+    FLargeButtons = action(view, LargeCaption, {}, &TfLexoria::Duzewylczniki1Click);
+    FLargeButtons->setObjectName(QStringLiteral("Duzewylczniki1"));
+    view->addSeparator();
+    action(view, QStringLiteral("&Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
+    view->addSeparator();
+    action(view, QStringLiteral("&Lexoria"), {}, &TfLexoria::tbLexoriaClick);
+    action(view, QStringLiteral("&Spis treści"), {}, &TfLexoria::tbSpisTresciClick);
+    view->addSeparator();
+    QMenu* styles = view->addMenu(QStringLiteral("Styl &przycisków"));
+    action(styles, QStringLiteral("&Ikony"), {}, &TfLexoria::Ikony1Click);
+    action(styles, QStringLiteral("Ikony i &teksty"), {}, &TfLexoria::Ikonyiteksty1Click);
+    action(styles, QStringLiteral("T&eksty"), {}, &TfLexoria::eksty1Click);
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("Pomo&c"));
+    help->setObjectName(QStringLiteral("Pomoc1"));
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this, files] { menuBar()->setActiveAction(files->menuAction()); });
+    action(help, QStringLiteral("&Strona firmowa"), {}, &TfLexoria::Stronafirmowa1Click);
+    action(help, QStringLiteral("&List"), {}, &TfLexoria::List1Click);
+    help->addSeparator();
+    action(help, QStringLiteral("L&icencja"), {}, &TfLexoria::Licencja1Click);
+    help->addSeparator();
+    action(help, QStringLiteral("&O programie Lexoria"), {}, &TfLexoria::OLexoria1Click);
 
     // pmPodreczne, the viewers' pop-up menu.
     // Its items show the same shortcuts as the main menu's. The keys themselves belong to the
@@ -336,37 +265,41 @@ void TfLexoria::BuildMenus()
     FViewerMenu = new QMenu(this);
     FViewerMenu->setObjectName(QStringLiteral("pmPodreczne"));
     const auto popupItem = [this](const QString& text, const char* key, auto slot) {
-        QAction* a = FViewerMenu->addAction(text, this, slot);
-        a->setShortcut(QKeySequence(QString::fromLatin1(key)));
-        a->setShortcutContext(Qt::WidgetShortcut);
+        QAction* a = FViewerMenu->addAction(text);
+        connect(a, &QAction::triggered, this, Guard([this, slot] { (this->*slot)(); }));
+        if (key) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(key)));
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
     };
     popupItem(QStringLiteral("&Kopiuj"), "Ctrl+C", &TfLexoria::KopiujClick);
     popupItem(QStringLiteral("&Zaznacz wszystko"), "Ctrl+A", &TfLexoria::ZaznaczWszystkoClick);
     FViewerMenu->addSeparator();
-    popupItem(QStringLiteral("Zapisz"), "Ctrl+S", &TfLexoria::Zapisz1Click);
-    FViewerMenu->addAction(QStringLiteral("Zapisz jako PDF…"), this, &TfLexoria::ZapiszPdfClick);
+    popupItem(QStringLiteral("Z&apisz"), "Ctrl+S", &TfLexoria::Zapisz1Click);
+    popupItem(QStringLiteral("Zapisz jako &PDF…"), nullptr, &TfLexoria::ZapiszPdfClick);
     FViewerMenu->addSeparator();
-    popupItem(QStringLiteral("Drukuj"), "Ctrl+P", &TfLexoria::Drukuj1Click);
+    popupItem(QStringLiteral("&Drukuj"), "Ctrl+P", &TfLexoria::Drukuj1Click);
     FViewerMenu->addSeparator();
-    popupItem(QStringLiteral("Czcionka"), "Ctrl+F", &TfLexoria::Czcionka1Click);
-    popupItem(QStringLiteral("Kolor tła"), "Ctrl+K", &TfLexoria::Kolorta1Click);
+    popupItem(QStringLiteral("&Czcionka"), "Ctrl+F", &TfLexoria::Czcionka1Click);
+    popupItem(QStringLiteral("Kolor &tła"), "Ctrl+K", &TfLexoria::Kolorta1Click);
     FViewerMenu->addSeparator();
-    popupItem(QStringLiteral("Znajdź…"), "F3", &TfLexoria::ZnajdzClick);
-    popupItem(QStringLiteral("Przejdź do artykułu…"), "Ctrl+G", &TfLexoria::PrzejdzClick);
+    popupItem(QStringLiteral("Z&najdź…"), "F3", &TfLexoria::ZnajdzClick);
+    popupItem(QStringLiteral("P&rzejdź do artykułu…"), "Ctrl+G", &TfLexoria::PrzejdzClick);
     // pmZakladki, the tabs' pop-up menu.
     FTabsMenu = new QMenu(this);
-    FTabsMenu->addAction(QStringLiteral("Zamknij"), this, &TfLexoria::CloseActiveDocument);
+    connect(FTabsMenu->addAction(QStringLiteral("&Zamknij")), &QAction::triggered, this,
+            Guard([this] { CloseActiveDocument(); }));
     FTabsMenu->addSeparator();
-    FLargeButtonsTab = FTabsMenu->addAction(QStringLiteral("Duże wyłączniki"), this, &TfLexoria::Duzewylczniki1Click);
-    FLargeButtonsTab->setObjectName(QStringLiteral("Duzewylczniki2"));
+    QAction* large = FTabsMenu->addAction(LargeCaption);
+    large->setObjectName(QStringLiteral("Duzewylczniki2"));
+    connect(large, &QAction::triggered, this, Guard([this] { Duzewylczniki1Click(); }));
 }
 
 void TfLexoria::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (FShown) return;
-    FShown = true;
-    ResolveDataFolder();
+    if (!FLibrary || !FLibrary->DataFolder().empty()) return;
+    Guarded([this] { ResolveDataFolder(); });
     // Shown at the centre of the screen, then fitted to it: a side that does not fit takes
     // the screen's size and starts at its edge.
     MoveToScreenCentre(*this);
@@ -383,96 +316,286 @@ void TfLexoria::showEvent(QShowEvent* event)
 // code list stays empty and the status bar says where the program looked.
 void TfLexoria::ResolveDataFolder()
 {
-    const TLibraryLocation where = LocateLibrary(*FPliki, FProgramFolder, FCatalogueList);
-    FDataFolder = where.DataFolder;
-    if (where.Found && where.Dictionary != FDictionaryPath) {
-        // The library found elsewhere brings its own dictionary: a library object of its own,
-        // since a dictionary is loaded once into one (its heading index only grows).
-        FDictionaryPath = where.Dictionary;
-        FPliki = std::make_unique<TPliki>(*FSink);
-        FPliki->LoadDictionary(FDictionaryPath);
-    }
+    if (!FLibrary) return;
+    const TLibraryLocation where = FLibrary->Locate(FProgramFolder);
     LoadCatalogue();
     // A dictionary that promises more words than it holds decodes the missing ones as
     // nothing: the text shown would be incomplete without a word of warning.
-    const TSlownik& words = FPliki->Dictionary();
+    const TSlownik& words = FLibrary->Pliki().Dictionary();
     if (words.Loaded() < words.size())
         statusBar()->showMessage(QStringLiteral("Słownik %1 jest uszkodzony: zawiera %2 z %3 słów; tekst może być niepełny.")
-                                     .arg(QString::fromStdU16String(FDictionaryPath.u16string()))
+                                     .arg(QString::fromStdU16String(FLibrary->DictionaryPath().u16string()))
                                      .arg(words.Loaded())
                                      .arg(words.size()));
+    // A title the codes volume cannot name is a damaged directory: its row opens nothing.
+    const auto& catalogue = FLibrary->Catalogue();
+    const auto unnamed = std::count_if(catalogue.begin(), catalogue.end(), [](const std::string& t) { return t.empty(); });
+    if (unnamed > 0)
+        statusBar()->showMessage(QStringLiteral("Tom kodeksów jest uszkodzony: %1 z %2 pozycji nie ma tytułu.")
+                                     .arg(unnamed)
+                                     .arg(catalogue.size()));
     if (!where.Found) {
         QStringList places;
         for (const auto& folder : where.Searched) places << QString::fromStdU16String(folder.u16string());
         statusBar()->showMessage(QStringLiteral("Nie znaleziono biblioteki kodeksów. Szukano w: ") +
                                  places.join(QStringLiteral(", ")));
+        return;
     }
+    FSearch->SetLibrary(FLibrary->DataFolder(), FLibrary->DictionaryPath());
+    connect(FSearch->Worker(), &TSearchWorker::Built, this, [this](bool ok) {
+        if (ok) FillChangesStrips();
+    });
+    connect(FSearch->Worker(), &TSearchWorker::Changes, this, [this](const TJournalRef& entry, const auto& changes) {
+        const TDocumentId journal = TDocumentId::ForJournal(entry.Year, entry.Number, entry.Position);
+        for (TDocumentTab* tab : DocumentTabs()) {
+            if (tab->Id() != journal) continue;
+            std::vector<TChangeLink> links;
+            for (const TSearchIndex::TChange& c : changes) {
+                const std::optional<TDocumentId> id = FLibrary->Resolve(c.DocumentName);
+                if (!id) continue;
+                TNavigationTarget target;
+                target.Document = *id;
+                target.Line = c.Line;
+                links.push_back({c.DocumentTitle, c.Label, target});
+            }
+            tab->ShowChanges(links);
+        }
+    });
 }
 
 // Fills the code list from the catalogue that resolving the data folder read.
 void TfLexoria::LoadCatalogue()
 {
-    FUpdatingList = true;
-    for (const std::string& title : FCatalogueList) {
-        auto* item = new QListWidgetItem(Cp1250::ToQString(title), FCodeList);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        FCatalogue.push_back(title);
-    }
-    FUpdatingList = false;
+    FCodeList->Update([&] {
+        for (const std::string& title : FLibrary->Catalogue()) {
+            auto* item = new QListWidgetItem(Cp1250::ToQString(title), FCodeList);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    });
     FCodeList->FitFontToItems(QSize(LeftPanelWidth, CodeListHeight));
 }
 
 bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FField && event->type() == QEvent::Resize) pPoleResize();
-    if ((watched == FField || watched == FStartPanel || watched == FStartPicture) && event->type() == QEvent::MouseMove) {
-        // pLexoriaMouseMove: crossing the background turns both links green again.
-        FBrakmorLink->SetGreen();
-        FQuadrelisLink->SetGreen();
+    // Esc in a document closes an open find bar, as it does in the bar.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        FFindBar->isVisible() && qobject_cast<TRichView*>(watched)) {
+        FFindBar->Close();
+        return true;
     }
     if (watched == FCodeList && event->type() == QEvent::KeyRelease) RefreshCodeList(false);
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TfLexoria::pPoleResize()
-{
-    FStartPanel->move((FField->width() - FStartPanel->width()) / 2, (FField->height() - FStartPanel->height()) / 2);
-    QRect documents = FField->rect();
-    if (FFindBar && FFindBar->isVisible()) {
-        documents.setBottom(documents.bottom() - FFindBar->height());
-        FFindBar->setGeometry(0, documents.bottom() + 1, FField->width(), FFindBar->height());
-        FFindBar->raise();
-    }
-    if (FTabs) FTabs->setGeometry(documents);
-}
-
-void TfLexoria::ShowProgress(const QString& caption, int maximum)
-{
-    FProgressLabel->setText(caption);
-    FProgressBar->setRange(0, std::max(1, maximum));
-    FProgressBar->setValue(0);
-    FProgressLabel->show();
-    FProgressBar->show();
-    FProgressLabel->parentWidget()->repaint();
-}
-
-void TfLexoria::tZegarTimer()
-{
-    FProgressLabel->hide();
-    FProgressBar->hide();
-}
-
 void TfLexoria::customEvent(QEvent* event)
 {
     if (event->type() == PrintPageEvent)
-        StronaWydruku();
-    else if (event->type() == JournalRequestedEvent)
-        DziennikPrzypisu();
-    else if (event->type() == FootnoteClosedEvent)
-        ZamknijPrzypis();
+        Guarded([this] { FOutput->ShowPreviewPage(); });
     else
         QMainWindow::customEvent(event);
+}
+
+// ---- Commands handed on --------------------------------------------------------------------
+
+void TfLexoria::Zapisz1Click() { FOutput->Save(ActiveTab()); }
+void TfLexoria::ZapiszPdfClick() { FOutput->SavePdf(ActiveTab()); }
+void TfLexoria::Drukuj1Click() { FOutput->Print(ActiveTab()); }
+void TfLexoria::KopiujClick() { FOutput->Copy(ActiveTab()); }
+void TfLexoria::ZaznaczWszystkoClick() { FOutput->SelectAll(ActiveTab()); }
+
+void TfLexoria::SetPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory)
+{
+    FOutput->PrinterFactory = std::move(factory);
+}
+
+void TfLexoria::WaitForIndex() { FSearch->WaitIdle(); }
+
+void TfLexoria::ZnajdzClick()
+{
+    if (FFindBar->isVisible() && !FFindBar->Query().isEmpty())
+        FFindBar->Next();
+    else
+        FFindBar->Open();
+}
+
+void TfLexoria::PrzejdzClick()
+{
+    if (!FGoToBox) {
+        FGoToBox = new TGoToBox(this, [this](const QString& address) {
+            QString reason;
+            Guarded([&] { reason = GoToAddress(address); });
+            return reason;
+        });
+    }
+    FGoToBox->Open();
+}
+
+QString TfLexoria::GoToAddress(const QString& text)
+{
+    const TAddressResult parsed = ParseAddress(text.toStdString());
+    if (!parsed.Address) return QString::fromStdString(parsed.Error);
+    const TAddress& address = *parsed.Address;
+    TDocumentTab* tab = ActiveTab();
+    if (!address.Code.empty()) {
+        const std::optional<TDocumentId> code = FLibrary ? FLibrary->Resolve(address.Code) : std::nullopt;
+        if (!code) return QString::fromStdString(NotInLibraryMessage(address.Code));
+        tab = Bring(*code);
+    }
+    if (!tab) return QStringLiteral("Najpierw otwórz jakiś kodeks z listy kodeksów.");
+    const std::optional<std::size_t> line = FindArticle(tab->Plik(), address);
+    if (!line) return QString::fromStdString(NoArticleMessage(address, tab->Title()));
+    TNavigationTarget target;
+    target.Document = tab->Id();
+    target.Line = std::int32_t(*line);
+    target.Length = std::uint32_t(LineText(tab->Plik()[*line]).size());
+    Navigate(target);
+    // The table of contents shows the heading that holds the line.
+    const int heading = tab->ContentsRowOf(target.Line);
+    if (heading >= 0) FContentsList->Update([&] { FContentsList->setCurrentRow(heading); });
+    tab->Viewer()->setFocus();
+    return {};
+}
+
+void TfLexoria::SzukajWBiblioteceClick() { FSearch->Focus(); }
+
+// A search result: its document opened at the provision, the words the search matched there
+// marked, and the find bar asked to show the query as it was typed.
+void TfLexoria::OnSearchResult(const TSearchHit& hit, const TQuery& query, const QString& typed)
+{
+    const std::optional<TDocumentId> id = FLibrary->Resolve(hit.DocumentName);
+    if (!id) return;
+    TNavigationTarget target;
+    target.Document = *id;
+    target.Line = hit.Line;
+    Navigate(target);
+    TDocumentTab* tab = ActiveTab();
+    if (!tab || tab->Id() != *id) return;
+    if (hit.Kind == ProvisionKind::Footnote) {
+        // The footnote itself, in its window, beside its marker.
+        if (hit.Line >= 0) rvTekstJump(FirstMarkerJump + hit.Footnote - 1);
+        return;
+    }
+    if (query.Reference || hit.Line < 0) return;
+    // Every matched word of the provision, marked; the find bar steps through them.
+    const TPlik& plik = tab->Plik();
+    std::size_t last = std::size_t(hit.Line);
+    while (last + 1 < plik.size() && !StartsProvision(plik[last + 1])) ++last;
+    TStringList lines;
+    for (std::size_t i = std::size_t(hit.Line); i <= last; ++i) lines.push_back(LineText(plik[i]));
+    std::vector<TMatch> marks;
+    for (const TWordSpan& s : MatchedWords(query, lines)) marks.push_back({std::uint32_t(hit.Line + s.Line), s.Start, s.Length});
+    tab->SetMarks(std::move(marks), typed);
+    emit ShowFindQuery(typed);
+    tab->Viewer()->setFocus();
+}
+
+// ---- View settings ---------------------------------------------------------------------------
+
+void TfLexoria::tbLexoriaClick() { FCodeList->setVisible(!FCodeList->isVisible()); }
+
+void TfLexoria::tbSpisTresciClick() { FContentsList->setVisible(!FContentsList->isVisible()); }
+
+void TfLexoria::Czcionka1Click()
+{
+    TRVStyle& table = FStyles->Style;
+    const TFontInfo& body = table.TextStyles[BodyStyle];
+    TFontChoice current;
+    current.Font = QFont(QString::fromStdString(body.FontName), body.Size);
+    current.Font.setBold(body.Bold);
+    current.Font.setItalic(body.Italic);
+    current.Font.setUnderline(body.Underline);
+    current.Font.setStrikeOut(body.StrikeOut);
+    current.Color = ResolveStyleColor(palette(), body.Color);
+    if (const auto chosen = FDialogs->ChooseFont(this, current)) {
+        const QFont& f = chosen->Font;
+        // A font given in pixels has no point size: its size then stays as it was.
+        const int size = f.pointSize() > 0 ? f.pointSize() : body.Size;
+        const double r = body.Size > 0 ? double(size) / double(body.Size) : 1.0;
+        if (f.bold() || f.italic() || f.underline() || f.strikeOut())
+            FDialogs->Message(this, QStringLiteral("Zostały wybrane opcje stylu czcionki, które nie zostaną uwzględnione"));
+        std::fesetround(FE_TONEAREST); // an exact half goes to the even neighbour
+        for (TFontInfo& style : table.TextStyles) {
+            style.FontName = f.family().toStdString();
+            style.Size = int(std::clamp(std::nearbyint(style.Size * r), 1.0, 1000.0));
+            style.Color = StyleColorOf(chosen->Color);
+        }
+    }
+    const std::vector<TDocumentTab*> tabs = DocumentTabs();
+    if (tabs.empty()) return;
+    FToolbar->ShowProgress(QStringLiteral("Czcionki:"), int(tabs.size()));
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+        tabs[i]->Viewer()->FormatDocument();
+        tabs[i]->Viewer()->viewport()->repaint();
+        FToolbar->SetProgress(int(i + 1));
+    }
+    FToolbar->HideProgress();
+}
+
+void TfLexoria::Kolorta1Click()
+{
+    const QColor current = ResolveStyleColor(palette(), FStyles->Style.Color);
+    if (const auto chosen = FDialogs->ChooseColor(this, current)) {
+        FStyles->Style.Color = StyleColorOf(*chosen);
+        if (TDocumentTab* tab = ActiveTab()) tab->Viewer()->viewport()->update();
+    }
+    FCodeList->update();
+    FContentsList->update();
+}
+
+// Before the first document there is no tab control yet: the command then only changes the
+// setting that the tab control will be created with (its captions say which).
+void TfLexoria::Duzewylczniki1Click()
+{
+    const bool nowSmall = FLargeButtons->text() != LargeCaption;
+    if (FTabs) FTabs->SetSmallCloseBtn(nowSmall);
+    const QString caption = nowSmall ? LargeCaption : SmallCaption;
+    FLargeButtons->setText(caption);
+    if (auto* inTabsMenu = FTabsMenu->findChild<QAction*>(QStringLiteral("Duzewylczniki2"))) inTabsMenu->setText(caption);
+    if (FTabs) {
+        // The window's font is sized in pixels, so the step is a pixel rather than a point.
+        QFont f = FTabs->font();
+        const bool points = f.pointSize() > 0;
+        const int size = points ? f.pointSize() : f.pixelSize();
+        points ? f.setPointSize(size + 1) : f.setPixelSize(size + 1);
+        FTabs->setFont(f);
+        points ? f.setPointSize(size) : f.setPixelSize(size);
+        FTabs->setFont(f);
+    }
+    tOdswiezTablica.start();
+}
+
+void TfLexoria::Ikony1Click() { FToolbar->SetButtonStyle(Qt::ToolButtonIconOnly); }
+
+void TfLexoria::Ikonyiteksty1Click() { FToolbar->SetButtonStyle(Qt::ToolButtonTextUnderIcon); }
+
+void TfLexoria::eksty1Click() { FToolbar->SetButtonStyle(Qt::ToolButtonTextOnly); }
+
+// ---- Help ----------------------------------------------------------------------------------
+
+void TfLexoria::Stronafirmowa1Click() { OpenLink(QuadrelisPage()); }
+
+void TfLexoria::List1Click() { OpenLink(ContactMail()); }
+
+void TfLexoria::Licencja1Click()
+{
+    TfLicencja window(this);
+    try {
+        // Beside the program first, then where an installed program keeps its files.
+        const std::filesystem::path found = LocateProgramFile(FProgramFolder, "Licencja.rtf");
+        window.LoadText(found.empty() ? FProgramFolder / "Licencja.rtf" : found);
+    } catch (const std::exception& e) {
+        // The error first, then the window with no text.
+        FDialogs->Error(this, QString::fromLocal8Bit(e.what()));
+    }
+    FDialogs->Run(window);
+}
+
+void TfLexoria::OLexoria1Click()
+{
+    TO_Lexoria box(this);
+    FDialogs->Run(box);
 }
 
 } // namespace lexoria

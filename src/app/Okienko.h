@@ -1,101 +1,42 @@
 #pragma once
-// The main window: the code list and the table of contents at the left, the tabs of the
-// open documents, the menus, the toolbar with the progress display, the status bar.
+// The main window: the code list and the table of contents at the left with the library
+// search above them, the tabs of the open documents, the menus, the toolbar with the progress
+// display, the status bar. It keeps the list of tabs and decides which document comes
+// forward; each document's own data lives in its tab (DocumentTab.h), and the find bar, the
+// search, the footnote windows and saving and printing are objects of their own.
 
 #include "Dialogs.h"
-#include "Find.h"
-#include "FootnoteRanges.h"
-#include "Index.h"
-#include "Pliki.h"
-#include "Renderer.h"
-#include "TRichView.h"
+#include "DocumentTab.h"
+#include "FootnoteWindows.h"
+#include "Library.h"
 #include "TabControl.h"
+#include "UserListBox.h"
 
-#include <QListWidget>
 #include <QMainWindow>
 #include <QTimer>
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
-#include "RVPrint.h"
-
 class QAction;
-class QLabel;
-class QListWidgetItem;
 class QMenu;
 class QPrinter;
-class QProgressBar;
 class QSplitter;
-class QToolBar;
-class QToolButton;
 
 namespace lexoria {
 
-struct TDocumentEntry {
-    TStringList Contents;
-    std::int32_t CodeIndex = 0;
-    // For find and go to: the decoded lines, where they went in the viewer, and the lines
-    // folded for matching (made at the first search).
-    TPlik Plik;
-    TRenderMap Map;
-    std::shared_ptr<const TFoldedDocument> Folded;
-};
-
-// A list whose selection changes only when the user changes it: Qt's item views make the
-// first item current when they gain focus, which here would open the first code.
-class TUserListBox : public QListWidget {
-public:
-    explicit TUserListBox(QWidget* parent = nullptr);
-    // Shows every item whole when the list has the given size: the list's font changes to a
-    // narrower family, or a smaller size, only when the window's font does not fit.
-    void FitFontToItems(QSize size);
-    bool Arriving = false; // inside the focus event: selection changes are not the user's
-
-    // A click on an item's check box; given, the list leaves the box to its owner, which
-    // selects the item first and only then toggles its mark, as the user expects of a
-    // check list.
-    std::function<void(int row)> CheckBoxClicked;
-    // Where an item's check box is drawn: what a user clicks to toggle its mark.
-    QRect CheckBoxRect(int row) const;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    int BoxAt(const QPoint& pos) const;
-
-    void focusInEvent(QFocusEvent* event) override
-    {
-        const bool none = !currentIndex().isValid();
-        Arriving = true;
-        QListWidget::focusInEvent(event);
-        if (none) setCurrentIndex(QModelIndex()); // still nothing chosen: a click on any item counts
-        Arriving = false;
-    }
-
-private:
-    int FBoxPressed = -1;
-};
-
-class TfLexoria;
-class TLinkLabel;
-
-class TfPrzypis;
-class TfrmPrint;
+class TDocumentOutput;
 class TFindBar;
 class TGoToBox;
-class TSearchBox;
-class TResultsPanel;
-
-struct TFootnoteWindowSlot {
-    TfPrzypis* Window = nullptr;
-    std::int32_t Document = 0;
-};
+class TRVStyleTable;
+class TSearchPanel;
+class TStartPanel;
+class TToolbarPanel;
+struct TQuery;
+struct TSearchHit;
 
 class TfLexoria : public QMainWindow {
     Q_OBJECT
@@ -108,17 +49,24 @@ public:
     // Operations of the shell.
     void ResolveDataFolder();
     void LoadCatalogue();
-    void OpenDocument(const std::string& name, bool fromCodeList);
-    bool ActivateIfOpen(const std::string& name);
+    // Opens a document in a new tab, or brings its tab forward; the tab, or null when the
+    // library could not read it at all.
+    TDocumentTab* OpenDocument(const TDocumentId& id, bool fromCodeList);
+    bool ActivateIfOpen(const TDocumentId& id);
     void UpdateCaption();
     void SyncActiveDocument();
     void RefreshCodeList(bool recheck);
     void CloseDocument(int index, bool keepSheet);
     void CloseActiveDocument();
     void ShowNoDocumentMessage();
+    // Every jump goes here: the document opened as the code list or a journal link opens it,
+    // then the place shown.
+    void Navigate(const TNavigationTarget& target);
 
     // Commands.
     void Zapisz1Click();
+    void ZapiszPdfClick();
+    void Drukuj1Click();
     void KopiujClick();
     void ZaznaczWszystkoClick();
     void Czcionka1Click();
@@ -133,49 +81,33 @@ public:
     void List1Click();
     void Licencja1Click();
     void OLexoria1Click();
-
-    // Find in the document and go to an article.
     void ZnajdzClick(); // opens the find bar, or goes to the next match when it is open
-    void FindNext();
-    void FindPrevious();
-    void CloseFind();
     void PrzejdzClick();
     // Goes to an address; the reason it leads nowhere, or an empty text.
     QString GoToAddress(const QString& address);
-
-    // Search of the whole library.
     void SzukajWBiblioteceClick(); // to the search box
-    void RunLibrarySearch();
-    void CloseResults();
-    void OpenResult(int hit);
-    // True while the index is being built in the background.
-    bool IndexBuilding() const { return FIndexThread.joinable() && !FIndexDone; }
-    void WaitForIndex();
 
-    // Printing, and PDF without a printer.
-    void Drukuj1Click();
-    void ZapiszPdfClick();
-    void StronaWydruku();
-    // Where print jobs go: the default printer, or nothing when there is none. Tests put a
-    // PDF file in its place.
-    std::function<std::unique_ptr<QPrinter>()> PrinterFactory;
-
-    // Footnotes and journals.
+    // The jump and link-hover events of the active document's viewer.
     void rvTekstJump(int id);
     void rvTekstRVMouseMove(int id);
-    void DziennikPrzypisu();
-    void ZamknijPrzypis();
-    const std::vector<TFootnoteWindowSlot>& FootnoteWindows() const { return FFootnoteWindows; }
 
-    // The bookkeeping that no window shows, for tests: where the data folder was found, and
-    // the per-document lists (one element per tab, in tab order).
-    const std::filesystem::path& DataFolder() const { return FDataFolder; }
-    // The titles the code list shows.
+    // What a caller (and a test) may ask: where the library was found, the code list's
+    // titles, the open documents in tab order, the footnote windows.
+    const std::filesystem::path& DataFolder() const;
     QStringList CodeTitles() const;
-    const TStringList& DocumentTitles() const { return FDocumentTitles; }
-    const TStringList& DocumentPaths() const { return FDocumentPaths; }
-    const std::vector<TDocumentEntry>& Documents() const { return FDocuments; }
-    const std::vector<AZapisPrzypisu>& FootnoteRanges() const { return FFootnoteRanges; }
+    std::vector<TDocumentTab*> DocumentTabs() const;
+    TDocumentTab* ActiveTab() const;
+    // The names the documents were opened under, in tab order.
+    TStringList DocumentTitles() const;
+    const std::vector<TFootnoteWindowSlot>& FootnoteWindows() const;
+    // Where print jobs go (the default printer); tests put a PDF file in its place.
+    void SetPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
+    // Until the library search has answered everything asked of it.
+    void WaitForIndex();
+
+signals:
+    // Asks the find bar to show the query of a search result as the user typed it.
+    void ShowFindQuery(const QString& text);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -183,100 +115,68 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    TRichView* ActiveViewer() const;
+    // Runs a user's action: an error of the platform that it raises (a data file that cannot
+    // be read, say) is shown in a box, and the action ends there with the window sound.
+    template <class F>
+    auto Guard(F action)
+    {
+        // A signal may carry more than the action takes (triggered's "checked"): then none.
+        return [this, action](auto&&... args) {
+            Guarded([&] {
+                if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
+                    action(std::forward<decltype(args)>(args)...);
+                else
+                    action();
+            });
+        };
+    }
+    void Guarded(const std::function<void()>& action);
+
     void BuildMenus();
     void BuildToolbar();
-    void AddDocumentEntry(const std::string& name, std::int32_t codeIndex);
-    void RemoveDocumentEntry(std::size_t index);
-    void RenderDocument(const std::string& name, TRichView* viewer);
-    void ShowContents(const TStringList* contents);
-    void ShowProgress(const QString& caption, int maximum);
     void CreateTabs();
-    void SetButtonStyle(Qt::ToolButtonStyle style);
+    void pPoleResize();
+    void ShowContents(const TStringList* contents);
     void OnCodeListSelection(int row);
     void OnCodeListCheck(QListWidgetItem* item);
     void OnCodeListBoxClick(int row);
     void OnContentsSelection(int row);
-    void tOtwarcieTimer();
-    void tOdswiezTablicaTimer();
-    void tZegarTimer();
-    void pPoleResize();
-    bool CanWriteTo(const std::filesystem::path& path, const QString& file);
-    void CannotSave(const QString& file, const QString& reason);
     // Opens a code, or brings it forward, as a click on its item in the code list would.
     void OpenFromCodeList(int row);
-    void SavePdf(int fromLine, int toLine);
-    void RunFind();
-    void MoreResults();
-    void StartIndexBuild(const TLibraryContents& contents);
-    void IndexBuilt(bool ok, const QString& error);
-    void FillChangesStrip(QWidget* page, const std::string& journal);
-    void OpenAtLine(const std::string& documentName, std::int32_t line);
-    void ShowFindMatch(int index);
-    TDocumentEntry* ActiveEntry();
+    // The document of a target in front: opened as the code list or a journal link opens it.
+    TDocumentTab* Bring(const TDocumentId& id);
+    // Whatever follows the document in front, whichever way it came forward.
+    void ActiveDocumentChanged();
+    void OnLink(TDocumentTab* tab, const TLink& link);
+    void OnSearchResult(const TSearchHit& hit, const TQuery& query, const QString& typed);
+    void DziennikPrzypisu(const std::string& journal);
+    void FillChangesStrips();
+    void tOtwarcieTimer();
+    void tOdswiezTablicaTimer();
 
     class WindowSink;
     std::filesystem::path FProgramFolder;
     std::shared_ptr<Dialogs> FDialogs;
     std::unique_ptr<WindowSink> FSink;
-    std::filesystem::path FDataFolder;
-    std::filesystem::path FDictionaryPath;
-    std::unique_ptr<TPliki> FPliki;
-    TPlik FPlik;
-    TStringList FMainLines, FFootnoteLines;
-    int FDocumentCounter = 0;
-    TPageExtControl* FTabs = nullptr;
-    std::vector<AZapisPrzypisu> FFootnoteRanges;
-    std::vector<TDocumentEntry> FDocuments;
-    TStringList FDocumentTitles, FDocumentPaths;
-    TAktywne FAktywne;
-    TStringList FCatalogue;
-    std::vector<TFootnoteWindowSlot> FFootnoteWindows;
-    TStringList FCatalogueList;
+    std::unique_ptr<TLibrary> FLibrary;
     TRVStyleTable* FStyles = nullptr;
-    bool FShown = false;
-    bool FUpdatingList = false;
-    int FSaveFilter = 1;
-
-    QWidget* FToolbarPanel = nullptr;
-    QToolBar* FToolbar = nullptr;
-    QLabel* FProgressLabel = nullptr;
-    QProgressBar* FProgressBar = nullptr;
+    TPageExtControl* FTabs = nullptr;
+    int FDocumentCounter = 0;
+    TToolbarPanel* FToolbar = nullptr;
     QSplitter* FLeftPanel = nullptr;
     TUserListBox* FCodeList = nullptr;
     TUserListBox* FContentsList = nullptr;
-    QWidget* FField = nullptr;     // pPole, the document area
-    QWidget* FStartPanel = nullptr; // pLexoria
-    QWidget* FStartPicture = nullptr; // lLexoria
-    TLinkLabel* FBrakmorLink = nullptr;
-    TLinkLabel* FQuadrelisLink = nullptr;
-    QMenu* FViewerMenu = nullptr;  // pmPodreczne
-    QMenu* FTabsMenu = nullptr;    // pmZakladki
-    TfrmPrint* FPrintPreview = nullptr;
+    QWidget* FField = nullptr; // pPole, the document area
+    TStartPanel* FStart = nullptr;
+    QMenu* FViewerMenu = nullptr; // pmPodreczne
+    QMenu* FTabsMenu = nullptr;   // pmZakladki
+    QAction* FLargeButtons = nullptr;
+    TDocumentOutput* FOutput = nullptr;
     TFindBar* FFindBar = nullptr;
     TGoToBox* FGoToBox = nullptr;
-    std::vector<TMatch> FFindMatches;
-    int FFindCurrent = -1;
-    TSearchBox* FSearchBox = nullptr;
-    TResultsPanel* FResults = nullptr;
-    // The search shown in the results: its query, the results so far, where it looks.
-    struct TLibrarySearch {
-        TQuery Query;
-        TSearchResults Results;
-        std::size_t Limit = 50;
-        SearchScope Scope = SearchScope::Library;
-        std::string Only;
-        std::unique_ptr<TSearchIndex> Memory; // when the index file cannot answer
-        QString Note;
-    };
-    std::unique_ptr<TLibrarySearch> FSearch;
-    std::thread FIndexThread;
-    std::atomic<bool> FIndexCancel{false};
-    std::atomic<bool> FIndexDone{false};
-    TRVPrint FPrint;
-    QAction* FLargeButtons = nullptr;
-    QAction* FLargeButtonsTab = nullptr;
-    QTimer tZegar, tOtwarcie, tOdswiezTablica;
+    TSearchPanel* FSearch = nullptr;
+    TFootnoteWindows* FFootnotes = nullptr;
+    QTimer tOtwarcie, tOdswiezTablica;
 };
 
 } // namespace lexoria

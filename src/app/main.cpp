@@ -25,7 +25,6 @@ int main(int argc, char** argv)
         QApplication::setPalette(dark);
     }
     auto dialogs = std::make_shared<lexoria::QtDialogs>();
-    app.SetDialogs(dialogs);
     const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdU16String());
     lexoria::TfLexoria window(programFolder, dialogs);
     // For packagers and installers: does the program start and find its library?

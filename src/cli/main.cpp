@@ -410,7 +410,7 @@ int Search(const std::vector<std::string>& args)
     const Options o = ParseOptions(args, Command::Search);
     if (o.Names.size() != 1) throw UsageError("search przyjmuje dokładnie jedno ZAPYTANIE");
     const TQuery query = ParseQuery(o.Names[0]);
-    if (!query.Error.empty()) throw NotFound(query.Error);
+    if (!query.Error.empty()) throw NotFound(query.Error + "\n" + query.Reason);
     Library library(o);
     std::string only;
     if (o.In) only = library.Name(library.Resolve(*o.In));

@@ -1,6 +1,5 @@
 #include "Przypis.h"
 
-#include "PostedEvents.h"
 #include "TRichView.h"
 
 #include <QCloseEvent>
@@ -101,17 +100,14 @@ bool TfPrzypis::eventFilter(QObject* watched, QEvent* event)
 void TfPrzypis::rvPrzypisJump(int id)
 {
     if (id < 0 || std::size_t(id) >= FReferences.size()) return;
-    FRequestedJournal = "Dz.U." + FReferences[std::size_t(id)].Name;
-    FJournalRequested = true;
-    if (FMainWindow) QCoreApplication::postEvent(FMainWindow, new QEvent(JournalRequestedEvent));
+    emit JournalRequested("Dz.U." + FReferences[std::size_t(id)].Name);
 }
 
 void TfPrzypis::closeEvent(QCloseEvent* event)
 {
-    // The window only hides; the main window frees it when the posted event arrives.
-    FClosing = true;
-    if (FMainWindow) QCoreApplication::postEvent(FMainWindow, new QEvent(FootnoteClosedEvent));
+    // The window only hides; its owner frees it once this handler has returned.
     event->accept();
+    emit Closed();
 }
 
 void ShowFootnoteText(TfPrzypis& window, const TStringList& lines)

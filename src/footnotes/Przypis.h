@@ -1,7 +1,8 @@
 #pragma once
 // The footnote window: a small tool window over the main window that shows one footnote,
-// with its Journal of Laws references as links. A click on one asks the main window (by a
-// posted event) to open that journal; closing the window asks it to free the window.
+// with its Journal of Laws references as links. A click on one asks for that journal, and
+// closing the window asks to be freed, both by signals that whoever owns the windows takes
+// after this window's own handler has returned (a queued connection).
 
 #include "Narzedzia.h"
 #include "Pliki.h"
@@ -24,11 +25,6 @@ public:
     QLabel* lKodeks() const { return FKodeks; }
     TRichView* rvPrzypis() const { return FViewer; }
     const TDziennikiUstaw& References() const { return FReferences; }
-    bool JournalRequested() const { return FJournalRequested; }
-    bool Closing() const { return FClosing; }
-    const std::string& RequestedJournal() const { return FRequestedJournal; }
-    void ClearJournalRequest() { FJournalRequested = false; }
-    void SetMainWindow(QWidget* main) { FMainWindow = main; }
 
     friend void ShowFootnoteText(TfPrzypis& window, const TStringList& lines);
 
@@ -37,6 +33,12 @@ public:
     // The pop-up menu's commands, on the footnote's text.
     void Copy();
     void SelectAll();
+
+signals:
+    // A reference was clicked: "Dz.U.2005.12.345", as the journal's file is named.
+    void JournalRequested(const std::string& journal);
+    // The user closed the window: it is hidden and waits to be freed.
+    void Closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -48,10 +50,6 @@ private:
     TRVStyleTable* FStyles;
     QMenu* FMenu;
     TDziennikiUstaw FReferences;
-    bool FJournalRequested = false;
-    bool FClosing = false;
-    std::string FRequestedJournal;
-    QWidget* FMainWindow = nullptr;
 };
 
 // Lays the footnote's lines out as one paragraph, each reference as a link, and collects

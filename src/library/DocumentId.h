@@ -2,7 +2,6 @@
 // Which document, and where in it: the identity that tabs, search hits, links, bookmarks and
 // the importer share, and the one kind of target every jump of the browser goes to.
 
-#include <compare>
 #include <cstdint>
 #include <string>
 
@@ -12,7 +11,7 @@ namespace lexoria {
 // its year, number and position. Tabs, search hits, links, bookmarks and the importer all
 // name documents so.
 struct TDocumentId {
-    std::int32_t Code = -1; // the code's index; -1 for a journal entry
+    std::int32_t Code = -1; // the code's index in the code table; -1 for a journal entry
     std::int32_t Year = 0, Number = 0, Position = 0;
 
     static TDocumentId ForCode(int index) { return {index, 0, 0, 0}; }
@@ -21,7 +20,14 @@ struct TDocumentId {
     bool IsJournal() const { return Code < 0 && Year > 0; }
     // "Dz.U.2005.12.345", the name a journal entry is loaded under and its file is named after.
     std::string JournalName() const;
-    auto operator<=>(const TDocumentId&) const = default;
+    bool operator==(const TDocumentId&) const = default;
+    bool operator<(const TDocumentId& o) const
+    {
+        if (Code != o.Code) return Code < o.Code;
+        if (Year != o.Year) return Year < o.Year;
+        if (Number != o.Number) return Number < o.Number;
+        return Position < o.Position;
+    }
 };
 
 // Where a jump leads: a document, and in it a line (its first character at the top of the

@@ -56,7 +56,55 @@ TLibrary::TLibrary(std::filesystem::path dataFolder, std::filesystem::path dicti
                          BlockRead::CatalogueOnly, FCatalogue);
 }
 
+TLibrary::TLibrary(std::filesystem::path dictionary, MessageSink& sink)
+    : FDictionaryPath(std::move(dictionary)), FSink(std::make_unique<Sink>(sink)), FPliki(std::make_unique<TPliki>(*FSink))
+{
+    FPliki->LoadDictionary(FDictionaryPath);
+}
+
 TLibrary::~TLibrary() = default;
+
+TLibraryLocation TLibrary::Locate(const std::filesystem::path& programFolder, const Environment& environment)
+{
+    const TLibraryLocation where = LocateLibrary(*FPliki, programFolder, FCatalogue, environment);
+    FDataFolder = where.DataFolder;
+    if (where.Found && where.Dictionary != FDictionaryPath) {
+        // A dictionary is loaded once into a data library object (its heading index only
+        // grows): the library found elsewhere gets an object of its own.
+        FDictionaryPath = where.Dictionary;
+        FPliki = std::make_unique<TPliki>(*FSink);
+        FPliki->LoadDictionary(FDictionaryPath);
+    }
+    return where;
+}
+
+namespace {
+
+// The code a title names: its index in the code table, or -1.
+int CodeOfTitle(std::string_view title)
+{
+    for (std::size_t i = 0; i < CodeTable.size(); ++i)
+        if (CodeTable[i].Title == title) return int(i);
+    return -1;
+}
+
+} // namespace
+
+std::optional<TDocumentId> TLibrary::CodeAt(int row) const
+{
+    if (row < 0 || std::size_t(row) >= FCatalogue.size()) return std::nullopt;
+    const int code = CodeOfTitle(FCatalogue[std::size_t(row)]);
+    if (code < 0) return std::nullopt;
+    return TDocumentId::ForCode(code);
+}
+
+int TLibrary::RowOf(const TDocumentId& id) const
+{
+    if (!id.IsCode() || std::size_t(id.Code) >= CodeTable.size()) return -1;
+    for (std::size_t i = 0; i < FCatalogue.size(); ++i)
+        if (FCatalogue[i] == CodeTable[std::size_t(id.Code)].Title) return int(i);
+    return -1;
+}
 
 std::optional<TDocumentId> TLibrary::Resolve(std::string_view name, TitleMatch match) const
 {
@@ -72,19 +120,20 @@ std::optional<TDocumentId> TLibrary::Resolve(std::string_view name, TitleMatch m
         if (Holds(id)) return id;
         return std::nullopt;
     }
-    for (std::size_t i = 0; i < FCatalogue.size(); ++i) {
-        const std::string& title = FCatalogue[i];
-        if (title.empty()) continue;
+    for (std::size_t row = 0; row < FCatalogue.size(); ++row) {
+        const std::string& title = FCatalogue[row];
+        const int code = CodeOfTitle(title);
+        if (code < 0) continue;
         bool same;
         if (match == TitleMatch::AnyCase) {
             same = LowerCase(title) == LowerCase(name);
         } else {
             // The forms the name rule knows: the title in ASCII case, its capitals, its small letters.
-            const TCodeTitle& code = CodeTable[i < CodeTable.size() ? i : 0];
-            same = AsciiUpper(name) == AsciiUpper(title) || (!code.Upper.empty() && AsciiUpper(name) == code.Upper) ||
-                   (!code.Lower.empty() && AsciiLower(name) == code.Lower);
+            const TCodeTitle& forms = CodeTable[std::size_t(code)];
+            same = AsciiUpper(name) == AsciiUpper(title) || (!forms.Upper.empty() && AsciiUpper(name) == forms.Upper) ||
+                   (!forms.Lower.empty() && AsciiLower(name) == forms.Lower);
         }
-        if (same) return TDocumentId::ForCode(int(i));
+        if (same) return TDocumentId::ForCode(code);
     }
     return std::nullopt;
 }
@@ -96,7 +145,7 @@ std::filesystem::path TLibrary::JournalFile(const TDocumentId& id) const
 
 bool TLibrary::Holds(const TDocumentId& id) const
 {
-    if (id.IsCode()) return std::size_t(id.Code) < FCatalogue.size() && !FCatalogue[std::size_t(id.Code)].empty();
+    if (id.IsCode()) return RowOf(id) >= 0;
     if (!id.IsJournal()) return false;
     // A folder or anything else in place of the entry's file is not an entry the library holds.
     std::error_code ec;
@@ -105,7 +154,7 @@ bool TLibrary::Holds(const TDocumentId& id) const
 
 std::string TLibrary::Title(const TDocumentId& id) const
 {
-    if (id.IsCode()) return std::size_t(id.Code) < FCatalogue.size() ? FCatalogue[std::size_t(id.Code)] : std::string();
+    if (id.IsCode()) return std::size_t(id.Code) < CodeTable.size() ? std::string(CodeTable[std::size_t(id.Code)].Title) : std::string();
     return id.JournalName();
 }
 
@@ -122,10 +171,7 @@ TOpenedDocument TLibrary::Open(const TDocumentId& id)
     TStringList mainLines, catalogue;
     // A code is loaded under its title in the code table, which the name rule maps to exactly
     // its index.
-    const std::string name = !id.IsCode() ? id.JournalName()
-                             : std::size_t(id.Code) < CodeTable.size() ? std::string(CodeTable[std::size_t(id.Code)].Title)
-                                                                       : doc.Title;
-    FPliki->LoadDocument(FDataFolder, name, mainLines, doc.FootnoteLines, doc.Plik, LineMode::Collect, BlockRead::Block,
+    FPliki->LoadDocument(FDataFolder, id.IsCode() ? doc.Title : id.JournalName(), mainLines, doc.FootnoteLines, doc.Plik, LineMode::Collect, BlockRead::Block,
                          catalogue);
     return doc;
 }

@@ -5,10 +5,10 @@
 // which document is meant, whether the library holds it, and hands the decoded document over
 // in one piece.
 
+#include "DataFolder.h"
 #include "DocumentId.h"
 #include "Pliki.h"
 
-#include <compare>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -46,15 +46,23 @@ public:
     // that are not about one document (a wrong dictionary, a file that is not a volume) go to
     // sink as they come.
     TLibrary(std::filesystem::path dataFolder, std::filesystem::path dictionary, MessageSink& sink);
+    // Reads only the dictionary; the data folder comes with Locate.
+    TLibrary(std::filesystem::path dictionary, MessageSink& sink);
+    // Finds the library by the program's rule (DataFolder.h) and reads its catalogue; a
+    // library found elsewhere brings its own dictionary, which is read in place of the first.
+    TLibraryLocation Locate(const std::filesystem::path& programFolder, const Environment& environment = {});
     ~TLibrary();
     TLibrary(const TLibrary&) = delete;
     TLibrary& operator=(const TLibrary&) = delete;
 
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
     const std::filesystem::path& DictionaryPath() const { return FDictionaryPath; }
-    // The codes catalogue: a title's index is its code index; a code the volume lacks has an
-    // empty title.
+    // The codes catalogue, as the code list shows it: the codes the codes volume holds, in its
+    // order.
     const TStringList& Catalogue() const { return FCatalogue; }
+    // The code of a catalogue entry, and the entry of a code (-1: none).
+    std::optional<TDocumentId> CodeAt(int row) const;
+    int RowOf(const TDocumentId& id) const;
 
     // The document a name means, when the library holds it: a title of the catalogue, or a
     // journal reference in either written form whose entry the library holds.

@@ -127,6 +127,8 @@ TQuery ParseQuery(std::string_view utf8)
 {
     TQuery q;
     const auto refuse = [&] {
+        q.Reason = q.Excluded.empty() ? "Brak słów do szukania."
+                                      : "Potrzebne jest choć jedno słowo, które ma się znaleźć.";
         q.Groups.clear();
         q.Excluded.clear();
         q.Error = "Nie rozumiem zapytania: " + std::string(utf8);

@@ -29,6 +29,7 @@ struct TQuery {
     std::vector<TQueryTerm> Excluded;
     std::optional<TJournalRef> Reference; // the query is one journal reference
     std::string Error;                    // UTF-8; empty when the query is usable
+    std::string Reason;                   // UTF-8: why it is not, in a sentence
 };
 
 TQuery ParseQuery(std::string_view utf8);

@@ -187,7 +187,25 @@ void TRichView::ScrollIntoView(const TTextPosition& pos)
 void TRichView::ScrollToTop(const TTextPosition& pos)
 {
     const QRect line = FLayout.LineRectAt(pos);
-    if (!line.isNull()) ScrollToY(line.top());
+    if (!line.isNull()) ScrollToPixel(line.top());
+}
+
+void TRichView::ScrollToPixel(int y)
+{
+    int target = std::max(0, y);
+    if (target > DocumentHeight() - viewport()->height()) MeasureAll(); // the end must be exact
+    UpdateScrollBar();
+    verticalScrollBar()->setValue(std::min(target, verticalScrollBar()->maximum()));
+    viewport()->update();
+}
+
+QRect TRichView::LineRect(const TTextPosition& pos) { return FLayout.LineRectAt(pos); }
+
+TTextPosition TRichView::PositionAt(const QPoint& viewportPos)
+{
+    Position pos;
+    HitTest(viewportPos, pos, nullptr);
+    return pos;
 }
 
 void TRichView::FlashRange(const TTextRange& range, int milliseconds)

@@ -73,8 +73,14 @@ public:
     int CurrentHighlight() const { return FCurrentHighlight; }
     // Scrolls so that a position shows: unmoved when it already does, else a third down.
     void ScrollIntoView(const TTextPosition& pos);
-    // Scrolls a position's line to the top of the viewer.
+    // Scrolls a position's line to the top of the viewer, exactly (not in scroll units).
     void ScrollToTop(const TTextPosition& pos);
+    // Scrolls so that document position y is exactly at the top (as far as the end allows).
+    void ScrollToPixel(int y);
+    // The rectangle of the line that holds a position, in document coordinates.
+    QRect LineRect(const TTextPosition& pos);
+    // The position shown at a point of the viewport (the nearest one).
+    TTextPosition PositionAt(const QPoint& viewportPos);
     // Marks a range for a moment (go to's target); an empty range clears the mark.
     void FlashRange(const TTextRange& range, int milliseconds);
     const TTextRange& FlashedRange() const { return FFlash; }

@@ -105,7 +105,6 @@ TEST_P(DamagedLibrary, TheWindowSurvivesAndWritesNothingThere)
     const auto before = Snapshot(dir / "Lexoria");
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
     auto dlg = std::make_shared<test::ScriptedDialogs>();
-    static_cast<LexoriaApplication*>(QCoreApplication::instance())->SetDialogs(dlg);
     {
         TfLexoria window(dir.Path(), dlg);
         window.show();

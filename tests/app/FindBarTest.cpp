@@ -48,7 +48,7 @@ protected:
     {
         std::string cp;
         EXPECT_TRUE(Utf8ToCp1250(query, cp));
-        return FindMatches(TFoldedDocument(Window->Documents()[std::size_t(tab)].Plik), cp, whole).size();
+        return FindMatches(TFoldedDocument(Window->DocumentTabs()[std::size_t(tab)]->Plik()), cp, whole).size();
     }
     bool CurrentShows() const
     {
@@ -152,18 +152,18 @@ TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
     EXPECT_EQ(CodeList()->currentRow(), cywilny);
     EXPECT_EQ(CodeList()->item(cywilny)->checkState(), Qt::Checked);
 
-    const TDocumentEntry& entry = Window->Documents()[std::size_t(Tabs()->currentIndex())];
-    const std::size_t line = *FindArticle(entry.Plik, *ParseAddress("415").Address);
+    const TDocumentTab& entry = *Window->DocumentTabs()[std::size_t(Tabs()->currentIndex())];
+    const std::size_t line = *FindArticle(entry.Plik(), *ParseAddress("415").Address);
     TRichView* viewer = ActiveViewer();
     const TTextRange& mark = viewer->FlashedRange();
-    EXPECT_EQ(mark.Start.Item, entry.Map.LineItems[line]);
+    EXPECT_EQ(mark.Start.Item, entry.Map().LineItems[line]);
     const int top = viewer->ItemRect(mark.Start.Item).top() - viewer->ScrollY();
     EXPECT_GE(top, 0);
     EXPECT_LT(top, TRichView::ScrollUnit);
     // The table of contents shows the last heading at or before the article.
     int heading = -1;
-    for (std::size_t i = 0; i < entry.Map.ContentsLines.size(); ++i)
-        if (entry.Map.ContentsLines[i] <= line) heading = int(i);
+    for (std::size_t i = 0; i < entry.Map().ContentsLines.size(); ++i)
+        if (entry.Map().ContentsLines[i] <= line) heading = int(i);
     EXPECT_EQ(ContentsList()->currentRow(), heading);
     EXPECT_GE(heading, 0);
 
@@ -201,8 +201,8 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     auto* results = Part<QListWidget>("lbWyniki");
     ASSERT_TRUE(results->isVisible());
     EXPECT_FALSE(ContentsList()->isVisible());
+    Window->WaitForIndex(); // the first search built the index in the background, then answered
     EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: 1"));
-    Window->WaitForIndex(); // the first search started the index in the background
     EXPECT_TRUE(std::filesystem::exists(cache / "lexoria" / "index.sqlite"));
     ASSERT_EQ(results->count(), 2); // the document's heading and its one result
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(1)).center());
@@ -210,14 +210,14 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     ASSERT_NE(ActiveViewer(), nullptr);
     EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny");
     EXPECT_EQ(CodeList()->item(Row("Kodeks cywilny"))->checkState(), Qt::Checked);
-    const TDocumentEntry& entry = Window->Documents()[std::size_t(Tabs()->currentIndex())];
+    const TDocumentTab& entry = *Window->DocumentTabs()[std::size_t(Tabs()->currentIndex())];
     TRichView* viewer = ActiveViewer();
-    const int top = viewer->ItemRect(entry.Map.LineItems[14]).top() - viewer->ScrollY();
+    const int top = viewer->ItemRect(entry.Map().LineItems[14]).top() - viewer->ScrollY();
     EXPECT_GE(top, 0);
     EXPECT_LT(top, TRichView::ScrollUnit);
     EXPECT_EQ(viewer->Highlights().size(), 4u); // "dobrej", "wiary", twice in art. 7
     EXPECT_TRUE(Bar()->isVisible());
-    EXPECT_EQ(Edit()->text(), "dobrej");
+    EXPECT_EQ(Edit()->text(), "dobrej wiary") << "the query as the user typed it";
     EXPECT_EQ(Count(), "1 z 4");
     QTest::keyClick(results, Qt::Key_Escape);
     EXPECT_FALSE(results->isVisible());
@@ -227,10 +227,12 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     box->clear();
     QTest::keyClicks(box, "Dz. U. z 1990 r. Nr 55, poz. 321");
     QTest::keyClick(box, Qt::Key_Return);
+    Window->WaitForIndex();
     ASSERT_GE(results->count(), 2);
     EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: 7"));
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(1)).center());
     EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Dz.U.1990.55.321");
+    Window->WaitForIndex(); // the strip is filled when the search answers
     auto* strip = Tabs()->currentWidget()->findChild<QLabel*>("lZmienia");
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->isVisible());

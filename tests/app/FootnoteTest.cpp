@@ -31,7 +31,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         CodeList()->setCurrentRow(0); // Kodeks cywilny
-        ASSERT_EQ(Window->Documents().size(), 1u);
+        ASSERT_EQ(Window->DocumentTabs().size(), 1u);
     }
 
     TfPrzypis* LastWindow() const { return Window->FootnoteWindows().back().Window; }
@@ -39,7 +39,7 @@ protected:
     // The footnote (1-based) whose lines mention text.
     int FootnoteCiting(const std::string& text) const
     {
-        const AZapisPrzypisu& record = Window->FootnoteRanges()[std::size_t(Tabs()->currentIndex())];
+        const AZapisPrzypisu& record = Window->DocumentTabs()[std::size_t(Tabs()->currentIndex())]->Footnotes();
         for (std::size_t f = 0; f < record.Ranges.size(); ++f) {
             TStringList lines;
             CopyFootnoteLines(record, std::int32_t(f), lines);
@@ -59,7 +59,7 @@ TEST_F(Footnotes, TheThirdMarkerOpensTheThirdFootnoteWithItsReferencesAsLinks)
     EXPECT_EQ(w->lKodeks()->text(), "Kodeks cywilny");
     EXPECT_TRUE(w->isVisible());
     TStringList lines;
-    CopyFootnoteLines(Window->FootnoteRanges()[0], 2, lines);
+    CopyFootnoteLines(Window->DocumentTabs()[0]->Footnotes(), 2, lines);
     std::string all;
     for (const auto& l : lines) all += l;
     const TRVDocument& doc = w->rvPrzypis()->Document();
@@ -112,16 +112,15 @@ TEST_F(Footnotes, AJournalThatTheLibraryHasOpensAsANewTab)
     while (link < w->References().size() && w->References()[link].Name != "1990.55.321") ++link;
     ASSERT_LT(link, w->References().size());
     w->rvPrzypisJump(int(link));
-    EXPECT_TRUE(w->JournalRequested());
-    QApplication::processEvents(); // the posted request
-    EXPECT_FALSE(w->JournalRequested());
+    EXPECT_EQ(Tabs()->count(), 1) << "the request is taken after the window's own handler";
+    QApplication::processEvents(); // the queued request
     ASSERT_EQ(Tabs()->count(), 2);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
     EXPECT_EQ(Tabs()->tabText(1), "Dz.U.1990.55.321");
-    EXPECT_TRUE(QString::fromStdString(Window->DocumentPaths()[1]).endsWith("Dz.U.1990.55.321.txt"));
+    EXPECT_TRUE(QString::fromStdString(Window->DocumentTitles()[1]).endsWith("Dz.U.1990.55.321.txt"));
     Window->Zapisz1Click(); // the save dialog proposes the reference; the script cancels it
     EXPECT_EQ(Dlg->LastProposedName, "Dz.U.1990.55.321");
-    EXPECT_EQ(Window->Documents()[1].CodeIndex, 2 + 11);
+    EXPECT_EQ(Window->DocumentTabs()[1]->CodeIndex(), 2 + 11);
     EXPECT_FALSE(w->isVisible()) << "hidden with its document";
     Tabs()->setCurrentIndex(0); // the user goes back
     EXPECT_TRUE(w->isVisible());
@@ -149,11 +148,6 @@ TEST_F(Footnotes, AMissingJournalOffersThePageAndCancelDoesNothing)
                                  "czy jest już dostępny?");
     EXPECT_EQ(Dlg->LastQuestionIcon, BoxIcon::None);
     EXPECT_EQ(Tabs()->count(), 1);
-    EXPECT_FALSE(w->JournalRequested());
-    Dlg->LastQuestion.clear();
-    QCoreApplication::postEvent(Window.get(), new QEvent(JournalRequestedEvent));
-    QApplication::processEvents();
-    EXPECT_TRUE(Dlg->LastQuestion.isEmpty()) << "a second request finds none";
 }
 
 TEST_F(Footnotes, ClosingTheSecondOfThreeWindowsFreesOnlyIt)

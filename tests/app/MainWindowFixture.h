@@ -5,6 +5,7 @@
 #include "OLexoria.h"
 #include "WebLinks.h"
 #include "PrintFrm.h"
+#include "TRichView.h"
 #include "ScriptedDialogs.h"
 
 #include <QAction>
@@ -42,6 +43,8 @@ protected:
     QWidget* ToolbarPanel() const { return Part<QWidget>("pNarzedzia"); }
     QToolBar* Toolbar() const { return Part<QToolBar>("tbNarzedzia"); }
     QAction* LargeButtonsAction() const { return Part<QAction>("Duzewylczniki1"); }
+    // A menu item's caption as the user reads it: without the mark of its underlined letter.
+    static QString Caption(const QAction* action) { return action->text().remove(QLatin1Char('&')); }
     QAction* LargeButtonsTabAction() const { return Part<QAction>("Duzewylczniki2"); }
     TLinkLabel* StartQuadrelisLabel() const { return Part<TLinkLabel>("lQuadrelispl"); }
     QWidget* StartPanel() const { return Part<QWidget>("pLexoria"); }

@@ -75,7 +75,7 @@ TEST_F(MainWindow, OpeningFromTheListAndReactivatingAnOpenCode)
     EXPECT_TRUE(Checked(0));
     EXPECT_EQ(Window->windowTitle(), "Lexoria: Kodeks cywilny");
     EXPECT_GT(ContentsList()->count(), 5);
-    EXPECT_EQ(Window->Documents()[0].CodeIndex, 0);
+    EXPECT_EQ(Window->DocumentTabs()[0]->CodeIndex(), 0);
     const QStringList civilContents = ContentsTexts();
 
     // Focus arriving in the list opens nothing by itself.
@@ -106,9 +106,9 @@ TEST_F(MainWindow, ClosingTheMiddleOfThreeKeepsListsAndTabsInStep)
     Settle();
     ASSERT_EQ(Tabs()->count(), 2);
     EXPECT_EQ(Window->DocumentTitles(), (TStringList{"Kodeks cywilny", "Kodeks pracy"}));
-    EXPECT_EQ(Window->DocumentPaths().size(), 2u);
-    EXPECT_EQ(Window->Documents().size(), 2u);
-    EXPECT_EQ(Window->FootnoteRanges().size(), 2u);
+    EXPECT_EQ(Window->DocumentTitles().size(), 2u);
+    EXPECT_EQ(Window->DocumentTabs().size(), 2u);
+    EXPECT_EQ(Window->DocumentTabs().size(), 2u);
     EXPECT_EQ(ActiveTab(), 1) << "the neighbour took the closed tab's place";
     EXPECT_EQ(Tabs()->tabText(1), "Kodeks pracy");
     EXPECT_TRUE(Checked(0));
@@ -196,12 +196,12 @@ TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
 TEST_F(MainWindow, TheCloseButtonCaptionsAfterTwoClicks)
 {
     Window->Duzewylczniki1Click();
-    EXPECT_EQ(LargeButtonsAction()->text(), "Małe wyłączniki");
+    EXPECT_EQ(Caption(LargeButtonsAction()), "Małe wyłączniki");
     Click(1);
     EXPECT_FALSE(Tabs()->SmallCloseBtn()) << "a tab control made later takes the setting";
     Window->Duzewylczniki1Click();
-    EXPECT_EQ(LargeButtonsAction()->text(), "Duże wyłączniki");
-    EXPECT_EQ(LargeButtonsTabAction()->text(), "Duże wyłączniki");
+    EXPECT_EQ(Caption(LargeButtonsAction()), "Duże wyłączniki");
+    EXPECT_EQ(Caption(LargeButtonsTabAction()), "Duże wyłączniki");
     EXPECT_TRUE(Tabs()->SmallCloseBtn());
 }
 

@@ -151,13 +151,13 @@ class Printing : public test::MainWindowFixture {
 protected:
     void Prepare(TfLexoria& window) override
     {
-        window.PrinterFactory = [this] {
+        window.SetPrinterFactory([this] {
             auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setPageSize(QPageSize(QPageSize::A4));
             printer->setOutputFileName(QString::fromStdString(Pdf.string()));
             return printer;
-        };
+        });
     }
     void SetUp() override
     {
@@ -233,7 +233,7 @@ TEST_F(Printing, TheBackgroundColourShowsInTheNextPreviewAndDiscardingPrintsNoth
 // print, its PDF button saves the pages chosen.
 TEST_F(Printing, WithoutAPrinterThePreviewOpensOnA4AndOnlyPrintingFails)
 {
-    Window->PrinterFactory = [] { return std::unique_ptr<QPrinter>(); };
+    Window->SetPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
     QSize pageSize;
     Dlg->OnRun = [&](QDialog& dialog) {
         pageSize = dynamic_cast<TfrmPrint&>(dialog).iStronaWydruku()->pixmap().size();
@@ -267,7 +267,7 @@ std::string Output(const std::string& command)
 
 TEST_F(Printing, APdfWithoutAPrinterHoldsTheDocumentsWordsOnA4Pages)
 {
-    Window->PrinterFactory = [] { return std::unique_ptr<QPrinter>(); };
+    Window->SetPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
     Dlg->Pdf = QString::fromStdString((Dir / "kc").string());
     Window->ZapiszPdfClick();
     const std::filesystem::path pdf = Dir / "kc.pdf";
@@ -283,7 +283,7 @@ TEST_F(Printing, APdfWithoutAPrinterHoldsTheDocumentsWordsOnA4Pages)
     for (char& c : text)
         if (c == '\n' || c == '\f') c = ' ';
     std::size_t at = 0, words = 0;
-    const TPlik& plik = Window->Documents()[0].Plik;
+    const TPlik& plik = Window->DocumentTabs()[0]->Plik();
     for (std::size_t i = 0; i < plik.size() && i < 60; ++i) {
         std::istringstream line(Cp1250::ToUtf8(LineText(plik[i])));
         for (std::string word; line >> word; ++words) {

@@ -1,13 +1,20 @@
 #include "FindBar.h"
 
+#include "DocumentTab.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace lexoria {
+
+namespace {
+const QString NoDocument = QStringLiteral("Najpierw otwórz jakiś kodeks z listy kodeksów.");
+}
 
 TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
 {
@@ -15,7 +22,7 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(4, 2, 4, 2);
-    auto* label = new QLabel(QStringLiteral("Znajdź:"), this);
+    auto* label = new QLabel(QStringLiteral("&Znajdź:"), this);
     FEdit = new QLineEdit(this);
     FEdit->setObjectName(QStringLiteral("eSzukaj"));
     FEdit->setClearButtonEnabled(true);
@@ -30,7 +37,7 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
     next->setObjectName(QStringLiteral("bNastepny"));
     next->setArrowType(Qt::DownArrow);
     next->setToolTip(QStringLiteral("Następny (F3)"));
-    FWholeWords = new QCheckBox(QStringLiteral("Całe wyrazy"), this);
+    FWholeWords = new QCheckBox(QStringLiteral("&Całe wyrazy"), this);
     FWholeWords->setObjectName(QStringLiteral("cbCaleWyrazy"));
     FCount = new QLabel(this);
     FCount->setObjectName(QStringLiteral("lWyniki"));
@@ -46,22 +53,90 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
     row->addWidget(FWholeWords);
     row->addWidget(FCount, 1);
     row->addWidget(close);
-    connect(FEdit, &QLineEdit::textChanged, this, &TFindBar::QueryChanged);
-    connect(FWholeWords, &QCheckBox::toggled, this, &TFindBar::QueryChanged);
+    // Typing, or a change of the option, makes it an ordinary find of what the bar holds.
+    connect(FEdit, &QLineEdit::textChanged, this, &TFindBar::Run);
+    connect(FWholeWords, &QCheckBox::toggled, this, &TFindBar::Run);
     connect(previous, &QToolButton::clicked, this, &TFindBar::Previous);
     connect(next, &QToolButton::clicked, this, &TFindBar::Next);
-    connect(close, &QToolButton::clicked, this, &TFindBar::Closed);
+    connect(close, &QToolButton::clicked, this, &TFindBar::Close);
     setFixedHeight(sizeHint().height());
 }
 
 QString TFindBar::Query() const { return FEdit->text(); }
 bool TFindBar::WholeWords() const { return FWholeWords->isChecked(); }
+QString TFindBar::CountText() const { return FCount->text(); }
+
+void TFindBar::SetDocument(TDocumentTab* tab)
+{
+    if (FTab) disconnect(FTab, &TDocumentTab::FindCounted, this, nullptr);
+    FTab = tab;
+    if (!tab) {
+        if (isVisible()) FCount->setText(NoDocument);
+        return;
+    }
+    connect(tab, &TDocumentTab::FindCounted, this, &TFindBar::ShowCount);
+    if (isVisible()) tab->Find(Query(), WholeWords(), FindFrom::View);
+}
 
 void TFindBar::Open()
 {
+    const bool opening = !isVisible();
     show();
     FEdit->setFocus(Qt::ShortcutFocusReason);
     FEdit->selectAll();
+    if (opening) emit VisibilityChanged();
+    if (!FTab)
+        FCount->setText(NoDocument);
+    else if (opening)
+        FTab->Find(Query(), WholeWords(), FindFrom::Current);
+}
+
+void TFindBar::Run()
+{
+    if (!isVisible()) return;
+    if (FTab)
+        FTab->Find(Query(), WholeWords(), FindFrom::Current);
+    else
+        FCount->setText(NoDocument);
+}
+
+void TFindBar::Next()
+{
+    if (!isVisible()) {
+        Open();
+        return;
+    }
+    if (FTab) FTab->StepMatch(+1);
+}
+
+void TFindBar::Previous()
+{
+    if (!isVisible()) {
+        Open();
+        return;
+    }
+    if (FTab) FTab->StepMatch(-1);
+}
+
+// The text stays scrolled where the current match was.
+void TFindBar::Close()
+{
+    if (!isVisible()) return;
+    hide();
+    emit VisibilityChanged();
+    emit Closed();
+}
+
+void TFindBar::ShowQuery(const QString& text)
+{
+    {
+        const QSignalBlocker block(FEdit);
+        FEdit->setText(text);
+    }
+    const bool opening = !isVisible();
+    show();
+    if (opening) emit VisibilityChanged();
+    if (FTab) ShowCount(FTab->CurrentMatch(), FTab->MatchCount());
 }
 
 void TFindBar::ShowCount(int current, int count)
@@ -74,8 +149,6 @@ void TFindBar::ShowCount(int current, int count)
         FCount->setText(QStringLiteral("%1 z %2").arg(current + 1).arg(count));
 }
 
-QString TFindBar::CountText() const { return FCount->text(); }
-
 // Enter and Shift+Enter step through the matches, Esc closes the bar; F3 and Shift+F3 are
 // the window's, so they work from the document too.
 bool TFindBar::eventFilter(QObject* watched, QEvent* event)
@@ -84,13 +157,13 @@ bool TFindBar::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (key->modifiers() & Qt::ShiftModifier)
-                emit Previous();
+                Previous();
             else
-                emit Next();
+                Next();
             return true;
         }
         if (key->key() == Qt::Key_Escape) {
-            emit Closed();
+            Close();
             return true;
         }
     }

@@ -1,22 +1,41 @@
-// The main window's save, clipboard and print commands.
-#include "Okienko.h"
+#include "DocumentOutput.h"
 
 #include "Cp1250.h"
+#include "DocumentTab.h"
 #include "PrintFrm.h"
 #include "SaveFiles.h"
+#include "TRichView.h"
 
 #include <QPrinter>
-#include <filesystem>
+#include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace lexoria {
 
-void TfLexoria::Drukuj1Click()
+TDocumentOutput::TDocumentOutput(QWidget* window, std::shared_ptr<Dialogs> dialogs, TRVStyleTable* styles)
+    : QObject(window), FWindow(window), FDialogs(std::move(dialogs)), FStyles(styles)
 {
-    TRichView* viewer = ActiveViewer();
-    if (!viewer) {
-        ShowNoDocumentMessage();
-        return;
-    }
+    // The print preview exists from the start, hidden; print jobs go to the default printer.
+    FPreview = new TfrmPrint(window);
+    PrinterFactory = []() -> std::unique_ptr<QPrinter> {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) return nullptr;
+        return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    };
+}
+
+bool TDocumentOutput::Refuse(TDocumentTab* tab)
+{
+    if (tab) return false;
+    FDialogs->Message(FWindow, QStringLiteral("Najpierw otwórz jakiś kodeks z listy kodeksów."));
+    return true;
+}
+
+void TDocumentOutput::Print(TDocumentTab* tab)
+{
+    if (Refuse(tab)) return;
+    TRichView* viewer = tab->Viewer();
     // Without a printer the preview still opens, on A4, so that pages can be looked at and
     // saved as PDF; only printing itself is refused.
     std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
@@ -25,65 +44,62 @@ void TfLexoria::Drukuj1Click()
         FPrint.PaginateForPrinter(*printer);
     else
         FPrint.Paginate(A4Page());
-    FPrintPreview->SetPageImage(FPrint.RenderPageImage(1));
-    FPrintPreview->SetPages(FPrint.PagesCount(), 1);
-    FPrintPreview->setResult(QDialog::Rejected);
-    FDialogs->Run(*FPrintPreview);
-    if (FPrintPreview->result() == TfrmPrint::SavePdfResult) {
+    FPreview->SetPageImage(FPrint.RenderPageImage(1));
+    FPreview->SetPages(FPrint.PagesCount(), 1);
+    FPreview->setResult(QDialog::Rejected);
+    FDialogs->Run(*FPreview);
+    if (FPreview->result() == TfrmPrint::SavePdfResult) {
         // The lines of the pages chosen, laid out again on paper.
-        const auto lines = [this](int first, int last) {
-            SavePdf(FPrint.Pages().LinesOf(first).first, FPrint.Pages().LinesOf(last).second);
+        const auto lines = [&](int first, int last) {
+            SavePdf(tab, FPrint.Pages().LinesOf(first).first, FPrint.Pages().LinesOf(last).second);
         };
-        switch (FPrintPreview->Chosen()) {
-        case TfrmPrint::Range::All: SavePdf(0, -1); break;
-        case TfrmPrint::Range::Current: lines(FPrintPreview->CurrentPage(), FPrintPreview->CurrentPage()); break;
-        case TfrmPrint::Range::FromTo: lines(FPrintPreview->From(), FPrintPreview->To()); break;
+        switch (FPreview->Chosen()) {
+        case TfrmPrint::Range::All: SavePdf(tab); break;
+        case TfrmPrint::Range::Current: lines(FPreview->CurrentPage(), FPreview->CurrentPage()); break;
+        case TfrmPrint::Range::FromTo: lines(FPreview->From(), FPreview->To()); break;
         }
         return;
     }
-    if (FPrintPreview->result() != QDialog::Accepted) return;
+    if (FPreview->result() != QDialog::Accepted) return;
     if (!printer) {
-        FDialogs->Error(this, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej.") +
-                                  QStringLiteral("\r\nDokument można zapisać jako PDF: Pliki, Zapisz jako PDF…"));
+        FDialogs->Error(FWindow, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej.") +
+                                     QStringLiteral("\r\nDokument można zapisać jako PDF: Pliki, Zapisz jako PDF…"));
         return;
     }
-
-    const QString title = Cp1250::ToQString(FDocumentTitles[std::size_t(FTabs->currentIndex())]);
-    switch (FPrintPreview->Chosen()) {
+    // The job is named after the document as it was opened.
+    const QString title = Cp1250::ToQString(tab->OpenedAs());
+    switch (FPreview->Chosen()) {
     case TfrmPrint::Range::All:
         FPrint.PrintAllPages(*printer, QStringLiteral("Drukowanie:") + title + QStringLiteral(" "));
         break;
     case TfrmPrint::Range::Current: {
-        const int page = FPrintPreview->CurrentPage();
+        const int page = FPreview->CurrentPage();
         FPrint.PrintPageRange(*printer, page, page, QStringLiteral("Drukowanie:%1 strony %2 ").arg(title).arg(page));
         break;
     }
     case TfrmPrint::Range::FromTo: {
-        const int from = FPrintPreview->From(), to = FPrintPreview->To();
+        const int from = FPreview->From(), to = FPreview->To();
         FPrint.PrintPageRange(*printer, from, to, QStringLiteral("Drukowanie:%1 od %2 do %3 ").arg(title).arg(from).arg(to));
         break;
     }
     }
 }
 
-void TfLexoria::CannotSave(const QString& file, const QString& reason)
+void TDocumentOutput::ShowPreviewPage()
 {
-    FDialogs->Error(this, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
+    if (FPrint.PagesCount() == 0) return;
+    FPreview->SetPageImage(FPrint.RenderPageImage(FPreview->CurrentPage()));
 }
 
-void TfLexoria::ZapiszPdfClick()
+void TDocumentOutput::CannotSave(const QString& file, const QString& reason)
 {
-    if (!ActiveViewer()) {
-        ShowNoDocumentMessage();
-        return;
-    }
-    SavePdf(0, -1);
+    FDialogs->Error(FWindow, QStringLiteral("Nie można zapisać pliku: ") + file + QStringLiteral("\r\n") + reason);
 }
 
 // What the save dialogs refuse (a folder that does not exist, a file that may not be
 // written) and the replace question; checked here for every save, so that every way of
 // naming the file meets the same rules. False: nothing is to be written.
-bool TfLexoria::CanWriteTo(const std::filesystem::path& path, const QString& file)
+bool TDocumentOutput::CanWriteTo(const std::filesystem::path& path, const QString& file)
 {
     std::error_code ec;
     const std::filesystem::path folder = path.parent_path();
@@ -96,18 +112,17 @@ bool TfLexoria::CanWriteTo(const std::filesystem::path& path, const QString& fil
         CannotSave(file, QStringLiteral("Plik jest tylko do odczytu."));
         return false;
     }
-    return !exists || FDialogs->ConfirmReplace(this, file);
+    return !exists || FDialogs->ConfirmReplace(FWindow, file);
 }
 
-// Lines fromLine..toLine (-1: to the end) of the active document as a PDF file, on the
-// default printer's page when there is one and on A4 otherwise.
-void TfLexoria::SavePdf(int fromLine, int toLine)
+// On the default printer's page when there is one, on A4 otherwise.
+void TDocumentOutput::SavePdf(TDocumentTab* tab, int fromLine, int toLine)
 {
-    TRichView* viewer = ActiveViewer();
-    if (!viewer) return;
+    if (Refuse(tab)) return;
+    TRichView* viewer = tab->Viewer();
     // A journal entry's PDF is titled with its reference, as its tab is.
-    const QString title = FTabs->tabText(FTabs->currentIndex());
-    const auto chosen = FDialogs->SavePdfFile(this, title + QStringLiteral(".pdf"));
+    const QString title = tab->Caption();
+    const auto chosen = FDialogs->SavePdfFile(FWindow, title + QStringLiteral(".pdf"));
     if (!chosen) return;
     QString file = *chosen;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");
@@ -120,20 +135,11 @@ void TfLexoria::SavePdf(int fromLine, int toLine)
         CannotSave(file, QString::fromUtf8(reason.c_str()));
 }
 
-void TfLexoria::StronaWydruku()
+void TDocumentOutput::Save(TDocumentTab* tab)
 {
-    if (FPrint.PagesCount() == 0) return;
-    FPrintPreview->SetPageImage(FPrint.RenderPageImage(FPrintPreview->CurrentPage()));
-}
-
-void TfLexoria::Zapisz1Click()
-{
-    TRichView* viewer = ActiveViewer();
-    if (!viewer) {
-        ShowNoDocumentMessage();
-        return;
-    }
-    const auto choice = FDialogs->SaveFile(this, FTabs->tabText(FTabs->currentIndex()), FSaveFilter);
+    if (Refuse(tab)) return;
+    TRichView* viewer = tab->Viewer();
+    const auto choice = FDialogs->SaveFile(FWindow, tab->Caption(), FSaveFilter);
     if (!choice) return;
     FSaveFilter = choice->FilterIndex;
     static const char* Extensions[] = {".html", ".htm", ".txt"};
@@ -154,22 +160,16 @@ void TfLexoria::Zapisz1Click()
     if (!saved) CannotSave(file, QString::fromUtf8(reason.c_str()));
 }
 
-void TfLexoria::KopiujClick()
+void TDocumentOutput::Copy(TDocumentTab* tab)
 {
-    if (TRichView* viewer = ActiveViewer())
-        viewer->CopySelectionAsText();
-    else
-        ShowNoDocumentMessage();
+    if (!Refuse(tab)) tab->Viewer()->CopySelectionAsText();
 }
 
-void TfLexoria::ZaznaczWszystkoClick()
+void TDocumentOutput::SelectAll(TDocumentTab* tab)
 {
-    if (TRichView* viewer = ActiveViewer()) {
-        viewer->SelectAllText();
-        viewer->viewport()->repaint();
-    } else {
-        ShowNoDocumentMessage();
-    }
+    if (Refuse(tab)) return;
+    tab->Viewer()->SelectAllText();
+    tab->Viewer()->viewport()->repaint();
 }
 
 } // namespace lexoria

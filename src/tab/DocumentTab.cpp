@@ -1,0 +1,235 @@
+#include "DocumentTab.h"
+
+#include "Address.h"
+#include "Cp1250.h"
+#include "Folding.h"
+#include "FindRanges.h"
+#include "TRichView.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lexoria {
+
+namespace {
+
+bool Before(const TMatch& a, const TMatch& b) { return a.Line != b.Line ? a.Line < b.Line : a.Start < b.Start; }
+
+} // namespace
+
+TDocumentTab::TDocumentTab(int number, const TDocumentId& id, std::string title, std::string openedAs,
+                           std::int32_t codeIndex, TRVStyleTable* styles, QWidget* parent)
+    : QWidget(parent), FId(id), FTitle(std::move(title)), FOpenedAs(std::move(openedAs)), FCodeIndex(codeIndex)
+{
+    setObjectName(QStringLiteral("ts_plik%1").arg(number));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (id.IsJournal()) {
+        // A journal entry: the provisions it changed, above the document and not part of it.
+        // Opaque, so that nothing behind the tab shows through a strip that wraps.
+        FStrip = new QLabel(this);
+        FStrip->setObjectName(QStringLiteral("lZmienia"));
+        FStrip->setWordWrap(true);
+        FStrip->setTextFormat(Qt::RichText);
+        FStrip->setContentsMargins(6, 3, 6, 3);
+        FStrip->setAutoFillBackground(true);
+        FStrip->setBackgroundRole(QPalette::Window);
+        FStrip->hide();
+        connect(FStrip, &QLabel::linkActivated, this, [this](const QString& link) {
+            const std::size_t i = link.toULongLong();
+            if (i < FChanges.size()) emit NavigateRequested(FChanges[i].Target);
+        });
+        layout->addWidget(FStrip);
+    }
+    FViewer = new TRichView(this);
+    FViewer->setObjectName(QStringLiteral("se_plik%1").arg(number));
+    FViewer->SetStyleTable(styles);
+    layout->addWidget(FViewer);
+    connect(FViewer, &TRichView::PopupRequested, this, &TDocumentTab::PopupRequested);
+}
+
+TDocumentTab::~TDocumentTab() = default;
+
+QString TDocumentTab::Caption() const { return Cp1250::ToQString(FTitle); }
+
+void TDocumentTab::Render(const TOpenedDocument& document, const std::function<void(int)>& progress)
+{
+    FPlik = document.Plik;
+    FFootnotes = BuildFootnoteRanges(document.FootnoteLines);
+    FViewer->ClearDocument();
+    FViewer->Document().FirstJumpNo = FirstMarkerJump;
+    RenderLines(FPlik, FViewer->Document(), FContents, FMarkers, progress, &FMap);
+    // Every marker is a link to its footnote, in the viewer's link order.
+    FLinks.clear();
+    FLinks.reserve(FMarkers.size());
+    for (std::int32_t marker : FMarkers) FLinks.push_back({LinkKind::Footnote, marker, {}});
+    FViewer->FormatDocument();
+    FViewer->viewport()->update();
+    // The viewer's events, attached only once it has been laid out.
+    connect(FViewer, &TRichView::Jump, this, [this](int jump) {
+        if (const TLink* link = LinkAt(jump)) emit LinkActivated(*link);
+    });
+    connect(FViewer, &TRichView::LinkHover, this, [this](int jump) { emit LinkHovered(LinkAt(jump)); });
+}
+
+const TFoldedDocument& TDocumentTab::Folded()
+{
+    if (!FFolded) FFolded = std::make_unique<TFoldedDocument>(FPlik);
+    return *FFolded;
+}
+
+const TLink* TDocumentTab::LinkAt(int jump) const
+{
+    const std::int64_t k = std::int64_t(jump) - FViewer->Document().FirstJumpNo;
+    return k >= 0 && std::size_t(k) < FLinks.size() ? &FLinks[std::size_t(k)] : nullptr;
+}
+
+void TDocumentTab::GoTo(const TNavigationTarget& target)
+{
+    if (target.Checkpoint >= 0) {
+        // An entry without a checkpoint of its own (a heading whose text went on after its
+        // marker) has nothing sound to scroll to: the view stays where it is.
+        if (std::size_t(target.Checkpoint) < FViewer->Document().CheckpointCount())
+            FViewer->ScrollToY(FViewer->CheckpointY(target.Checkpoint));
+        return;
+    }
+    if (target.Line < 0 || std::size_t(target.Line) >= FMap.LineItems.size()) return;
+    const auto line = std::size_t(target.Line);
+    const TRVDocument& doc = FViewer->Document();
+    const TTextPosition start = PositionInLine(doc, FMap, line, 0, false);
+    int top = FViewer->LineRect(start).top();
+    if (IsParagraphLine(FPlik[line])) {
+        // A paragraph keeps its article's line in view when that line is close above it.
+        for (std::size_t a = line; a-- > 0;) {
+            const TWiersz above = FPlik[a];
+            if (IsArticleLine(above)) {
+                const int articleTop = FViewer->LineRect(PositionInLine(doc, FMap, a, 0, false)).top();
+                if (top - articleTop <= FViewer->viewport()->height() / 3) top = articleTop;
+                break;
+            }
+            if (!above.empty() && above[0].Kind >= KindFirstHeading && above[0].Kind <= KindLastHeading) break;
+        }
+    }
+    FViewer->ScrollToPixel(top);
+    if (target.Length > 0)
+        FViewer->FlashRange({PositionInLine(doc, FMap, line, target.Start, false),
+                             PositionInLine(doc, FMap, line, target.Start + target.Length, true)},
+                            1500);
+}
+
+std::int32_t TDocumentTab::TopLine() const
+{
+    if (FMap.LineItems.empty()) return 0;
+    const TTextPosition at = FViewer->PositionAt(QPoint(TRichView::Margin, 0));
+    const auto after = std::upper_bound(FMap.LineItems.begin(), FMap.LineItems.end(), std::uint32_t(at.Item));
+    return after == FMap.LineItems.begin() ? 0 : std::int32_t(after - FMap.LineItems.begin()) - 1;
+}
+
+int TDocumentTab::ContentsRowOf(std::int32_t line) const
+{
+    const auto& lines = FMap.ContentsLines;
+    const auto after = std::upper_bound(lines.begin(), lines.end(), std::uint32_t(std::max(0, line)));
+    return after == lines.begin() ? -1 : int(after - lines.begin()) - 1;
+}
+
+bool TDocumentTab::FoundFor(const QString& query, bool wholeWords) const
+{
+    return !FFindQuery.isNull() && FFindQuery == query && (FMarked || FFindWhole == wholeWords);
+}
+
+void TDocumentTab::Find(const QString& query, bool wholeWords, FindFrom from)
+{
+    TMatch anchor{};
+    bool anchored = false;
+    if (from == FindFrom::View) {
+        anchor = {std::uint32_t(TopLine()), 0, 0};
+        anchored = true;
+    } else if (FCurrent >= 0 && std::size_t(FCurrent) < FMatches.size()) {
+        anchor = FMatches[std::size_t(FCurrent)];
+        anchored = true;
+    }
+    // Coming back to a document whose matches were made for this query keeps them (and
+    // marks set by a search); otherwise find runs anew.
+    if (!(from == FindFrom::View && FoundFor(query, wholeWords))) {
+        FMatches.clear();
+        std::string cp1250;
+        // A query that Windows-1250 cannot hold matches nothing.
+        if (Utf8ToCp1250(query.toStdString(), cp1250)) FMatches = FindMatches(Folded(), cp1250, wholeWords);
+        FFindQuery = query;
+        FFindWhole = wholeWords;
+        FMarked = false;
+    }
+    FCurrent = FMatches.empty() ? -1 : 0;
+    if (anchored && !FMatches.empty()) {
+        const auto at = std::find_if(FMatches.begin(), FMatches.end(), [&](const TMatch& m) { return !Before(m, anchor); });
+        FCurrent = at == FMatches.end() ? 0 : int(at - FMatches.begin());
+    }
+    ShowMatches(from == FindFrom::Current);
+}
+
+void TDocumentTab::SetMarks(std::vector<TMatch> marks, const QString& label)
+{
+    FMatches = std::move(marks);
+    FCurrent = FMatches.empty() ? -1 : 0;
+    FFindQuery = label;
+    FMarked = true;
+    ShowMatches(false);
+}
+
+void TDocumentTab::ShowMatches(bool scroll)
+{
+    FViewer->SetHighlights(MatchRanges(FViewer->Document(), FMap, FMatches), FCurrent);
+    if (scroll && FCurrent >= 0) FViewer->ScrollIntoView(FViewer->Highlights()[std::size_t(FCurrent)].Start);
+    emit FindCounted(FCurrent, int(FMatches.size()));
+}
+
+void TDocumentTab::StepMatch(int delta)
+{
+    if (FMatches.empty()) return;
+    const int count = int(FMatches.size());
+    FCurrent = ((FCurrent + delta) % count + count) % count; // wrapping at both ends
+    FViewer->SetCurrentHighlight(FCurrent);
+    if (std::size_t(FCurrent) < FViewer->Highlights().size())
+        FViewer->ScrollIntoView(FViewer->Highlights()[std::size_t(FCurrent)].Start);
+    emit FindCounted(FCurrent, count);
+}
+
+void TDocumentTab::ClearFind()
+{
+    FMatches.clear();
+    FCurrent = -1;
+    FFindQuery = QString();
+    FMarked = false;
+    FViewer->ClearHighlights();
+}
+
+// "Zmienia: Kodeks cywilny art. 415, art. 417; Kodeks pracy art. 5", each provision a link.
+void TDocumentTab::ShowChanges(const std::vector<TChangeLink>& changes)
+{
+    if (!FStrip) return;
+    FChanges = changes;
+    if (changes.empty()) {
+        FStrip->hide();
+        return;
+    }
+    QString html = QStringLiteral("Zmienia: ");
+    std::string document;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TChangeLink& c = changes[i];
+        if (i == 0 || c.DocumentTitle != document) {
+            if (i > 0) html += QStringLiteral("; ");
+            html += QString::fromStdString(c.DocumentTitle).toHtmlEscaped() + QStringLiteral(" ");
+            document = c.DocumentTitle;
+        } else {
+            html += QStringLiteral(", ");
+        }
+        html += QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(QString::fromStdString(c.Label).toHtmlEscaped());
+    }
+    FStrip->setText(html);
+    FStrip->show();
+}
+
+} // namespace lexoria

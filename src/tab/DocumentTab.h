@@ -1,0 +1,138 @@
+#pragma once
+// One open document in its tab: the viewer that shows it, a journal entry's "Zmienia:" strip
+// above it, and everything that belongs to this document alone: its decoded lines, where they
+// went in the viewer, its table of contents, its footnotes and markers, the links it holds and
+// where they lead, its text folded for find, and the matches find made in it. The window keeps
+// the list of tabs; find, search and the footnote windows talk to a tab through its signals.
+
+#include "DocumentId.h"
+#include "DocumentText.h"
+#include "Find.h"
+#include "FootnoteRanges.h"
+#include "Library.h"
+#include "Renderer.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QLabel;
+
+namespace lexoria {
+
+class TRichView;
+class TRVStyleTable;
+
+// What a link of the document leads to. Its number in the viewer is FirstJumpNo + its index.
+enum class LinkKind : std::uint8_t { Footnote };
+struct TLink {
+    LinkKind Kind = LinkKind::Footnote;
+    std::int32_t Footnote = 0;  // a footnote marker: the footnote's number, from 1
+    TNavigationTarget Target;   // where a link into a text leads
+};
+
+// A provision that a journal entry changed, as the strip links it.
+struct TChangeLink {
+    std::string DocumentTitle; // UTF-8
+    std::string Label;         // UTF-8, "art. 415"
+    TNavigationTarget Target;
+};
+
+// Where find starts when it runs anew.
+enum class FindFrom {
+    Current, // the match that was current, or the first after it; shown
+    View     // the first match at or after the top of the view; the view stays where it is
+};
+
+class TDocumentTab final : public QWidget {
+    Q_OBJECT
+public:
+    // number: how many documents were opened so far, this one included, which names the tab
+    // "ts_plik" + number and its viewer "se_plik" + number. title: the code's title or the
+    // journal's reference; openedAs: the name it was opened under (a journal: its entry's
+    // file), which the window's caption and print jobs show. codeIndex: the document's number
+    // for its footnote windows.
+    TDocumentTab(int number, const TDocumentId& id, std::string title, std::string openedAs, std::int32_t codeIndex,
+                 TRVStyleTable* styles, QWidget* parent = nullptr);
+    ~TDocumentTab() override;
+
+    const TDocumentId& Id() const { return FId; }
+    const std::string& Title() const { return FTitle; } // Windows-1250
+    const std::string& OpenedAs() const { return FOpenedAs; }
+    // What the tab shows: the title.
+    QString Caption() const;
+    std::int32_t CodeIndex() const { return FCodeIndex; }
+    TRichView* Viewer() const { return FViewer; }
+    QLabel* ChangesStrip() const { return FStrip; }
+
+    // Lays the document out in the viewer; progress gets whole percentages of its lines.
+    void Render(const TOpenedDocument& document, const std::function<void(int)>& progress);
+    const TPlik& Plik() const { return FPlik; }
+    const TRenderMap& Map() const { return FMap; }
+    const TStringList& Contents() const { return FContents; }
+    const AZapisPrzypisu& Footnotes() const { return FFootnotes; }
+    const TAktywne& Markers() const { return FMarkers; }
+    const TFoldedDocument& Folded();
+
+    // The link behind a jump number of the viewer, or none.
+    const TLink* LinkAt(int jump) const;
+
+    // Shows a place of this document: a line's top exactly at the top of the view (a
+    // paragraph's article line kept in view when it is close above), its part flashed; or a
+    // table-of-contents checkpoint as the list scrolls to it.
+    void GoTo(const TNavigationTarget& target);
+    // The line at the top of the view.
+    std::int32_t TopLine() const;
+    // The table-of-contents entry of the heading that holds a line, or -1.
+    int ContentsRowOf(std::int32_t line) const;
+
+    // Find: every match of the query (UTF-8), marked, one of them current.
+    void Find(const QString& query, bool wholeWords, FindFrom from);
+    // Marks made elsewhere (the words a search matched), stepped through as matches; label is
+    // what find shows for them, so that coming back to this tab keeps them.
+    void SetMarks(std::vector<TMatch> marks, const QString& label);
+    void StepMatch(int delta);
+    void ClearFind();
+    int CurrentMatch() const { return FCurrent; }
+    int MatchCount() const { return int(FMatches.size()); }
+    // Whether the matches are those of this query, so that nothing needs to run again.
+    bool FoundFor(const QString& query, bool wholeWords) const;
+
+    // The "Zmienia:" strip of a journal entry: the provisions it changed, each a link.
+    void ShowChanges(const std::vector<TChangeLink>& changes);
+
+signals:
+    void LinkActivated(const lexoria::TLink& link);
+    void LinkHovered(const lexoria::TLink* link); // null when the mouse leaves a link
+    void FindCounted(int current, int count);
+    void NavigateRequested(const lexoria::TNavigationTarget& target);
+    void PopupRequested(const QPoint& globalPos);
+
+private:
+    void ShowMatches(bool scroll);
+
+    TDocumentId FId;
+    std::string FTitle, FOpenedAs;
+    std::int32_t FCodeIndex;
+    TRichView* FViewer = nullptr;
+    QLabel* FStrip = nullptr;
+    TPlik FPlik;
+    TRenderMap FMap;
+    TStringList FContents;
+    AZapisPrzypisu FFootnotes;
+    TAktywne FMarkers;
+    std::vector<TLink> FLinks;
+    std::unique_ptr<TFoldedDocument> FFolded;
+    std::vector<TMatch> FMatches;
+    int FCurrent = -1;
+    QString FFindQuery;
+    bool FFindWhole = false;
+    bool FMarked = false;
+    std::vector<TChangeLink> FChanges;
+};
+
+} // namespace lexoria
