@@ -1,5 +1,7 @@
 #include "WebLinks.h"
 
+#include "Readability.h"
+
 #include "Settings.h"
 
 #include <QDesktopServices>
@@ -59,16 +61,27 @@ TLinkLabel::TLinkLabel(const QString& text, QUrl url, QWidget* parent) : QLabel(
     SetGreen();
 }
 
+namespace {
+
+// A colour of the program's on the background the label stands on, readable in any theme.
+QString ColourOn(const QWidget& label, const QColor& colour)
+{
+    const QWidget* ground = label.parentWidget() ? label.parentWidget() : &label;
+    return ReadableTint(colour, ground->palette().color(ground->backgroundRole())).name();
+}
+
+} // namespace
+
 void TLinkLabel::SetRed()
 {
     FRed = true;
-    setStyleSheet(QStringLiteral("color: red; text-decoration: underline;"));
+    setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;").arg(ColourOn(*this, QColor(Qt::red))));
 }
 
 void TLinkLabel::SetGreen()
 {
     FRed = false;
-    setStyleSheet(QStringLiteral("color: green; text-decoration: underline;"));
+    setStyleSheet(QStringLiteral("color: %1; text-decoration: underline;").arg(ColourOn(*this, QColor(0, 128, 0))));
 }
 
 void TLinkLabel::Activate()
@@ -95,7 +108,7 @@ QLabel* ProgramNameLabel(QWidget* parent, int pixelHeight, const QRect& rect)
     f.setPixelSize(pixelHeight);
     f.setBold(true);
     name->setFont(f);
-    name->setStyleSheet(QStringLiteral("color: #008000"));
+    name->setStyleSheet(QStringLiteral("color: %1").arg(ColourOn(*name, QColor(0, 128, 0))));
     name->setAlignment(Qt::AlignCenter);
     name->setGeometry(rect);
     name->setAttribute(Qt::WA_NoMousePropagation);

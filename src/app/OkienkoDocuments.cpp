@@ -80,6 +80,9 @@ void TfLexoria::pPoleResize()
         FFindBar->raise();
     }
     FStart->CentreIn(documents);
+    // Above a find bar the panel keeps its links in view when it does not fit whole.
+    if (FFindBar->isVisible() && FStart->height() > documents.height())
+        FStart->move(FStart->x(), documents.bottom() + 1 - FStart->height());
     if (FTabs) FTabs->setGeometry(documents);
 }
 

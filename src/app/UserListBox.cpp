@@ -1,5 +1,7 @@
 #include "UserListBox.h"
 
+#include "FocusFrame.h"
+
 #include <QFontInfo>
 #include <QMouseEvent>
 #include <QStyle>
@@ -123,6 +125,19 @@ void TUserListBox::focusInEvent(QFocusEvent* event)
     QListWidget::focusInEvent(event);
     if (none) setCurrentIndex(QModelIndex()); // still nothing chosen: a click on any item counts
     FArriving = false;
+    viewport()->update(); // the focus frame shows
+}
+
+void TUserListBox::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update(); // the focus frame goes
+}
+
+void TUserListBox::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    PaintFocusFrame(*this);
 }
 
 } // namespace lexoria

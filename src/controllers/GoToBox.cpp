@@ -1,5 +1,7 @@
 #include "GoToBox.h"
 
+#include "Readability.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +21,10 @@ TGoToBox::TGoToBox(QWidget* parent, std::function<QString(const QString&)> go) :
     FEdit->setMinimumWidth(300);
     FReason = new QLabel(this);
     FReason->setObjectName(QStringLiteral("lPowod"));
-    FReason->setStyleSheet(QStringLiteral("color: #b00000"));
+    // Dark red, or a shade of it that reads on the desktop's background.
+    QPalette reason = FReason->palette();
+    reason.setColor(QPalette::WindowText, ReadableTint(QColor(0xB0, 0, 0), reason.color(QPalette::Window)));
+    FReason->setPalette(reason);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Przejdź"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("Anuluj"), QDialogButtonBox::RejectRole);

@@ -1,5 +1,7 @@
 #include "SearchPanel.h"
 
+#include "FocusFrame.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -101,6 +103,29 @@ public:
     }
 };
 
+// The results' list, with a frame while it has the keyboard.
+class TResultsList final : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QListWidget::paintEvent(event);
+        PaintFocusFrame(*this);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusInEvent(event);
+        viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QListWidget::focusOutEvent(event);
+        viewport()->update();
+    }
+};
+
 } // namespace
 
 TSearchBox::TSearchBox(QWidget* parent) : QWidget(parent)
@@ -156,7 +181,7 @@ TResultsPanel::TResultsPanel(QWidget* parent) : QWidget(parent)
     FSummary = new QLabel(this);
     FSummary->setObjectName(QStringLiteral("lWynikiWyszukiwania"));
     FSummary->setWordWrap(true);
-    FList = new QListWidget(this);
+    FList = new TResultsList(this);
     FList->setObjectName(QStringLiteral("lbWyniki"));
     FList->setItemDelegate(new TResultDelegate(FList));
     FList->setWordWrap(true);

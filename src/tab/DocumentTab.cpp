@@ -4,6 +4,7 @@
 #include "Cp1250.h"
 #include "Folding.h"
 #include "FindRanges.h"
+#include "Readability.h"
 #include "TRichView.h"
 
 #include <QLabel>
@@ -37,6 +38,9 @@ TDocumentTab::TDocumentTab(int number, const TDocumentId& id, std::string title,
         FStrip->setContentsMargins(6, 3, 6, 3);
         FStrip->setAutoFillBackground(true);
         FStrip->setBackgroundRole(QPalette::Window);
+        QPalette strip = FStrip->palette();
+        strip.setColor(QPalette::Link, ReadableTint(strip.color(QPalette::Link), strip.color(QPalette::Window)));
+        FStrip->setPalette(strip);
         FStrip->hide();
         connect(FStrip, &QLabel::linkActivated, this, [this](const QString& link) {
             const std::size_t i = link.toULongLong();

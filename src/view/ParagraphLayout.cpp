@@ -59,51 +59,17 @@ QColor ResolveStyleColor(const QPalette& palette, TColor color)
     return QColor(RedOf(bgr), GreenOf(bgr), BlueOf(bgr));
 }
 
-namespace {
-
-double RelativeLuminance(const QColor& c)
-{
-    const auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-} // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = RelativeLuminance(a);
-    const double lb = RelativeLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-QColor ReadableOn(const QColor& text, const QColor& background)
-{
-    // Every text item laid out asks with the same two colours: the answer is kept for them.
-    thread_local QRgb lastText = 0, lastBackground = 0;
-    thread_local QColor lastAnswer;
-    thread_local bool known = false;
-    if (known && text.rgba() == lastText && background.rgba() == lastBackground) return lastAnswer;
-    QColor answer = text;
-    if (ContrastRatio(text, background) < 4.5) {
-        const QColor black(0, 0, 0);
-        const QColor white(255, 255, 255);
-        answer = ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
-    }
-    lastText = text.rgba();
-    lastBackground = background.rgba();
-    lastAnswer = answer;
-    known = true;
-    return answer;
-}
-
-QColor ResolveTextColor(const QPalette& palette, TColor color, const QColor& background)
+QColor ResolveTextColor(const QPalette& palette, TColor color, TColor background)
 {
     const QColor resolved = ResolveStyleColor(palette, color);
-    if (!IsSystemColor(color) || color == clWindow || color == clHighlight || color == clHighlightText) return resolved;
-    return ReadableOn(resolved, background);
+    if (color == clWindow || color == clHighlight || color == clHighlightText) return resolved;
+    const QColor ground = ResolveStyleColor(palette, background);
+    // A system text colour on the document's own background: black or white, whichever reads.
+    if (IsSystemColor(color)) return ReadableOn(resolved, ground);
+    // A colour of the program's on the desktop's background (a footnote window's links): its
+    // own hue, made light or dark enough to read there.
+    if (IsSystemColor(background)) return ReadableTint(resolved, ground);
+    return resolved;
 }
 
 std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
@@ -121,7 +87,6 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const 
     QFont markerFont = font(StyleFont(styles, BodyStyle));
     markerFont.setLetterSpacing(QFont::AbsoluteSpacing,
                                 MarkerWidth - QFontMetricsF(markerFont).horizontalAdvance(QChar(0xA0)));
-    const QColor background = ResolveStyleColor(palette, styles.Color);
     for (std::size_t i = para.FirstItem; i < para.EndItem; ++i) {
         const TRVItem& item = doc.Item(i);
         layout->ItemStart.push_back(std::uint32_t(bytes.size()));
@@ -131,7 +96,7 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const 
             bytes.append(doc.TextOf(item));
             range.length = int(item.TextLength);
             range.format.setFont(font(StyleFont(styles, item.Style)));
-            range.format.setForeground(ResolveTextColor(palette, styles.TextStyles[item.Style % StyleCount].Color, background));
+            range.format.setForeground(ResolveTextColor(palette, styles.TextStyles[item.Style % StyleCount].Color, styles.Color));
         } else if (item.Kind == ItemKind::Hotspot) {
             bytes.push_back('\xA0');
             range.length = 1;

@@ -6,6 +6,7 @@
 
 #include "RVStyle.h"
 #include "RVDocument.h"
+#include "Readability.h"
 
 #include <QPalette>
 #include <QTextLayout>
@@ -35,17 +36,13 @@ std::vector<TParagraphRange> SplitParagraphs(const TRVDocument& doc);
 
 QFont StyleFont(const TRVStyle& styles, int style);
 QColor ResolveStyleColor(const QPalette& palette, TColor color);
-// The contrast ratio of two colours as the web's accessibility guidelines measure it, from
-// 1 (the same) to 21 (black and white).
-double ContrastRatio(const QColor& a, const QColor& b);
-// The text colour itself when it reads well on the background (a contrast ratio of at least
-// 4.5), otherwise whichever of black and white reads better there.
-QColor ReadableOn(const QColor& text, const QColor& background);
-// A style's text colour as drawn on the background. A system text colour comes from the
-// desktop's palette, which a dark theme makes light, while the document keeps its own pale
-// background: it is made readable there. Colours the style table fixes, and the palette's
-// background and selection colours, are taken as they are.
-QColor ResolveTextColor(const QPalette& palette, TColor color, const QColor& background);
+// A style's text colour as drawn on the style table's background. A system text colour comes
+// from the desktop's palette, which a dark theme makes light, while the document keeps its
+// own pale background: it is made readable there. On a background that is the desktop's own
+// (a footnote window), the style table's fixed colours are made readable too, their hues
+// kept. Otherwise fixed colours, and the palette's background and selection colours, are
+// taken as they are.
+QColor ResolveTextColor(const QPalette& palette, TColor color, TColor background);
 inline TColor StyleColorOf(const QColor& c) { return TColor(c.red() | c.green() << 8 | c.blue() << 16); }
 
 // Lays the paragraph out in lines of the given width; height receives the total height.

@@ -90,7 +90,7 @@ public:
     // A style's text colour as this viewer draws it on its background.
     QColor ResolveTextColor(TColor color) const
     {
-        return lexoria::ResolveTextColor(palette(), color, ResolveColor(FStyles->Style.Color));
+        return lexoria::ResolveTextColor(palette(), color, FStyles->Style.Color);
     }
 
 signals:

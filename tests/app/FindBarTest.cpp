@@ -5,6 +5,7 @@
 #include "FindBar.h"
 #include "Folding.h"
 #include "GoToBox.h"
+#include "FindRanges.h"
 #include "MainWindowFixture.h"
 #include "Fixtures.h"
 
@@ -41,6 +42,30 @@ protected:
         return -1;
     }
     TFindBar* Bar() const { return Part<TFindBar>("pSzukaj"); }
+    // A click on a code's title in the list, where a user clicks it.
+    void ClickTitle(int row)
+    {
+        const QRect r = CodeList()->visualItemRect(CodeList()->item(row));
+        QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 10, r.center().y()));
+    }
+    void GoTo(const char* address)
+    {
+        QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+        auto* box = Window->findChild<TGoToBox*>("fPrzejdz");
+        QTest::keyClick(box->Edit(), Qt::Key_Backspace);
+        QTest::keyClicks(box->Edit(), address);
+        QTest::keyClick(box->Edit(), Qt::Key_Return);
+    }
+    // Where a line of the active document is drawn, in the viewer's document coordinates.
+    int LineTop(std::size_t line) const
+    {
+        const TDocumentTab& tab = *Window->ActiveTab();
+        return ActiveViewer()->LineRect(PositionInLine(ActiveViewer()->Document(), tab.Map(), line, 0, false)).top();
+    }
+    std::size_t LineOf(const char* address) const
+    {
+        return *FindArticle(Window->ActiveTab()->Plik(), *ParseAddress(address).Address);
+    }
     QLineEdit* Edit() const { return Part<QLineEdit>("eSzukaj"); }
     QString Count() const { return Part<QLabel>("lWyniki")->text(); }
     // What the document's own matching finds, to compare the bar with.
@@ -238,6 +263,107 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     EXPECT_TRUE(strip->isVisible());
     EXPECT_TRUE(strip->text().startsWith("Zmienia: Kodeks cywilny")) << strip->text().toStdString();
     qunsetenv("XDG_CACHE_HOME");
+}
+
+// However a document comes forward (a click in the code list, go to), the bar's query runs on
+// it: its count, its marks, F3 stepping through them.
+TEST_F(FindAndGoTo, EveryWayADocumentComesForwardRunsTheQueryOnIt)
+{
+    const int cywilny = Row("Kodeks cywilny"), pracy = Row("Kodeks pracy");
+    ClickTitle(cywilny);
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    QTest::keyClicks(Edit(), "prawa");
+    const int inCywilny = int(Expected(0, "prawa", false));
+    ASSERT_GT(inCywilny, 2);
+    EXPECT_EQ(Count(), QString("1 z %1").arg(inCywilny));
+    ClickTitle(pracy);
+    ASSERT_EQ(Tabs()->count(), 2);
+    const int inPracy = int(Expected(1, "prawa", false));
+    ASSERT_NE(inPracy, inCywilny);
+    EXPECT_TRUE(Count().endsWith(QString(" z %1").arg(inPracy))) << Count().toStdString();
+
+    ClickTitle(cywilny); // open already: only brought forward
+    ASSERT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_TRUE(Count().endsWith(QString(" z %1").arg(inCywilny))) << Count().toStdString();
+    EXPECT_EQ(int(ActiveViewer()->Highlights().size()), inCywilny);
+    const int current = ActiveViewer()->CurrentHighlight();
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    EXPECT_EQ(ActiveViewer()->CurrentHighlight(), (current + 1) % inCywilny) << "F3 moves on";
+
+    GoTo("art. 1 kp"); // go to brings the other code forward
+    ASSERT_EQ(Tabs()->currentIndex(), 1);
+    EXPECT_TRUE(Count().endsWith(QString(" z %1").arg(inPracy))) << Count().toStdString();
+    EXPECT_EQ(int(ActiveViewer()->Highlights().size()), inPracy);
+}
+
+// Back in a tab, the reader is where they were: the view stays, and the current match is the
+// first one at or after the top of it.
+TEST_F(FindAndGoTo, SwitchingTabsKeepsTheReadingPlace)
+{
+    ClickTitle(Row("Kodeks cywilny"));
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    QTest::keyClicks(Edit(), "prawa");
+    GoTo("art. 20");
+    const int place = ActiveViewer()->ScrollY();
+    ASSERT_GT(place, 0);
+    ClickTitle(Row("Kodeks karny"));
+    QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, Tabs()->tabBar()->tabRect(0).center());
+    ASSERT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(ActiveViewer()->ScrollY(), place) << "no jump to the first match";
+    const std::size_t top = Window->ActiveTab()->TopLine();
+    const auto matches = FindMatches(Window->ActiveTab()->Folded(), "prawa", false);
+    const auto first = std::find_if(matches.begin(), matches.end(), [&](const TMatch& m) { return m.Line >= top; });
+    ASSERT_NE(first, matches.end());
+    EXPECT_EQ(ActiveViewer()->CurrentHighlight(), int(first - matches.begin()));
+}
+
+// Esc closes the bar from the document as from the bar itself.
+TEST_F(FindAndGoTo, EscInTheDocumentClosesTheBar)
+{
+    ClickTitle(Row("Kodeks cywilny"));
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    QTest::keyClicks(Edit(), "prawa");
+    QTest::mouseClick(ActiveViewer()->viewport(), Qt::LeftButton, {}, QPoint(40, 40));
+    ASSERT_TRUE(ActiveViewer()->hasFocus());
+    QTest::keyClick(ActiveViewer(), Qt::Key_Escape);
+    EXPECT_FALSE(Bar()->isVisible());
+    EXPECT_TRUE(ActiveViewer()->Highlights().empty());
+}
+
+// Go to puts the target's top exactly at the top of the view; a paragraph keeps its
+// article's line in view when that is close above it.
+TEST_F(FindAndGoTo, GoToPutsTheTargetAtTheTopExactly)
+{
+    ClickTitle(Row("Kodeks cywilny"));
+    const auto expectTop = [&](int y) {
+        EXPECT_EQ(ActiveViewer()->ScrollY(), std::min(y, ActiveViewer()->verticalScrollBar()->maximum()));
+    };
+    GoTo("art. 20 kc");
+    expectTop(LineTop(LineOf("20")));
+    GoTo("417 § 2 kc");
+    const int article = LineTop(LineOf("417")), paragraph = LineTop(LineOf("417 § 2"));
+    ASSERT_LE(paragraph - article, ActiveViewer()->viewport()->height() / 3);
+    expectTop(article);
+    GoTo("10 § 2 kc");
+    expectTop(LineTop(LineOf("10")));
+    // Far below its article a paragraph itself comes to the top.
+    ActiveViewer()->resize(ActiveViewer()->width(), 60);
+    GoTo("417 § 2 kc");
+    expectTop(paragraph);
+}
+
+// F3 before any document: the bar says what to do, and the start screen's links stay in view.
+TEST_F(FindAndGoTo, FindWithNoDocumentSaysWhatToDo)
+{
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    ASSERT_TRUE(Bar()->isVisible());
+    EXPECT_EQ(Count(), "Najpierw otwórz jakiś kodeks z listy kodeksów.");
+    QWidget* field = Part<QWidget>("pPole");
+    for (const char* link : {"lBrakmorpl", "lQuadrelispl"}) {
+        QWidget* label = Part<QWidget>(link);
+        const QRect at(label->mapTo(field, QPoint(0, 0)), label->size());
+        EXPECT_LE(at.bottom(), Bar()->geometry().top()) << link;
+    }
 }
 
 } // namespace

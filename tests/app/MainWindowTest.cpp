@@ -8,6 +8,13 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <set>
+#include "Przypis.h"
+#include "GoToBox.h"
+#include <QSvgWidget>
+#include <QRadioButton>
+#include <QCheckBox>
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QTimer>
@@ -431,6 +438,188 @@ TEST(DarkTheme, TextOnThePaleBackgroundStaysReadable)
     const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(html.find("<FONT size=4 color=\"#000000\""), std::string::npos) << html.substr(0, 400);
     EXPECT_EQ(html.find("#E0E0E0"), std::string::npos);
+}
+
+// Under a dark theme every text the window shows reads on what it stands on: each visible
+// widget's text colours against its background, a ratio of 4.5 at least. The walk covers the
+// start panel, a code with the find bar, a footnote window with its journal links, a journal
+// with its "Zmienia:" strip, search results and the go-to box saying why.
+namespace {
+
+QColor BackgroundOf(const QWidget* w)
+{
+    const QWidget* ground = w;
+    while (ground->parentWidget() && !ground->autoFillBackground() && !ground->isWindow()) ground = ground->parentWidget();
+    return ground->palette().color(ground->backgroundRole());
+}
+
+void ExpectReadable(QWidget* root, const char* where)
+{
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible()) continue;
+        const auto check = [&](const QColor& text, const QColor& ground, const char* what) {
+            EXPECT_GE(ContrastRatio(text, ground), 4.5)
+                << where << ": " << w->metaObject()->className() << " " << w->objectName().toStdString() << " " << what
+                << " " << text.name().toStdString() << " on " << ground.name().toStdString();
+        };
+        const QPalette& p = w->palette();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->text().isEmpty()) continue;
+            check(p.color(label->foregroundRole()), BackgroundOf(label), "text");
+            if (label->text().contains("<a ")) check(p.color(QPalette::Link), BackgroundOf(label), "link");
+        } else if (auto* view = qobject_cast<TRichView*>(w)) {
+            const TRVStyle& styles = view->StyleTable()->Style;
+            std::set<int> used;
+            for (const TRVItem& item : view->Document().Items())
+                if (item.Kind == ItemKind::Text) used.insert(item.Style);
+            for (int style : used)
+                check(view->ResolveTextColor(styles.TextStyles[std::size_t(style)].Color), view->ResolveColor(styles.Color),
+                      "style");
+        } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w)) {
+            check(p.color(QPalette::Text), p.color(QPalette::Base), "text");
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            check(p.color(QPalette::WindowText), BackgroundOf(w), "text");
+        } else if (qobject_cast<QAbstractButton*>(w)) {
+            check(p.color(QPalette::ButtonText), p.color(QPalette::Button), "text");
+        }
+    }
+}
+
+} // namespace
+
+TEST(DarkTheme, EveryTextTheWindowShowsReadsOnItsBackground)
+{
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        dark.setColor(role, QColor(230, 230, 230));
+    dark.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+    dark.setColor(QPalette::Base, QColor(0x3D, 0x3D, 0x3D));
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    QApplication::setPalette(dark);
+    struct Restore {
+        QPalette P;
+        ~Restore() { QApplication::setPalette(P); }
+    } restore{saved};
+    test::TempDir cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ExpectReadable(&window, "start");
+
+    auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+    QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(0).center());
+    QTest::keyClick(&window, Qt::Key_F3);
+    QTest::keyClicks(window.findChild<QLineEdit*>("eSzukaj"), "prawa");
+    ExpectReadable(&window, "a code and the find bar");
+
+    // A footnote that cites a journal, in its window.
+    const TDocumentTab* tab = window.ActiveTab();
+    int cites = 0;
+    for (std::size_t f = 0; f < tab->Footnotes().Ranges.size() && !cites; ++f) {
+        TStringList lines;
+        CopyFootnoteLines(tab->Footnotes(), std::int32_t(f), lines);
+        for (const auto& l : lines)
+            if (l.find("1990.55.321") != std::string::npos) cites = int(f) + 1;
+    }
+    ASSERT_GT(cites, 0);
+    window.rvTekstJump(FirstMarkerJump + cites - 1);
+    TfPrzypis* footnote = window.FootnoteWindows().back().Window;
+    ExpectReadable(footnote, "footnote window");
+    footnote->rvPrzypisJump(0);
+    for (std::size_t i = 0; i < footnote->References().size(); ++i)
+        if (footnote->References()[i].Name == "1990.55.321") footnote->rvPrzypisJump(int(i));
+    QApplication::processEvents();
+    window.WaitForIndex();
+    auto* strip = window.ActiveTab()->ChangesStrip();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    ExpectReadable(&window, "a journal and its strip");
+
+    auto* box = window.findChild<QLineEdit*>("eSzukajWBibliotece");
+    QTest::keyClicks(box, "kodeks");
+    QTest::keyClick(box, Qt::Key_Return);
+    window.WaitForIndex();
+    ExpectReadable(&window, "search results");
+
+    QTest::keyClick(&window, Qt::Key_G, Qt::ControlModifier);
+    auto* go = window.findChild<TGoToBox*>("fPrzejdz");
+    QTest::keyClicks(go->Edit(), "art. 999");
+    QTest::keyClick(go->Edit(), Qt::Key_Return);
+    ASSERT_FALSE(go->Reason().isEmpty());
+    ExpectReadable(go, "go to");
+    go->close();
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+// A journal's "Zmienia:" strip that wraps is opaque: nothing behind the tab shows through.
+TEST_F(MainWindow, TheChangesStripHidesWhatIsBehindIt)
+{
+    test::TempDir cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    Window->resize(700, Window->height()); // a narrow window wraps the strip
+    Window->Navigate({TDocumentId::ForJournal(1990, 55, 321)});
+    Window->WaitForIndex();
+    QLabel* strip = Window->ActiveTab()->ChangesStrip();
+    ASSERT_TRUE(strip && strip->isVisible());
+    // The start panel's picture lies under the strip: the strip's own background covers it.
+    QWidget* picture = StartPanel()->findChild<QSvgWidget*>();
+    const QRect under(picture->mapTo(Window.get(), QPoint(0, 0)), picture->size());
+    const QRect band(strip->mapTo(Window.get(), QPoint(0, strip->height() - 3)), QSize(strip->width(), 2));
+    ASSERT_TRUE(under.intersects(band)) << "the picture must be behind the strip for this to show anything";
+    const QImage shot = Window->grab(band).toImage();
+    const QRgb ground = strip->palette().color(QPalette::Window).rgb();
+    int other = 0;
+    for (int x = 0; x < shot.width(); ++x) other += shot.pixel(x, 0) != ground;
+    EXPECT_EQ(other, 0);
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+// The menus by keyboard: every item has its underlined letter, none twice in a menu, and
+// Alt with a menu's letter then an item's letter runs the item.
+TEST_F(MainWindow, MenuItemsAnswerTheirUnderlinedLetters)
+{
+    for (QAction* menuAction : Window->menuBar()->actions()) {
+        QMenu* menu = menuAction->menu();
+        std::set<QChar> letters;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible()) continue;
+            const int at = a->text().indexOf('&');
+            ASSERT_GE(at, 0) << a->text().toStdString();
+            EXPECT_TRUE(letters.insert(a->text().at(at + 1).toLower()).second) << a->text().toStdString();
+        }
+    }
+    Click(0);
+    QTest::keyClick(Window.get(), Qt::Key_E, Qt::AltModifier);
+    QWidget* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Z); // "&Znajdź…"
+    EXPECT_TRUE(Part<QWidget>("pSzukaj")->isVisible());
+}
+
+// A list with the keyboard shows it with a frame.
+TEST_F(MainWindow, AListWithTheKeyboardHasAFrame)
+{
+    const auto framed = [](QListWidget* list) {
+        const QImage shot = list->viewport()->grab().toImage();
+        const QRgb frame = list->palette().color(QPalette::Highlight).rgb();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y) n += shot.pixel(1, y) == frame;
+        return n > shot.height() / 2;
+    };
+    EXPECT_FALSE(framed(CodeList()));
+    CodeList()->setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(framed(CodeList()));
+    ContentsList()->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(framed(CodeList()));
+    EXPECT_TRUE(framed(ContentsList()));
 }
 
 // Qt's own dialogs speak Polish: the font dialog as a user opens it, its labels and buttons.
