@@ -230,7 +230,11 @@ void TDocumentTab::ShowChanges(const std::vector<TChangeLink>& changes)
         } else {
             html += QStringLiteral(", ");
         }
-        html += QStringLiteral("<a href=\"%1\">%2</a>").arg(i).arg(QString::fromStdString(c.Label).toHtmlEscaped());
+        // The link's colour is written out: a label's links otherwise take the application's
+        // colour, not the tinted one of the strip's palette.
+        html += QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>")
+                    .arg(i)
+                    .arg(FStrip->palette().color(QPalette::Link).name(), QString::fromStdString(c.Label).toHtmlEscaped());
     }
     FStrip->setText(html);
     FStrip->show();

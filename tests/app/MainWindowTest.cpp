@@ -8,6 +8,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <set>
 #include "Przypis.h"
@@ -468,7 +469,15 @@ void ExpectReadable(QWidget* root, const char* where)
         if (auto* label = qobject_cast<QLabel*>(w)) {
             if (label->text().isEmpty()) continue;
             check(p.color(label->foregroundRole()), BackgroundOf(label), "text");
-            if (label->text().contains("<a ")) check(p.color(QPalette::Link), BackgroundOf(label), "link");
+            // A label draws its links in the colour the HTML gives them, else in the
+            // application's link colour (not the label's own palette).
+            static const QRegularExpression anchor(QStringLiteral("<a [^>]*>"));
+            for (auto it = anchor.globalMatch(label->text()); it.hasNext();) {
+                const QString tag = it.next().captured();
+                const int at = tag.indexOf(QStringLiteral("color:"));
+                check(at >= 0 ? QColor(tag.mid(at + 6, 7)) : QApplication::palette().color(QPalette::Link), BackgroundOf(label),
+                      "link");
+            }
         } else if (auto* view = qobject_cast<TRichView*>(w)) {
             const TRVStyle& styles = view->StyleTable()->Style;
             std::set<int> used;
