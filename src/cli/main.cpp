@@ -334,7 +334,7 @@ int Find(const std::vector<std::string>& args)
     std::string query;
     std::vector<TMatch> matches;
     // A query that Windows-1250 cannot hold matches nothing.
-    if (Utf8ToCp1250(o.Names[1], query)) matches = FindMatches(TFoldedDocument(plik), query, o.WholeWords);
+    if (Utf8ToCp1250(SuperscriptsToCarets(o.Names[1]), query)) matches = FindMatches(TFoldedDocument(plik), query, o.WholeWords);
     std::string out = "{\"matches\": [";
     for (std::size_t i = 0; i < matches.size(); ++i) {
         if (i) out += ", ";

@@ -58,50 +58,19 @@ std::string AfterFirstRun(const TWiersz& line)
 }
 
 // A label from text that follows a prefix: leading spaces and one "." dropped, up to the
-// next "."; end receives where that "." (or the text's end) lies.
+// next "."; end receives where that "." (or the text's end) lies. A raised part stays apart
+// behind its "^": "22^1" is not "221". A bracket of a change not yet in force ("<§ 1.>") is no
+// part of the label.
 std::string LabelFrom(std::string_view text, std::size_t& end)
 {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '<')) ++i;
     if (i < text.size() && text[i] == '.') ++i;
     end = std::min(text.find('.', i), text.size());
     std::string label;
     for (std::size_t k = i; k < end; ++k)
-        if (text[k] != ' ' && text[k] != '^') label.push_back(FoldChar(text[k]));
+        if (text[k] != ' ' && text[k] != '<' && text[k] != '>') label.push_back(FoldChar(text[k]));
     return label;
-}
-
-// Superscript digits become digits and "^" goes, before anything else.
-std::string PlainDigits(std::string_view utf8)
-{
-    static constexpr std::string_view Superscripts[10] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
-                                                          "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        bool replaced = false;
-        for (int d = 0; d < 10 && !replaced; ++d) {
-            if (utf8.substr(i, Superscripts[d].size()) == Superscripts[d]) {
-                out.push_back(char('0' + d));
-                i += Superscripts[d].size();
-                replaced = true;
-            }
-        }
-        if (replaced) continue;
-        if (utf8[i] != '^') out.push_back(utf8[i]);
-        ++i;
-    }
-    return out;
-}
-
-// N of "§ N", "ust. N", "pkt N": digits, then letters.
-bool ReadNumber(std::string_view s, std::size_t& i, std::string& number)
-{
-    const std::size_t start = i;
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    if (i == start) return false;
-    while (i < s.size() && IsLetter(s[i])) ++i;
-    number = std::string(s.substr(start, i - start));
-    return true;
 }
 
 void SkipSpaces(std::string_view s, std::size_t& i)
@@ -113,6 +82,40 @@ bool TakeWord(std::string_view s, std::size_t& i, std::string_view word)
 {
     if (s.substr(i, word.size()) != word) return false;
     i += word.size();
+    return true;
+}
+
+// Digits, then letters.
+bool ReadPlainNumber(std::string_view s, std::size_t& i, std::string& number)
+{
+    const std::size_t start = i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == start) return false;
+    while (i < s.size() && IsLetter(s[i])) ++i;
+    number = std::string(s.substr(start, i - start));
+    return true;
+}
+
+// A LABEL, or the N of "§ N", "ust. N", "pkt N": digits, then letters, then perhaps a raised
+// part, written "^1", "¹" or " ind. 1".
+bool ReadNumber(std::string_view s, std::size_t& i, std::string& number)
+{
+    if (!ReadPlainNumber(s, i, number)) return false;
+    std::size_t k = i;
+    std::string raised;
+    if (k < s.size() && s[k] == '^') {
+        ++k;
+    } else {
+        SkipSpaces(s, k);
+        if (!TakeWord(s, k, "ind")) return true;
+        if (k < s.size() && s[k] == '.') ++k;
+        SkipSpaces(s, k);
+    }
+    if (!ReadPlainNumber(s, k, raised) && !(k < s.size() && IsLetter(s[k]))) return true;
+    if (raised.empty())
+        while (k < s.size() && IsLetter(s[k])) raised.push_back(s[k++]);
+    number += "^" + raised;
+    i = k;
     return true;
 }
 
@@ -157,7 +160,7 @@ TAddressResult ParseAddress(std::string_view utf8)
         return result;
     }
     std::string typed; // Windows-1250, as typed
-    if (!Utf8ToCp1250(PlainDigits(utf8), typed)) return garbage();
+    if (!Utf8ToCp1250(SuperscriptsToCarets(utf8), typed)) return garbage();
     const std::string s = Fold(typed);
     std::size_t i = 0;
     SkipSpaces(s, i);

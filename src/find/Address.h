@@ -18,8 +18,8 @@
 namespace lexoria {
 
 // The label of an article line (its first run "Art" or "ART") or a paragraph line (first run
-// "§"): the text after that run up to the next ".", spaces and "^" removed, folded ("415",
-// "10a"); none for other lines.
+// "§"): the text after that run up to the next ".", spaces removed, folded ("415", "10a",
+// "22^1": a raised part stays apart behind its "^"); none for other lines.
 std::optional<std::string> LineLabel(const TWiersz& line);
 bool IsArticleLine(const TWiersz& line);
 bool IsParagraphLine(const TWiersz& line);

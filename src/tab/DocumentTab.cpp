@@ -161,7 +161,8 @@ void TDocumentTab::Find(const QString& query, bool wholeWords, FindFrom from)
         FMatches.clear();
         std::string cp1250;
         // A query that Windows-1250 cannot hold matches nothing.
-        if (Utf8ToCp1250(query.toStdString(), cp1250)) FMatches = FindMatches(Folded(), cp1250, wholeWords);
+        if (Utf8ToCp1250(SuperscriptsToCarets(query.toStdString()), cp1250))
+            FMatches = FindMatches(Folded(), cp1250, wholeWords);
         FFindQuery = query;
         FFindWhole = wholeWords;
         FMarked = false;

@@ -178,4 +178,28 @@ bool Utf8ToCp1250(std::string_view utf8, std::string& out)
     return true;
 }
 
+std::string SuperscriptsToCarets(std::string_view utf8)
+{
+    static constexpr std::string_view Superscripts[10] = {"\u2070", "\u00B9", "\u00B2", "\u00B3", "\u2074",
+                                                          "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+    std::string out;
+    bool raised = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+        bool replaced = false;
+        for (int d = 0; d < 10 && !replaced; ++d) {
+            if (utf8.substr(i, Superscripts[d].size()) == Superscripts[d]) {
+                if (!raised) out.push_back('^');
+                out.push_back(char('0' + d));
+                i += Superscripts[d].size();
+                replaced = raised = true;
+            }
+        }
+        if (replaced) continue;
+        raised = false;
+        out.push_back(utf8[i]);
+        ++i;
+    }
+    return out;
+}
+
 } // namespace lexoria

@@ -1,5 +1,7 @@
 #include "ParagraphLayout.h"
 
+#include "Folding.h"
+
 #include "Cp1250.h"
 #include "MarkerPicture.h"
 
@@ -72,6 +74,32 @@ QColor ResolveTextColor(const QPalette& palette, TColor color, TColor background
     return resolved;
 }
 
+namespace {
+
+bool Alphanumeric(char c) { return IsWordByte(std::uint8_t(c)); }
+
+} // namespace
+
+// A raised part of a number is stored as "^" and the raised letters or digits ("22^1",
+// "449^10"): it is drawn raised and smaller, and its "^" takes no room (a zero-width joiner
+// in its place keeps every character where the item starts say). A "^" without a letter or
+// digit on both sides is drawn as it is.
+void RaiseSuperscripts(std::string_view bytes, QString& text, QList<QTextLayout::FormatRange>& formats)
+{
+    for (std::size_t caret = bytes.find('^'); caret != std::string_view::npos; caret = bytes.find('^', caret + 1)) {
+        if (caret == 0 || caret + 1 >= bytes.size() || !Alphanumeric(bytes[caret - 1]) || !Alphanumeric(bytes[caret + 1]))
+            continue;
+        std::size_t end = caret + 1;
+        while (end < bytes.size() && Alphanumeric(bytes[end])) ++end;
+        text[qsizetype(caret)] = QChar(0x2060);
+        QTextLayout::FormatRange raised;
+        raised.start = int(caret + 1);
+        raised.length = int(end - caret - 1);
+        raised.format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        formats.push_back(raised);
+    }
+}
+
 std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
                                                   const TParagraphRange& para, qreal width, qreal& height,
                                                   bool plainGlyphs)
@@ -107,7 +135,9 @@ std::unique_ptr<TParagraphLayout> LayOutParagraph(const TRVDocument& doc, const 
         if (range.length) formats.push_back(range);
     }
     // One character for every byte, so item starts are character positions too.
-    layout->Text.setText(Cp1250::ToQStringPerByte(bytes));
+    QString text = Cp1250::ToQStringPerByte(bytes);
+    RaiseSuperscripts(bytes, text, formats);
+    layout->Text.setText(text);
     layout->Text.setFont(font(StyleFont(styles, BodyStyle)));
     layout->Text.setFormats(formats);
     QTextOption option;

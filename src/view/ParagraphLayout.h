@@ -36,6 +36,10 @@ std::vector<TParagraphRange> SplitParagraphs(const TRVDocument& doc);
 
 QFont StyleFont(const TRVStyle& styles, int style);
 QColor ResolveStyleColor(const QPalette& palette, TColor color);
+// The raised parts of numbers ("22^1") in a paragraph's text, as formats, their "^" made a
+// character of no width.
+void RaiseSuperscripts(std::string_view bytes, QString& text, QList<QTextLayout::FormatRange>& formats);
+
 // A style's text colour as drawn on the style table's background. A system text colour comes
 // from the desktop's palette, which a dark theme makes light, while the document keeps its
 // own pale background: it is made readable there. On a background that is the desktop's own

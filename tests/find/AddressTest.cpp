@@ -24,7 +24,10 @@ TEST(Address, LabelsOfArticleAndParagraphLines)
         {{{2, "Art"}, {0, ". 415. Kto z winy"}}, "415"},
         {{{2, "Art"}, {0, " 5. Przepis"}}, "5"},
         {{{1, "ART"}, {0, ". 10a."}}, "10a"},
-        {{{2, "Art"}, {0, ". 417^1. Skarb"}}, "4171"},
+        {{{2, "Art"}, {0, ". 417^1. Skarb"}}, "417^1"},
+        {{{2, "Art"}, {0, ". 449^10. Skarb"}}, "449^10"},
+        {{{2, "Art"}, {0, Cp(". 556^4. <§ 1.> Zawarte")}}, "556^4"},
+        {{{3, Cp("§")}, {0, Cp(" 1^1. <Jeżeli")}}, "1^1"},
         {{{2, "Art"}, {0, ". 1. "}, {4, ""}, {0, " Kodeks"}}, "1"},
         {{{2, "Art"}, {0, ". 12 B"}}, "12b"},
         {{{3, Cp("§")}, {0, " 2. Nikt"}}, "2"},
@@ -93,7 +96,8 @@ TEST(Address, AddressesLeadToTheirLines)
         {"415 § 2", 6}, {"art. 415 §2", 6}, {"415 § 2.", 6},
         {"415 § 3", std::nullopt}, // the first article 415 has no § 3; the repeated one is never reached
         {"3 § 1", 2}, {"3 § 2", 3}, {"1 § 1", std::nullopt},
-        {"417¹", 7}, {"art. 417^1", 7}, {"417¹ kc", 7},
+        {"417¹", 7}, {"art. 417^1", 7}, {"417¹ kc", 7}, {"417 ind. 1", 7}, {"417 ind 1 kc", 7},
+        {"4171", std::nullopt}, {"417", std::nullopt}, // a raised part is no digit of the label
         {"10a", 8}, {"10A", 8}, {"10a ust. 2", 8}, {"10a pkt 3", 8}, {"10a ust 2 kc", 8},
         {"999", std::nullopt}, {"art. 1 kc", 1},
     };

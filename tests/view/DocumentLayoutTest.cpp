@@ -1,7 +1,11 @@
 // The document layout without a widget: estimates that become exact, and hit tests that
 // lead from a point to an item and back.
 #include "DocumentLayout.h"
+#include "ParagraphLayout.h"
+#include "RVStyle.h"
 #include "Renderer.h"
+
+#include <QTextLine>
 
 #include <QGuiApplication>
 
@@ -80,6 +84,30 @@ TEST_F(Layout, ACheckpointLiesJustBelowTheLineBeforeIt)
         const std::size_t before = Doc.CheckpointItem(n) - 1;
         EXPECT_EQ(Geometry.CheckpointY(int(n)), Geometry.ItemRect(before).bottom() + 1) << n;
     }
+}
+
+// A raised part of a number ("22^1") is drawn raised and smaller, its "^" taking no room,
+// while every character keeps its place; a "^" that stands alone is drawn as it is.
+TEST(Superscripts, ARaisedNumberIsDrawnSmallAndItsCaretTakesNoRoom)
+{
+    TRVDocument doc;
+    doc.AppendTextNewLine("Art. 22^1. i 221. oraz 2 ^ 3", BodyStyle);
+    const TRVStyle styles = DocumentStyleTable();
+    const auto paragraphs = SplitParagraphs(doc);
+    qreal height = 0;
+    const auto layout = LayOutParagraph(doc, styles, QGuiApplication::palette(), paragraphs[0], 2000, height);
+    const QTextLine line = layout->Text.lineAt(0);
+    const int caret = 7;   // "Art. 22^1."
+    const int plain = 13;  // "221"
+    ASSERT_EQ(layout->Text.text()[caret - 1], QChar('2'));
+    EXPECT_EQ(line.cursorToX(caret), line.cursorToX(caret + 1)) << "the caret takes no room";
+    const qreal raised = line.cursorToX(caret + 2) - line.cursorToX(caret + 1);
+    const qreal normal = line.cursorToX(plain + 3) - line.cursorToX(plain + 2);
+    EXPECT_GT(raised, 0);
+    EXPECT_LT(raised, normal * 0.9) << "smaller than a digit of the line";
+    const int alone = 25; // "2 ^ 3"
+    ASSERT_EQ(layout->Text.text()[alone], QChar('^'));
+    EXPECT_GT(line.cursorToX(alone + 1), line.cursorToX(alone));
 }
 
 } // namespace

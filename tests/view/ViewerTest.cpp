@@ -162,6 +162,17 @@ TEST_F(Viewer, TheCurrentMatchIsDrawnOverTheSelection)
     EXPECT_EQ(count(qRgb(0xFF, 0xF0, 0x40)), 0) << "another match takes the selection's colours";
 }
 
+// Copied text gives other programs Unicode's superscript digits where a number is raised.
+TEST(ViewerClipboard, RaisedNumbersCopyAsSuperscriptDigits)
+{
+    TRichView view;
+    view.Document().AppendTextNewLine("Art. 449^10. i art. 33^1 oraz 12^a i x^", BodyStyle);
+    view.FormatDocument();
+    view.SelectAllText();
+    view.CopySelectionAsText();
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("Art. 449¹⁰. i art. 33¹ oraz 12^a i x^"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
