@@ -23,6 +23,7 @@ public:
     std::optional<QString> SavePdfFile(QWidget*, const QString&) override { return std::nullopt; }
     void Error(QWidget*, const QString&) override {}
     void Run(QDialog&) override {}
+    QStringList OpenPdfFiles(QWidget*) override { return {}; }
 };
 
 QListWidget* CodeList(TfLexoria& window) { return window.findChild<QListWidget*>("clbSpisKodeksow"); }

@@ -6,6 +6,8 @@
 #include "Address.h"
 #include "Cp1250.h"
 #include "DataFolder.h"
+#include "ActImport.h"
+#include "Navigator.h"
 #include "DocumentOutput.h"
 #include "FindBar.h"
 #include "GoToBox.h"
@@ -20,6 +22,11 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -91,13 +98,13 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     leftColumn->setSpacing(0);
     auto* searchBox = new TSearchBox(left);
     leftColumn->addWidget(searchBox);
-    FLeftPanel = new QSplitter(Qt::Vertical, left); // with sPodzialPion
-    leftColumn->addWidget(FLeftPanel, 1);
-    FCodeList = new TUserListBox(FLeftPanel);
+    auto* lists = new QSplitter(Qt::Vertical, left); // with sPodzialPion
+    leftColumn->addWidget(lists, 1);
+    FCodeList = new TUserListBox(lists);
     FCodeList->setObjectName(QStringLiteral("clbSpisKodeksow"));
     FCodeList->setToolTip(QStringLiteral("Lista kodeksów"));
     FCodeList->setStatusTip(QStringLiteral("Lista kodeksów"));
-    FContentsList = new TUserListBox(FLeftPanel);
+    FContentsList = new TUserListBox(lists);
     FContentsList->setObjectName(QStringLiteral("lbSpisTresci"));
     FContentsList->setToolTip(QStringLiteral("Spis treści"));
     FContentsList->setStatusTip(QStringLiteral("Spis treści"));
@@ -109,12 +116,12 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
         list->setPalette(pal);
     }
     // The search results take the place of the table of contents while they are shown.
-    auto* results = new TResultsPanel(FLeftPanel);
+    auto* results = new TResultsPanel(lists);
     results->hide();
-    FLeftPanel->setStretchFactor(0, 0);
-    FLeftPanel->setStretchFactor(1, 1);
-    FLeftPanel->setStretchFactor(2, 1);
-    FLeftPanel->setSizes({CodeListHeight, 400, 400});
+    lists->setStretchFactor(0, 0);
+    lists->setStretchFactor(1, 1);
+    lists->setStretchFactor(2, 1);
+    lists->setSizes({CodeListHeight, 400, 400});
     FSearch = new TSearchPanel(searchBox, results, FContentsList, this);
     connect(FSearch, &TSearchPanel::OpenRequested, this,
             Guard([this](const TSearchHit& hit, const TQuery& query, const QString& typed) { OnSearchResult(hit, query, typed); }));
@@ -148,6 +155,13 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
             Guard([this](const std::string& journal) { DziennikPrzypisu(journal); }));
     // The print preview exists from the start, hidden; print jobs go to the default printer.
     FOutput = new TDocumentOutput(this, FDialogs, FStyles);
+    FImport = new TActImport(this, FDialogs, FProgramFolder);
+    FNavigator = new TNavigator(this);
+    connect(FNavigator->BackAction(), &QAction::triggered, this, Guard([this] { WsteczClick(); }));
+    connect(FNavigator->ForwardAction(), &QAction::triggered, this, Guard([this] { DalejClick(); }));
+    connect(FImport, &TActImport::Imported, this,
+            Guard([this](const std::vector<TImportedAct>& acts) { LibraryImported(acts); }));
+    setAcceptDrops(true);
 
     statusBar()->setSizeGripEnabled(true);
     statusBar()->setFixedHeight(19);
@@ -195,6 +209,8 @@ void TfLexoria::BuildToolbar()
            &TfLexoria::CloseActiveDocument);
     button(QStringLiteral("Znajdź Tekst"), QStringLiteral("Szukanie tekstu w dokumencie"), QStringLiteral("find.svg"),
            &TfLexoria::ZnajdzClick);
+    FToolbar->AddButton(FNavigator->BackAction());
+    FToolbar->AddButton(FNavigator->ForwardAction());
 }
 
 void TfLexoria::BuildMenus()
@@ -214,6 +230,8 @@ void TfLexoria::BuildMenus()
     open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     open->setVisible(false);
     files->addSeparator()->setVisible(false);
+    action(files, QStringLiteral("&Importuj akt z PDF…"), {}, &TfLexoria::ImportujClick);
+    files->addSeparator();
     action(files, QStringLiteral("&Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
     action(files, QStringLiteral("Zapisz jako &PDF…"), {}, &TfLexoria::ZapiszPdfClick);
     files->addSeparator();
@@ -229,6 +247,9 @@ void TfLexoria::BuildMenus()
     action(edit, QStringLiteral("&Przejdź do artykułu…"), QKeySequence(QStringLiteral("Ctrl+G")), &TfLexoria::PrzejdzClick);
     action(edit, QStringLiteral("&Szukaj w bibliotece…"), QKeySequence(QStringLiteral("Ctrl+Shift+F")),
            &TfLexoria::SzukajWBiblioteceClick);
+    edit->addSeparator();
+    edit->addAction(FNavigator->BackAction());
+    edit->addAction(FNavigator->ForwardAction());
     auto* previous = new QShortcut(QKeySequence(QStringLiteral("Shift+F3")), this);
     connect(previous, &QShortcut::activated, this, [this] { FFindBar->Previous(); });
 
@@ -341,6 +362,13 @@ void TfLexoria::ResolveDataFolder()
                                  places.join(QStringLiteral(", ")));
         return;
     }
+    ConnectSearch();
+}
+
+// The search of the library found: its worker, the strips it fills.
+void TfLexoria::ConnectSearch()
+{
+    FNavigator->SetLibrary(FLibrary.get());
     FSearch->SetLibrary(FLibrary->DataFolder(), FLibrary->DictionaryPath());
     connect(FSearch->Worker(), &TSearchWorker::Built, this, [this](bool ok) {
         if (ok) FillChangesStrips();
@@ -379,11 +407,32 @@ void TfLexoria::LoadCatalogue()
 bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == FField && event->type() == QEvent::Resize) pPoleResize();
-    // Esc in a document closes an open find bar, as it does in the bar.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-        FFindBar->isVisible() && qobject_cast<TRichView*>(watched)) {
-        FFindBar->Close();
-        return true;
+    if (auto* viewer = qobject_cast<TRichView*>(watched)) {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // Esc in a document closes a preview, then an open find bar, as it does in the bar.
+            if (key == Qt::Key_Escape && FNavigator->Preview()->isVisible()) {
+                FNavigator->HidePreview();
+                return true;
+            }
+            if (key == Qt::Key_Escape && FFindBar->isVisible()) {
+                FFindBar->Close();
+                return true;
+            }
+            // F2: the preview of the link at the text cursor, or of the first one in view.
+            if (key == Qt::Key_F2) {
+                FNavigator->ShowPreview(ActiveTab(), viewer->TextLinkForKeyboard());
+                return true;
+            }
+        }
+        // The mouse's back and forward buttons walk the trail.
+        if (event->type() == QEvent::MouseButtonPress) {
+            const Qt::MouseButton button = static_cast<QMouseEvent*>(event)->button();
+            if (button == Qt::BackButton || button == Qt::ForwardButton) {
+                Guarded([&] { button == Qt::BackButton ? WsteczClick() : DalejClick(); });
+                return true;
+            }
+        }
     }
     if (watched == FCodeList && event->type() == QEvent::KeyRelease) RefreshCodeList(false);
     return QMainWindow::eventFilter(watched, event);
@@ -596,6 +645,39 @@ void TfLexoria::OLexoria1Click()
 {
     TO_Lexoria box(this);
     FDialogs->Run(box);
+}
+
+// ---- Import --------------------------------------------------------------------------------
+
+void TfLexoria::ImportujClick() { FImport->Choose(); }
+
+namespace {
+
+// The PDF files a drag carries, local ones only.
+QStringList DroppedPdfs(const QMimeData* data)
+{
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile() || !url.toLocalFile().endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
+} // namespace
+
+void TfLexoria::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedPdfs(event->mimeData()).isEmpty() && !FImport->Running()) event->acceptProposedAction();
+}
+
+void TfLexoria::dropEvent(QDropEvent* event)
+{
+    const QStringList files = DroppedPdfs(event->mimeData());
+    if (files.isEmpty()) return;
+    event->acceptProposedAction();
+    FImport->Start(files);
 }
 
 } // namespace lexoria

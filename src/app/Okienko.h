@@ -8,6 +8,8 @@
 #include "Dialogs.h"
 #include "DocumentTab.h"
 #include "FootnoteWindows.h"
+#include "Importer.h"
+#include "History.h"
 #include "Library.h"
 #include "TabControl.h"
 #include "UserListBox.h"
@@ -28,6 +30,8 @@ class QSplitter;
 
 namespace lexoria {
 
+class TActImport;
+class TNavigator;
 class TDocumentOutput;
 class TFindBar;
 class TGoToBox;
@@ -60,8 +64,11 @@ public:
     void CloseActiveDocument();
     void ShowNoDocumentMessage();
     // Every jump goes here: the document opened as the code list or a journal link opens it,
-    // then the place shown.
+    // then the place shown; where the reader was is kept for "Wstecz".
     void Navigate(const TNavigationTarget& target);
+    // Along the trail of jumps.
+    void WsteczClick();
+    void DalejClick();
 
     // Commands.
     void Zapisz1Click();
@@ -81,6 +88,7 @@ public:
     void List1Click();
     void Licencja1Click();
     void OLexoria1Click();
+    void ImportujClick(); // official PDFs into the user's library
     void ZnajdzClick(); // opens the find bar, or goes to the next match when it is open
     void PrzejdzClick();
     // Goes to an address; the reason it leads nowhere, or an empty text.
@@ -111,6 +119,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void customEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -151,19 +161,25 @@ private:
     void OnSearchResult(const TSearchHit& hit, const TQuery& query, const QString& typed);
     void DziennikPrzypisu(const std::string& journal);
     void FillChangesStrips();
+    // The place of reading shown now, if a document is.
+    std::optional<TPlace> Here() const;
+    void Show(const TNavigationTarget& target);
+    // The library found again (after an import): its code list, its search, and the documents
+    // whose text changed closed, the first imported one opened.
+    void LibraryImported(const std::vector<TImportedAct>& acts);
+    void ConnectSearch();
     void tOtwarcieTimer();
     void tOdswiezTablicaTimer();
 
     class WindowSink;
     std::filesystem::path FProgramFolder;
     std::shared_ptr<Dialogs> FDialogs;
-    std::unique_ptr<WindowSink> FSink;
+    std::unique_ptr<MessageSink> FSink;
     std::unique_ptr<TLibrary> FLibrary;
     TRVStyleTable* FStyles = nullptr;
     TPageExtControl* FTabs = nullptr;
     int FDocumentCounter = 0;
     TToolbarPanel* FToolbar = nullptr;
-    QSplitter* FLeftPanel = nullptr;
     TUserListBox* FCodeList = nullptr;
     TUserListBox* FContentsList = nullptr;
     QWidget* FField = nullptr; // pPole, the document area
@@ -176,6 +192,8 @@ private:
     TGoToBox* FGoToBox = nullptr;
     TSearchPanel* FSearch = nullptr;
     TFootnoteWindows* FFootnotes = nullptr;
+    TActImport* FImport = nullptr;
+    TNavigator* FNavigator = nullptr;
     QTimer tOtwarcie, tOdswiezTablica;
 };
 

@@ -5,7 +5,9 @@
 #include "Okienko.h"
 
 #include "Cp1250.h"
+#include "DataFolder.h"
 #include "FindBar.h"
+#include "Navigator.h"
 #include "Przypis.h"
 #include "SearchPanel.h"
 #include "StartPanel.h"
@@ -132,6 +134,9 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
             statusBar()->showMessage(QStringLiteral("Odwołanie do %1 przypisu z datą i opisem zmiany.").arg(link->Footnote));
     });
     connect(tab, &TDocumentTab::NavigateRequested, this, Guard([this](const TNavigationTarget& t) { Navigate(t); }));
+    connect(tab, &TDocumentTab::TextLinkActivated, this,
+            Guard([this, tab](int index) { Navigate(FNavigator->TargetOf(*tab, index)); }));
+    connect(tab, &TDocumentTab::TextLinkHovered, this, [this, tab](int index) { FNavigator->Hover(tab, index); });
     {
         // The new page comes forward only once its document is laid out.
         const QSignalBlocker quiet(FTabs);
@@ -142,6 +147,7 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     FToolbar->ShowProgress(QStringLiteral("Wczytywanie"), 100);
     ShowContents(nullptr);
     tab->Render(document, [this](int percent) { FToolbar->SetProgress(percent); });
+    FNavigator->FindLinksOf(*tab);
     ShowContents(&tab->Contents());
     FToolbar->HideProgressSoon();
     if (id.IsJournal() && FSearch->Worker())
@@ -331,9 +337,47 @@ TDocumentTab* TfLexoria::Bring(const TDocumentId& id)
     return active && active->Id() == id ? active : nullptr;
 }
 
+std::optional<TPlace> TfLexoria::Here() const
+{
+    const TDocumentTab* tab = ActiveTab();
+    if (!tab) return std::nullopt;
+    return TPlace{tab->Id(), tab->TopLine()};
+}
+
+// The target's document in front and the place shown, nothing recorded.
+void TfLexoria::Show(const TNavigationTarget& target)
+{
+    FNavigator->HidePreview();
+    if (TDocumentTab* tab = Bring(target.Document)) tab->GoTo(target);
+}
+
 void TfLexoria::Navigate(const TNavigationTarget& target)
 {
-    if (TDocumentTab* tab = Bring(target.Document)) tab->GoTo(target);
+    const std::optional<TPlace> from = Here();
+    Show(target);
+    if (const std::optional<TPlace> to = Here(); to && to->Document == target.Document) FNavigator->Record(from, *to);
+}
+
+void TfLexoria::WsteczClick()
+{
+    const std::optional<TPlace> here = Here();
+    if (!here) return;
+    if (const std::optional<TPlace> place = FNavigator->Back(*here)) {
+        TNavigationTarget target{place->Document, place->Line};
+        target.Exact = true;
+        Show(target);
+    }
+}
+
+void TfLexoria::DalejClick()
+{
+    const std::optional<TPlace> here = Here();
+    if (!here) return;
+    if (const std::optional<TPlace> place = FNavigator->Forward(*here)) {
+        TNavigationTarget target{place->Document, place->Line};
+        target.Exact = true;
+        Show(target);
+    }
 }
 
 void TfLexoria::rvTekstJump(int id)
@@ -365,8 +409,7 @@ void TfLexoria::DziennikPrzypisu(const std::string& journal)
 {
     const std::optional<TDocumentId> id = NamesJournal(journal) ? FLibrary->Resolve(journal) : std::nullopt;
     if (id) {
-        OpenDocument(*id, false);
-        SyncActiveDocument();
+        Navigate({*id});
         return;
     }
     const QString shown = Cp1250::ToQString(journal);
@@ -386,6 +429,36 @@ void TfLexoria::FillChangesStrips()
     if (!FSearch->Worker()) return;
     for (const TDocumentTab* tab : DocumentTabs())
         if (tab->Id().IsJournal()) FSearch->Worker()->AskChanges({tab->Id().Year, tab->Id().Number, tab->Id().Position});
+}
+
+void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
+{
+    // The documents whose text was replaced close: their tabs hold the old text.
+    std::vector<TDocumentId> replaced;
+    for (const TImportedAct& act : acts)
+        if (const int code = CodeOfActTitle(act.Document); code >= 0) replaced.push_back(TDocumentId::ForCode(code));
+    for (bool closed = true; closed;) {
+        closed = false;
+        const std::vector<TDocumentTab*> tabs = DocumentTabs();
+        for (std::size_t i = 0; i < tabs.size() && !closed; ++i) {
+            if (std::find(replaced.begin(), replaced.end(), tabs[i]->Id()) == replaced.end()) continue;
+            FTabs->ShowPage(int(i));
+            CloseDocument(int(i), false);
+            closed = true;
+        }
+    }
+    // The library found again (the user's own now wins), with a library object of its own:
+    // its dictionary and volumes are new files.
+    FLibrary = std::make_unique<TLibrary>(FProgramFolder / DictionaryFileName, *FSink);
+    FLibrary->Locate(FProgramFolder);
+    FCodeList->Update([&] { FCodeList->clear(); });
+    LoadCatalogue();
+    ConnectSearch();
+    FSearch->Worker()->Refresh(); // the index follows the new library
+    RefreshCodeList(true);
+    if (!replaced.empty())
+        if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
+    statusBar()->showMessage(QStringLiteral("Zaimportowano: %1").arg(QString::fromStdString(acts.front().Document)), 10000);
 }
 
 void TfLexoria::tOtwarcieTimer()

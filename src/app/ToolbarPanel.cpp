@@ -53,11 +53,16 @@ QAction* TToolbarPanel::AddButton(const QString& caption, const QString& hint, c
     auto* a = new QAction(QIcon(QStringLiteral(":/icons/") + icon), caption, FToolbar);
     a->setToolTip(hint);
     a->setStatusTip(hint);
-    auto* b = new TToolbarButton(a, FToolbar);
-    b->setIconSize(QSize(32, 32));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    FToolbar->addWidget(b);
+    AddButton(a);
     return a;
+}
+
+void TToolbarPanel::AddButton(QAction* action)
+{
+    auto* b = new TToolbarButton(action, FToolbar);
+    b->setIconSize(QSize(32, 32));
+    b->setToolButtonStyle(FToolbar->toolButtonStyle());
+    FToolbar->addWidget(b);
 }
 
 void TToolbarPanel::SetButtonStyle(Qt::ToolButtonStyle style)

@@ -18,6 +18,8 @@ public:
     QToolBar* Toolbar() const { return FToolbar; }
     // Adds a button with its caption, hint (tooltip and status bar) and picture.
     QAction* AddButton(const QString& caption, const QString& hint, const QString& icon);
+    // A button for an action made elsewhere (its caption, hint and picture its own).
+    void AddButton(QAction* action);
     // The toolbar's button style; the panel takes the buttons' height.
     void SetButtonStyle(Qt::ToolButtonStyle style);
 

@@ -5,7 +5,10 @@
 #include "Cp1250.h"
 #include "Find.h"
 #include "Folding.h"
+#include "ActConverter.h"
+#include "Importer.h"
 #include "Index.h"
+#include "PdfReader.h"
 #include "Library.h"
 #include "LibrarySearch.h"
 #include "DataFolder.h"
@@ -47,6 +50,8 @@ const char* Usage =
     "  lexoria-cli index [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--rebuild]\n"
     "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA] [--limit N] ZAPYTANIE\n"
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
+    "  lexoria-cli convert PLIK.pdf\n"
+    "  lexoria-cli import [--library FOLDER] PLIK.pdf...\n"
     "  lexoria-cli --help | --version\n"
     "\n"
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo dziennik (\"Dz.U.2005.12.345\",\n"
@@ -464,6 +469,81 @@ int PackLibrary(const std::vector<std::string>& args)
     return 0;
 }
 
+// Warnings of a conversion, as "FILE: s. N: text".
+void PrintWarnings(const fs::path& file, const std::vector<TImportWarning>& warnings)
+{
+    for (const TImportWarning& w : warnings)
+        std::cerr << file.string() << ": " << (w.Page > 0 ? "s. " + std::to_string(w.Page) + ": " : std::string()) << w.Text
+                  << '\n';
+}
+
+// The act of an official PDF as the source markup that pack reads.
+int Convert(const std::vector<std::string>& args)
+{
+    if (args.size() != 1 || args[0].rfind("--", 0) == 0) throw UsageError("convert przyjmuje dokładnie jeden PLIK.pdf");
+    const fs::path file = args[0];
+    const TPdfText text = ReadPdfWords(file);
+    if (!text.Error.empty()) throw NotFound(file.string() + ": " + text.Error);
+    SortedFileWordList words;
+    const TConvertedAct act = ConvertAct(text.Pages, words);
+    PrintWarnings(file, act.Warnings);
+    if (!act.Error.empty()) throw NotFound(file.string() + ": " + act.Error);
+    std::fwrite(act.Markup.data(), 1, act.Markup.size(), stdout);
+    return 0;
+}
+
+// Official PDFs into the user's own library.
+int Import(const std::vector<std::string>& args)
+{
+    fs::path folder;
+    std::vector<fs::path> files;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--library") {
+            if (i + 1 >= args.size()) throw UsageError("--library wymaga wartości");
+            folder = args[++i];
+        } else if (args[i].rfind("--", 0) == 0) {
+            throw UsageError("nieznana opcja " + args[i]);
+        } else {
+            files.emplace_back(args[i]);
+        }
+    }
+    if (files.empty()) throw UsageError("import przyjmuje co najmniej jeden PLIK.pdf");
+    if (folder.empty()) folder = UserLibraryFolder();
+    if (folder.empty()) throw NotFound("nie wiadomo, gdzie jest folder użytkownika: podaj --library FOLDER");
+    SortedFileWordList words;
+    const bool terminal = isatty(2);
+    TImportProgress progress;
+    progress.Pages = [&](std::size_t file, int page, int pages) {
+        if (terminal) std::cerr << "\r" << files[file].filename().string() << ": " << page << "/" << pages << std::flush;
+    };
+    std::vector<TImportedAct> acts;
+    try {
+        acts = ImportActs(folder, files, LocateSampleSources(ProgramFolder()), words, progress);
+    } catch (const ImportError& e) {
+        if (terminal) std::cerr << '\n';
+        throw NotFound(e.what());
+    }
+    if (terminal) std::cerr << '\n';
+    std::string out = "{\"library\": ";
+    json::AppendString(out, folder.string());
+    out += ", \"imported\": [";
+    for (std::size_t i = 0; i < acts.size(); ++i) {
+        const TImportedAct& a = acts[i];
+        PrintWarnings(a.File, a.Warnings);
+        if (i) out += ", ";
+        out += "{\"file\": ";
+        json::AppendString(out, a.File.string());
+        out += ", \"document\": ";
+        json::AppendString(out, a.Document);
+        out += ", \"pages\": " + std::to_string(a.Pages) + ", \"articles\": " + std::to_string(a.Articles) +
+               ", \"footnotes\": " + std::to_string(a.Footnotes) + ", \"margin_notes\": " + std::to_string(a.MarginNotes) +
+               ", \"warnings\": " + std::to_string(a.Warnings.size()) + "}";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -498,6 +578,8 @@ int main(int argc, char** argv)
         if (command == "goto") return Goto(args);
         if (command == "index") return Index(args);
         if (command == "search") return Search(args);
+        if (command == "convert") return Convert(args);
+        if (command == "import") return Import(args);
         throw UsageError("nieznane polecenie " + command);
     } catch (const PackError& e) {
         std::cerr << "lexoria-cli: " << Cp1250::ToUtf8(e.what()) << '\n';

@@ -105,4 +105,10 @@ void QtDialogs::Error(QWidget* parent, const QString& text)
 
 void QtDialogs::Run(QDialog& dialog) { dialog.exec(); }
 
+QStringList QtDialogs::OpenPdfFiles(QWidget* parent)
+{
+    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Importuj akt z PDF"), QString(),
+                                         QStringLiteral("Teksty jednolite aktów (*.pdf)"));
+}
+
 } // namespace lexoria

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -44,6 +45,8 @@ public:
     virtual void Error(QWidget* parent, const QString& text) = 0;
     // Shows one of the program's own modal windows (about box, licence) until it closes.
     virtual void Run(QDialog& dialog) = 0;
+    // PDF files to import; none when the user cancels.
+    virtual QStringList OpenPdfFiles(QWidget* parent) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -57,6 +60,7 @@ public:
     std::optional<QString> SavePdfFile(QWidget* parent, const QString& proposedName) override;
     void Error(QWidget* parent, const QString& text) override;
     void Run(QDialog& dialog) override;
+    QStringList OpenPdfFiles(QWidget* parent) override;
 };
 
 } // namespace lexoria

@@ -58,6 +58,23 @@ TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& progr
                                const Environment& environment)
 {
     TLibraryLocation where;
+    // The user's imported library wins over everything else.
+    if (const std::filesystem::path user = UserLibraryFolder(environment); !user.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(user / "sources", ec) &&
+            std::filesystem::is_regular_file(user / DataFolderName / "Lexoria.rdu", ec)) {
+            TStringList mainLines, footnoteLines;
+            TPlik plik;
+            catalogue.clear();
+            where.DataFolder = user / DataFolderName / "";
+            where.Dictionary = user / DictionaryFileName;
+            where.Searched = {user};
+            pliki.LoadDocument(where.DataFolder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
+                               BlockRead::CatalogueOnly, catalogue);
+            where.Found = true;
+            return where;
+        }
+    }
     where.DataFolder = ResolveDataFolder(pliki, programFolder, catalogue);
     where.Dictionary = programFolder / DictionaryFileName;
     where.Searched = {programFolder / DataFolderName / "", ParentFolder(programFolder) / DataFolderName / ""};
@@ -80,6 +97,31 @@ TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& progr
         return where;
     }
     return where;
+}
+
+std::filesystem::path UserLibraryFolder(const Environment& environment)
+{
+    const std::vector<std::filesystem::path> folders = XdgDataFolders(environment);
+    // The first is the user's own, when HOME or XDG_DATA_HOME said where it is.
+    const auto get = [&](const char* name) -> std::string {
+        const char* v = environment ? environment(name) : std::getenv(name);
+        return v ? std::string(v) : std::string();
+    };
+    const std::string home = get("XDG_DATA_HOME");
+    if ((home.empty() || !std::filesystem::path(home).is_absolute()) && get("HOME").empty()) return {};
+    return folders.empty() ? std::filesystem::path() : folders.front();
+}
+
+std::filesystem::path LocateSampleSources(const std::filesystem::path& programFolder, const Environment& environment)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(programFolder / "sources", ec)) return programFolder / "sources";
+    const std::filesystem::path user = UserLibraryFolder(environment);
+    for (const std::filesystem::path& folder : XdgDataFolders(environment)) {
+        if (folder == user) continue;
+        if (std::filesystem::is_directory(folder / "sources", ec)) return folder / "sources";
+    }
+    return {};
 }
 
 std::filesystem::path LocateProgramFile(const std::filesystem::path& programFolder, const std::string& name,

@@ -38,9 +38,23 @@ struct TLibraryLocation {
 
 // environment: how a variable is read (tests give their own); catalogue receives the codes
 // volume's catalogue of the folder found.
+//
+// Before all of these comes the library the user imported official texts into (Import.h):
+// $XDG_DATA_HOME/lexoria holding both "sources/" and "Lexoria/Lexoria.rdu". Otherwise an
+// import made from a build tree, or from a Windows-style folder, would never be seen.
 using Environment = std::function<const char*(const char*)>;
 TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& programFolder, TStringList& catalogue,
                                const Environment& environment = {});
+
+// The user's own library: $XDG_DATA_HOME/lexoria (~/.local/share/lexoria by default), ending
+// in a separator; empty when neither variable says where.
+std::filesystem::path UserLibraryFolder(const Environment& environment = {});
+
+// The sources of the sample library, which the user's first import starts from: "sources"
+// beside the program (a build tree), else in the XDG data folders after the user's own
+// (share/lexoria/sources of an installed program); empty when nowhere.
+std::filesystem::path LocateSampleSources(const std::filesystem::path& programFolder,
+                                          const Environment& environment = {});
 
 // A file of the program's (Licencja.rtf): beside the program, else in the XDG data folders
 // + "lexoria" in the same order; empty when nowhere.

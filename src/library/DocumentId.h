@@ -38,6 +38,7 @@ struct TNavigationTarget {
     std::uint32_t Start = 0;      // the part of the line to flash: characters of its text
     std::uint32_t Length = 0;     // 0: nothing flashed
     std::int32_t Checkpoint = -1; // a table-of-contents entry's checkpoint, in place of a line
+    bool Exact = false;           // the line itself at the top (a place of reading returned to)
 };
 
 } // namespace lexoria

@@ -53,6 +53,19 @@ TDocumentTab::TDocumentTab(int number, const TDocumentId& id, std::string title,
     FViewer->SetStyleTable(styles);
     layout->addWidget(FViewer);
     connect(FViewer, &TRichView::PopupRequested, this, &TDocumentTab::PopupRequested);
+    connect(FViewer, &TRichView::TextLinkActivated, this, &TDocumentTab::TextLinkActivated);
+    connect(FViewer, &TRichView::TextLinkHovered, this, &TDocumentTab::TextLinkHovered);
+}
+
+void TDocumentTab::SetTextLinks(std::vector<TTextLink> links)
+{
+    FTextLinks = std::move(links);
+    std::vector<TTextRange> ranges;
+    ranges.reserve(FTextLinks.size());
+    const TRVDocument& doc = FViewer->Document();
+    for (const TTextLink& l : FTextLinks)
+        ranges.push_back({PositionInLine(doc, FMap, l.Line, l.Start, false), PositionInLine(doc, FMap, l.Line, l.Start + l.Length, true)});
+    FViewer->SetTextLinks(std::move(ranges));
 }
 
 TDocumentTab::~TDocumentTab() = default;
@@ -105,7 +118,7 @@ void TDocumentTab::GoTo(const TNavigationTarget& target)
     const TRVDocument& doc = FViewer->Document();
     const TTextPosition start = PositionInLine(doc, FMap, line, 0, false);
     int top = FViewer->LineRect(start).top();
-    if (IsParagraphLine(FPlik[line])) {
+    if (!target.Exact && IsParagraphLine(FPlik[line])) {
         // A paragraph keeps its article's line in view when that line is close above it.
         for (std::size_t a = line; a-- > 0;) {
             const TWiersz above = FPlik[a];
@@ -118,10 +131,11 @@ void TDocumentTab::GoTo(const TNavigationTarget& target)
         }
     }
     FViewer->ScrollToPixel(top);
-    if (target.Length > 0)
-        FViewer->FlashRange({PositionInLine(doc, FMap, line, target.Start, false),
-                             PositionInLine(doc, FMap, line, target.Start + target.Length, true)},
+    if (target.Length > 0) {
+        const std::uint32_t end = target.Length > UINT32_MAX - target.Start ? UINT32_MAX : target.Start + target.Length;
+        FViewer->FlashRange({PositionInLine(doc, FMap, line, target.Start, false), PositionInLine(doc, FMap, line, end, true)},
                             1500);
+    }
 }
 
 std::int32_t TDocumentTab::TopLine() const

@@ -10,6 +10,7 @@
 #include "Find.h"
 #include "FootnoteRanges.h"
 #include "Library.h"
+#include "Links.h"
 #include "Renderer.h"
 
 #include <QString>
@@ -102,6 +103,10 @@ public:
     // Whether the matches are those of this query, so that nothing needs to run again.
     bool FoundFor(const QString& query, bool wholeWords) const;
 
+    // The references found in the text, drawn as links over it (not part of the document).
+    void SetTextLinks(std::vector<TTextLink> links);
+    const std::vector<TTextLink>& TextLinks() const { return FTextLinks; }
+
     // The "Zmienia:" strip of a journal entry: the provisions it changed, each a link.
     void ShowChanges(const std::vector<TChangeLink>& changes);
 
@@ -110,6 +115,8 @@ signals:
     void LinkHovered(const lexoria::TLink* link); // null when the mouse leaves a link
     void FindCounted(int current, int count);
     void NavigateRequested(const lexoria::TNavigationTarget& target);
+    void TextLinkActivated(int index);
+    void TextLinkHovered(int index); // -1: the mouse left the link
     void PopupRequested(const QPoint& globalPos);
 
 private:
@@ -133,6 +140,7 @@ private:
     bool FFindWhole = false;
     bool FMarked = false;
     std::vector<TChangeLink> FChanges;
+    std::vector<TTextLink> FTextLinks;
 };
 
 } // namespace lexoria

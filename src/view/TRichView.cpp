@@ -1,5 +1,7 @@
 #include "TRichView.h"
 
+#include "Readability.h"
+
 #include "Cp1250.h"
 
 #include <QApplication>
@@ -52,6 +54,8 @@ void TRichView::ClearDocument()
     FAnchor = FCaret = {};
     FHighlights.clear();
     FCurrentHighlight = -1;
+    FTextLinks.clear();
+    FPressedTextLink = FHoverTextLink = -1;
     FFlash = {};
     FMeasureTimer.stop();
     UpdateScrollBar();
@@ -277,6 +281,98 @@ void TRichView::AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QLi
         if (it - FHighlights.begin() != FCurrentHighlight) add(*it, QColor(0xFF, 0xF0, 0x40));
 }
 
+// ---- Links in the text ---------------------------------------------------------------------
+
+void TRichView::SetTextLinks(std::vector<TTextRange> ranges)
+{
+    FTextLinks = std::move(ranges);
+    FPressedTextLink = FHoverTextLink = -1;
+    viewport()->update();
+}
+
+namespace {
+
+// The first range that ends at or after a position, in ranges ordered by their starts.
+template <class Ranges>
+auto FirstEndingFrom(const Ranges& ranges, std::size_t item)
+{
+    return std::lower_bound(ranges.begin(), ranges.end(), item, [](const TTextRange& r, std::size_t i) { return r.End.Item < i; });
+}
+
+bool Within(const TTextRange& r, const TTextPosition& p)
+{
+    const auto before = [](const TTextPosition& a, const TTextPosition& b) {
+        return a.Item != b.Item ? a.Item < b.Item : a.Offset < b.Offset;
+    };
+    return !before(p, r.Start) && before(p, r.End);
+}
+
+} // namespace
+
+int TRichView::TextLinkAt(const QPoint& viewportPos)
+{
+    if (FTextLinks.empty()) return -1;
+    Position pos;
+    int rvLink = -1;
+    if (!HitTest(viewportPos, pos, &rvLink)) return -1;
+    // Only over a character: the position of the character under the point.
+    const QRect caret = FLayout.CaretRect(pos);
+    if (viewportPos.x() < caret.x() - 1) {
+        if (pos.Offset > 0) --pos.Offset;
+        else return -1;
+    }
+    for (auto it = FirstEndingFrom(FTextLinks, pos.Item); it != FTextLinks.end() && it->Start.Item <= pos.Item; ++it)
+        if (Within(*it, pos)) return int(it - FTextLinks.begin());
+    return -1;
+}
+
+int TRichView::TextLinkForKeyboard()
+{
+    if (FTextLinks.empty()) return -1;
+    for (auto it = FirstEndingFrom(FTextLinks, FCaret.Item); it != FTextLinks.end() && it->Start.Item <= FCaret.Item; ++it)
+        if (Within(*it, FCaret) || it->End == FCaret) return int(it - FTextLinks.begin());
+    const Position top = PositionAt(QPoint(Margin, 0));
+    for (auto it = FirstEndingFrom(FTextLinks, top.Item); it != FTextLinks.end(); ++it) {
+        const QRect r = FLayout.CaretRect(it->Start);
+        if (r.top() >= ScrollY() + viewport()->height()) break;
+        if (r.top() >= ScrollY()) return int(it - FTextLinks.begin());
+    }
+    return -1;
+}
+
+QRect TRichView::TextLinkRect(int index)
+{
+    if (index < 0 || std::size_t(index) >= FTextLinks.size()) return {};
+    const TTextRange& r = FTextLinks[std::size_t(index)];
+    const QRect start = FLayout.CaretRect(r.Start), end = FLayout.CaretRect(r.End);
+    QRect rect = start.united(end.top() == start.top() ? end : start);
+    rect.translate(0, -ScrollY());
+    return rect;
+}
+
+// The links that fall into paragraph p, drawn in the link colour of the palette (made to read
+// on the document's background) and underlined.
+void TRichView::AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats)
+{
+    const TParagraphRange& para = FLayout.Range(p);
+    QTextCharFormat format;
+    format.setForeground(ReadableTint(palette().color(QPalette::Link), ResolveColor(FStyles->Style.Color)));
+    format.setFontUnderline(true);
+    for (auto it = FirstEndingFrom(FTextLinks, para.FirstItem); it != FTextLinks.end() && it->Start.Item < para.EndItem; ++it) {
+        const std::uint32_t from = FLayout.CharOf(p, layout, it->Start);
+        const std::uint32_t to = FLayout.CharOf(p, layout, it->End);
+        if (to > from) formats.push_back({int(from), int(to - from), format});
+    }
+}
+
+void TRichView::HoverTextLink(int index)
+{
+    if (index == FHoverTextLink) return;
+    FHoverTextLink = index;
+    if (FHoverLink < 0) viewport()->setCursor(index >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    emit TextLinkHovered(index);
+}
+
 // ---- Events --------------------------------------------------------------------------------
 
 void TRichView::paintEvent(QPaintEvent*)
@@ -295,6 +391,7 @@ void TRichView::paintEvent(QPaintEvent*)
         TParagraphLayout& layout = FLayout.LayoutOf(p);
         const QPointF origin(Margin, FLayout.Top(p) - y0);
         QList<QTextLayout::FormatRange> selections;
+        if (!FTextLinks.empty()) AddTextLinkFormats(p, layout, selections);
         AddHighlightFormats(p, layout, selections, false);
         if (!sel.Empty()) {
             const std::uint32_t from = FLayout.CharOf(p, layout, {sel.StartItem, sel.StartOffset});
@@ -339,6 +436,7 @@ void TRichView::mousePressEvent(QMouseEvent* event)
     FAnchor = FCaret = pos;
     FSelecting = true;
     FPressedLink = link;
+    FPressedTextLink = link < 0 ? TextLinkAt(event->position().toPoint()) : -1;
     viewport()->update();
 }
 
@@ -355,9 +453,10 @@ void TRichView::mouseMoveEvent(QMouseEvent* event)
     }
     if (link != FHoverLink) {
         FHoverLink = link;
-        viewport()->setCursor(link >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        viewport()->setCursor(link >= 0 || FHoverTextLink >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         emit LinkHover(link);
     }
+    HoverTextLink(link < 0 && !(event->buttons() & Qt::LeftButton) ? TextLinkAt(event->position().toPoint()) : -1);
 }
 
 void TRichView::mouseReleaseEvent(QMouseEvent* event)
@@ -368,6 +467,11 @@ void TRichView::mouseReleaseEvent(QMouseEvent* event)
     const int pressed = FPressedLink;
     FPressedLink = -1;
     if (pressed >= 0 && link == pressed) emit Jump(link);
+    // A click on a text link, not a drag that selects.
+    const int pressedText = FPressedTextLink;
+    FPressedTextLink = -1;
+    if (pressedText >= 0 && !HasSelection() && TextLinkAt(event->position().toPoint()) == pressedText)
+        emit TextLinkActivated(pressedText);
 }
 
 void TRichView::leaveEvent(QEvent* event)
@@ -378,6 +482,7 @@ void TRichView::leaveEvent(QEvent* event)
         viewport()->setCursor(Qt::ArrowCursor);
         emit LinkHover(-1);
     }
+    HoverTextLink(-1);
 }
 
 void TRichView::keyPressEvent(QKeyEvent* event)

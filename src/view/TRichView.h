@@ -81,6 +81,16 @@ public:
     QRect LineRect(const TTextPosition& pos);
     // The position shown at a point of the viewport (the nearest one).
     TTextPosition PositionAt(const QPoint& viewportPos);
+    // Links found in the text, drawn over it as links: never part of the document, so that
+    // printing, saving and copying know nothing of them. Ranges in document order.
+    void SetTextLinks(std::vector<TTextRange> ranges);
+    const std::vector<TTextRange>& TextLinks() const { return FTextLinks; }
+    // The text link under a point of the viewport, or -1.
+    int TextLinkAt(const QPoint& viewportPos);
+    // The text link at the caret (the last click's place), or else the first one in view; -1.
+    int TextLinkForKeyboard();
+    // Where a text link is drawn, in the viewport (its first line).
+    QRect TextLinkRect(int index);
     // Marks a range for a moment (go to's target); an empty range clears the mark.
     void FlashRange(const TTextRange& range, int milliseconds);
     const TTextRange& FlashedRange() const { return FFlash; }
@@ -97,6 +107,8 @@ signals:
     void Jump(int number);
     void LinkHover(int number); // -1 when the mouse leaves a link
     void PopupRequested(const QPoint& globalPos);
+    void TextLinkActivated(int index);
+    void TextLinkHovered(int index); // -1 when the mouse leaves a link
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -122,6 +134,8 @@ private:
     void Relayout();
     void AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats,
                              bool current);
+    void AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats);
+    void HoverTextLink(int index);
 
     TRVDocument FDoc;
     DocumentLayout FLayout{FDoc};
@@ -132,6 +146,9 @@ private:
     bool FSelecting = false;
     int FPressedLink = -1;
     int FHoverLink = -1;
+    std::vector<TTextRange> FTextLinks;
+    int FPressedTextLink = -1;
+    int FHoverTextLink = -1;
     std::vector<TTextRange> FHighlights;
     int FCurrentHighlight = -1;
     TTextRange FFlash;

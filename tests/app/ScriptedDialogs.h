@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -54,6 +55,8 @@ public:
         dialog.show();
         if (OnRun) OnRun(dialog);
     }
+    QStringList PdfFiles;
+    QStringList OpenPdfFiles(QWidget*) override { return PdfFiles; }
 };
 
 } // namespace lexoria::test

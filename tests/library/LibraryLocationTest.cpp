@@ -100,4 +100,32 @@ TEST(LibraryLocation, DefaultsWhenTheVariablesAreUnset)
     EXPECT_EQ(LocateProgramFile(root / "bin", "Licencja.rtf", env), root / "bin" / "Licencja.rtf");
 }
 
+// A library the user imported official texts into (its sources beside it) comes before
+// everything else, the one beside the program included; without its sources it is an
+// ordinary XDG library and comes after the program's own.
+TEST(LibraryLocation, TheUsersImportedLibraryComesFirst)
+{
+    test::TempDir root;
+    PutLibrary(root / "app" / "bin");
+    PutLibrary(root / "home" / "lexoria");
+    const std::string home = (root / "home").string();
+    const Environment env = [&](const char* name) -> const char* {
+        return std::string(name) == "XDG_DATA_HOME" ? home.c_str() : nullptr;
+    };
+    SilentSink sink;
+    TPliki pliki(sink);
+    TStringList catalogue;
+    EXPECT_EQ(LocateLibrary(pliki, root / "app" / "bin", catalogue, env).DataFolder, root / "app" / "bin" / "Lexoria" / "");
+    fs::create_directories(root / "home" / "lexoria" / "sources");
+    const TLibraryLocation where = LocateLibrary(pliki, root / "app" / "bin", catalogue, env);
+    EXPECT_EQ(where.DataFolder, root / "home" / "lexoria" / "Lexoria" / "");
+    EXPECT_EQ(where.Dictionary, root / "home" / "lexoria" / "Zuvadaruv.sko");
+    EXPECT_EQ(catalogue.size(), 2u);
+    EXPECT_EQ(UserLibraryFolder(env), root / "home" / "lexoria" / "");
+    // The sample's sources, for a first import: beside the program, never the user's own.
+    EXPECT_TRUE(LocateSampleSources(root / "app" / "bin", env).empty());
+    fs::create_directories(root / "app" / "bin" / "sources");
+    EXPECT_EQ(LocateSampleSources(root / "app" / "bin", env), root / "app" / "bin" / "sources");
+}
+
 } // namespace

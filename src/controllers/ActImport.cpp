@@ -1,0 +1,94 @@
+#include "ActImport.h"
+
+#include "DataFolder.h"
+#include "WordList.h"
+
+#include <QMetaObject>
+#include <QProgressDialog>
+
+namespace lexoria {
+
+TActImport::TActImport(QWidget* window, std::shared_ptr<Dialogs> dialogs, std::filesystem::path programFolder,
+                       std::filesystem::path library)
+    : QObject(window), FWindow(window), FDialogs(std::move(dialogs)), FProgramFolder(std::move(programFolder)),
+      FLibrary(std::move(library))
+{
+}
+
+TActImport::~TActImport()
+{
+    FCancel = true;
+    if (FThread.joinable()) FThread.join();
+}
+
+void TActImport::Choose()
+{
+    const QStringList files = FDialogs->OpenPdfFiles(FWindow);
+    if (!files.isEmpty()) Start(files);
+}
+
+void TActImport::Start(const QStringList& files)
+{
+    if (FRunning || files.isEmpty()) return;
+    if (FThread.joinable()) FThread.join();
+    FRunning = true;
+    FCancel = false;
+    if (!FProgress) {
+        FProgress = new QProgressDialog(FWindow);
+        FProgress->setObjectName(QStringLiteral("dImport"));
+        FProgress->setWindowTitle(QStringLiteral("Importowanie aktów"));
+        FProgress->setCancelButtonText(QStringLiteral("Anuluj"));
+        FProgress->setWindowModality(Qt::WindowModal);
+        FProgress->setAutoClose(false);
+        FProgress->setAutoReset(false);
+        connect(FProgress, &QProgressDialog::canceled, this, [this] { FCancel = true; });
+    }
+    FProgress->setLabelText(QStringLiteral("Czytanie: %1").arg(files.first()));
+    FProgress->setRange(0, 0);
+    FProgress->setValue(0);
+    FProgress->show();
+    std::vector<std::filesystem::path> paths;
+    for (const QString& f : files) paths.emplace_back(f.toStdU16String());
+    const std::filesystem::path library = FLibrary.empty() ? UserLibraryFolder() : FLibrary;
+    const std::filesystem::path sample = LocateSampleSources(FProgramFolder);
+    FThread = std::thread([this, paths, library, sample] {
+        std::vector<TImportedAct> acts;
+        QString error;
+        try {
+            if (library.empty()) throw ImportError("nie wiadomo, gdzie jest folder użytkownika (brak HOME)");
+            SortedFileWordList words;
+            TImportProgress progress;
+            progress.Pages = [this, paths](std::size_t file, int page, int pages) {
+                const QString name = QString::fromStdU16String(paths[file].filename().u16string());
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, name, page, pages] {
+                        if (!FProgress) return;
+                        FProgress->setRange(0, pages);
+                        FProgress->setValue(page);
+                        FProgress->setLabelText(QStringLiteral("%1: strona %2 z %3").arg(name).arg(page).arg(pages));
+                    },
+                    Qt::QueuedConnection);
+            };
+            progress.Cancelled = [this] { return FCancel.load(); };
+            acts = ImportActs(library, paths, sample, words, progress);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(this, [this, acts, error] { Finished(acts, error); }, Qt::QueuedConnection);
+    });
+}
+
+void TActImport::Finished(const std::vector<TImportedAct>& acts, const QString& error)
+{
+    if (FThread.joinable()) FThread.join();
+    FRunning = false;
+    if (FProgress) FProgress->hide();
+    if (!error.isEmpty()) {
+        FDialogs->Error(FWindow, QStringLiteral("Nie można zaimportować: ") + error);
+        return;
+    }
+    if (!acts.empty()) emit Imported(acts);
+}
+
+} // namespace lexoria

@@ -1,0 +1,55 @@
+#pragma once
+// Importing official PDFs from the window: the files chosen in a dialog or dropped on the
+// window are read, converted and packed into the user's own library on a thread of their own,
+// while a progress dialog counts their pages and lets the user cancel (nothing changes then).
+// A file that cannot be imported is named in a message box with the reason.
+
+#include "Dialogs.h"
+#include "Importer.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+class QProgressDialog;
+class QWidget;
+
+namespace lexoria {
+
+class TActImport final : public QObject {
+    Q_OBJECT
+public:
+    // programFolder: where the sample's sources are looked for (a first import starts from
+    // them); library: the user's library, empty for the default one.
+    TActImport(QWidget* window, std::shared_ptr<Dialogs> dialogs, std::filesystem::path programFolder,
+               std::filesystem::path library = {});
+    ~TActImport() override;
+
+    // Asks for the files, then imports them.
+    void Choose();
+    // Imports these files; one import at a time.
+    void Start(const QStringList& files);
+    bool Running() const { return FRunning; }
+    QProgressDialog* Progress() const { return FProgress; }
+
+signals:
+    // The library now holds these acts.
+    void Imported(const std::vector<lexoria::TImportedAct>& acts);
+
+private:
+    void Finished(const std::vector<TImportedAct>& acts, const QString& error);
+
+    QWidget* FWindow;
+    std::shared_ptr<Dialogs> FDialogs;
+    std::filesystem::path FProgramFolder, FLibrary;
+    QProgressDialog* FProgress = nullptr;
+    std::thread FThread;
+    std::atomic<bool> FCancel{false};
+    bool FRunning = false;
+};
+
+} // namespace lexoria

@@ -1,0 +1,197 @@
+#include "Navigator.h"
+
+#include "Address.h"
+#include "Cp1250.h"
+#include "DocumentText.h"
+#include "Folding.h"
+#include "Provisions.h"
+#include "TRichView.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace lexoria {
+
+TLinkPreview::TLinkPreview(QWidget* parent) : QFrame(parent, Qt::ToolTip)
+{
+    setObjectName(QStringLiteral("pPodglad"));
+    setFrameShape(QFrame::Box);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
+    setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(8, 6, 8, 6);
+    FLabel = new QLabel(this);
+    FLabel->setObjectName(QStringLiteral("lPodgladEtykieta"));
+    QFont bold = FLabel->font();
+    bold.setBold(true);
+    FLabel->setFont(bold);
+    FText = new QLabel(this);
+    FText->setObjectName(QStringLiteral("lPodgladTekst"));
+    FText->setWordWrap(true);
+    FText->setTextFormat(Qt::PlainText);
+    FText->setFixedWidth(420);
+    for (QLabel* l : {FLabel, FText}) l->setForegroundRole(QPalette::ToolTipText);
+    column->addWidget(FLabel);
+    column->addWidget(FText);
+}
+
+void TLinkPreview::Show(const QString& label, const QString& text, const QPoint& globalPos)
+{
+    FLabel->setText(label);
+    FText->setText(text);
+    adjustSize();
+    move(globalPos);
+    show();
+    raise();
+}
+
+QString TLinkPreview::Label() const { return FLabel->text(); }
+QString TLinkPreview::Text() const { return FText->text(); }
+
+TNavigator::TNavigator(QWidget* window) : QObject(window), FWindow(window)
+{
+    FBack = new QAction(QIcon(QStringLiteral(":/icons/back.svg")), QStringLiteral("Ws&tecz"), this);
+    FBack->setObjectName(QStringLiteral("Wstecz1"));
+    FBack->setShortcut(QKeySequence(QStringLiteral("Alt+Left")));
+    FBack->setToolTip(QStringLiteral("Wstecz (Alt+Strzałka w lewo)"));
+    FBack->setStatusTip(QStringLiteral("Miejsce sprzed ostatniego przejścia"));
+    FForward = new QAction(QIcon(QStringLiteral(":/icons/forward.svg")), QStringLiteral("&Dalej"), this);
+    FForward->setObjectName(QStringLiteral("Dalej1"));
+    FForward->setShortcut(QKeySequence(QStringLiteral("Alt+Right")));
+    FForward->setToolTip(QStringLiteral("Dalej (Alt+Strzałka w prawo)"));
+    FForward->setStatusTip(QStringLiteral("Miejsce, z którego się wróciło"));
+    UpdateActions();
+    FPreview = new TLinkPreview(window);
+    FHoverTimer.setSingleShot(true);
+    FHoverTimer.setInterval(PreviewDelay);
+    connect(&FHoverTimer, &QTimer::timeout, this, [this] {
+        if (FHoverTab) ShowPreview(FHoverTab, FHoverIndex);
+    });
+}
+
+void TNavigator::SetLibrary(TLibrary* library)
+{
+    FLibrary = library;
+    FCodes.clear();
+}
+
+const TNavigator::TCode* TNavigator::CodeText(int code)
+{
+    const auto known = FCodes.find(code);
+    if (known != FCodes.end()) return known->second.Index ? &known->second : nullptr;
+    TCode& entry = FCodes[code];
+    const TDocumentId id = TDocumentId::ForCode(code);
+    if (!FLibrary || !FLibrary->Holds(id)) return nullptr;
+    try {
+        entry.Plik = FLibrary->Open(id).Plik;
+    } catch (const std::exception&) {
+        return nullptr; // a code that cannot be read leads no link into it
+    }
+    entry.Index = std::make_unique<TArticleIndex>(entry.Plik);
+    return &entry;
+}
+
+void TNavigator::FindLinksOf(TDocumentTab& tab)
+{
+    const TArticleIndex own(tab.Plik());
+    const int ownCode = tab.Id().IsCode() ? tab.Id().Code : -1;
+    tab.SetTextLinks(FindLinks(
+        tab.Plik(), own,
+        [this](int code) -> const TArticleIndex* {
+            const TCode* text = CodeText(code);
+            return text ? text->Index.get() : nullptr;
+        },
+        ownCode));
+}
+
+void TNavigator::Record(const std::optional<TPlace>& from, const TPlace& to)
+{
+    FHistory.Jump(from, to);
+    UpdateActions();
+}
+
+std::optional<TPlace> TNavigator::Back(const TPlace& here)
+{
+    const auto place = FHistory.Back(here);
+    UpdateActions();
+    return place;
+}
+
+std::optional<TPlace> TNavigator::Forward(const TPlace& here)
+{
+    const auto place = FHistory.Forward(here);
+    UpdateActions();
+    return place;
+}
+
+void TNavigator::UpdateActions()
+{
+    FBack->setEnabled(FHistory.CanGoBack());
+    FForward->setEnabled(FHistory.CanGoForward());
+}
+
+TNavigationTarget TNavigator::TargetOf(const TDocumentTab& tab, int index) const
+{
+    TNavigationTarget target;
+    if (index < 0 || std::size_t(index) >= tab.TextLinks().size()) return target;
+    const TTextLink& link = tab.TextLinks()[std::size_t(index)];
+    target.Document = link.Code < 0 ? tab.Id() : TDocumentId::ForCode(link.Code);
+    target.Line = std::int32_t(link.Target);
+    target.Length = UINT32_MAX; // the whole line is flashed: a length past its end ends with it
+    return target;
+}
+
+void TNavigator::Hover(TDocumentTab* tab, int index)
+{
+    FHoverTab = tab;
+    FHoverIndex = index;
+    if (index < 0) {
+        FHoverTimer.stop();
+        HidePreview();
+        return;
+    }
+    FHoverTimer.start();
+}
+
+void TNavigator::HidePreview() { FPreview->hide(); }
+
+namespace {
+
+// "art. 415", "art. 445 § 2": how a provision is named, from its line.
+std::string LabelOf(const TPlik& plik, std::uint32_t line)
+{
+    const TWiersz w = plik[line];
+    if (IsArticleLine(w)) return "art. " + Cp1250ToUtf8(LineLabel(w).value_or(""));
+    std::string label = "\xC2\xA7 " + Cp1250ToUtf8(LineLabel(w).value_or(""));
+    for (std::uint32_t a = line; a-- > 0;)
+        if (IsArticleLine(plik[a])) return "art. " + Cp1250ToUtf8(LineLabel(plik[a]).value_or("")) + " " + label;
+    return label;
+}
+
+} // namespace
+
+void TNavigator::ShowPreview(TDocumentTab* tab, int index)
+{
+    if (!tab || index < 0 || std::size_t(index) >= tab->TextLinks().size()) return;
+    const TTextLink& link = tab->TextLinks()[std::size_t(index)];
+    const TCode* other = link.Code >= 0 ? CodeText(link.Code) : nullptr;
+    const TPlik& plik = other ? other->Plik : tab->Plik();
+    if (link.Target >= plik.size()) return;
+    // The provision: its line and those that go on from it, up to the next provision.
+    std::string text = LineText(plik[link.Target]);
+    for (std::size_t i = link.Target + 1; i < plik.size() && text.size() < std::size_t(PreviewLength) + 1; ++i) {
+        if (StartsProvision(plik[i]) || IsParagraphLine(plik[i])) break;
+        text += " " + LineText(plik[i]);
+    }
+    QString shown = Cp1250::ToQString(text).simplified();
+    if (shown.size() > PreviewLength) shown = shown.left(PreviewLength) + QChar(0x2026);
+    QString label = QString::fromStdString(LabelOf(plik, link.Target));
+    if (other) label = Cp1250::ToQString(std::string(CodeTable[std::size_t(link.Code)].Title)) + QStringLiteral(", ") + label;
+    const QRect at = tab->Viewer()->TextLinkRect(index);
+    FPreview->Show(label, shown, tab->Viewer()->viewport()->mapToGlobal(at.bottomLeft() + QPoint(0, 4)));
+}
+
+} // namespace lexoria

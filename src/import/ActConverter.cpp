@@ -1,0 +1,1483 @@
+#include "ActConverter.h"
+
+#include "DecodedDocument.h"
+#include "Folding.h"
+#include "References.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <map>
+#include <set>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+namespace lexoria {
+
+namespace {
+
+// All text below is Windows-1250 until the markup is written out in UTF-8.
+
+// Bytes of the code page the rules below look for.
+constexpr char EnDash = '\x96';       // –
+constexpr char EmDash = '\x97';       // —
+constexpr char BulletChar = '\x95';   // •
+constexpr char SoftHyphen = '\xAD';
+constexpr char CopyrightSign = '\xA9'; // ©
+constexpr char SectionSign = '\xA7';   // §
+constexpr char ClosingQuote = '\x94';  // ”
+
+// Past these a word is not a word of a page: coordinates that far out, or text that long,
+// come only from damaged input.
+constexpr double CoordinateLimit = 1e6;
+constexpr std::size_t LongestWord = 120; // glued and joined words stay under the 255 bytes a word may take
+constexpr int MostWarnings = 100;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return IsWordByte(std::uint8_t(c)) && !IsDigit(c); }
+bool AllDigits(std::string_view s)
+{
+    return !s.empty() && std::all_of(s.begin(), s.end(), IsDigit);
+}
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+// A UTF-8 literal in the code page (the sources are UTF-8; the work is in Windows-1250).
+std::string Cp(std::string_view utf8)
+{
+    std::string out;
+    Utf8ToCp1250(utf8, out);
+    return out;
+}
+
+std::string Lower(std::string_view s) { return LowerCase(s); }
+bool IsUpperWord(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), IsLetter) && Lower(s) != s;
+}
+
+// ------------------------------------------------------------------------------------------
+// Characters: a PDF word's UTF-8 text in the code page.
+
+class TextMapper {
+public:
+    explicit TextMapper(std::vector<TImportWarning>& warnings) : FWarnings(warnings)
+    {
+        for (int b = 0x80; b < 0x100; ++b) {
+            const char32_t u = Cp1250ToUnicode(std::uint8_t(b));
+            if (u != 0xFFFD) FReverse.emplace_back(u, std::uint8_t(b));
+        }
+        std::sort(FReverse.begin(), FReverse.end());
+    }
+
+    // Whitespace of any kind becomes ' ' (the caller splits there).
+    std::string Convert(std::string_view utf8, int page)
+    {
+        std::string out;
+        out.reserve(utf8.size());
+        bool superscript = false; // the last character written was a superscript digit
+        std::size_t i = 0;
+        while (i < utf8.size()) {
+            // Plain ASCII runs as it is.
+            std::size_t plain = i;
+            while (plain < utf8.size() && utf8[plain] >= 0x20 && utf8[plain] < 0x7F) ++plain;
+            if (plain > i) {
+                out.append(utf8.substr(i, plain - i));
+                superscript = false;
+                i = plain;
+                continue;
+            }
+            char32_t c = 0;
+            const std::size_t n = Decode(utf8, i, c);
+            if (n == 0) {
+                Warn(page, 0xFFFD, "nieprawidłowy zapis UTF-8 zapisany jako „?”");
+                out += '?';
+                superscript = false;
+                ++i;
+                continue;
+            }
+            i += n;
+            const char digit = SuperscriptDigit(c);
+            if (digit) {
+                if (!superscript) out += '^';
+                out += digit;
+                superscript = true;
+                continue;
+            }
+            superscript = false;
+            Append(out, c, page);
+        }
+        // "[*]" is the markup's footnote marker: text that reads so is written otherwise.
+        for (std::size_t at = out.find("[*]"); at != std::string::npos; at = out.find("[*]", at)) {
+            out.replace(at, 3, "(*)");
+            Warn(page, U'*', "tekst „[*]” zapisany jako „(*)”");
+        }
+        return out;
+    }
+
+    void Finish()
+    {
+        if (FLeftOut > 0)
+            FWarnings.push_back({0, "pominięto " + std::to_string(FLeftOut) + " dalszych ostrzeżeń o znakach"});
+    }
+
+private:
+    // The length of one UTF-8 character at i, 0 when the bytes there are not one.
+    static std::size_t Decode(std::string_view s, std::size_t i, char32_t& c)
+    {
+        const unsigned char b = static_cast<unsigned char>(s[i]);
+        std::size_t n = 0;
+        if (b < 0x80) {
+            c = b;
+            return 1;
+        }
+        if ((b & 0xE0) == 0xC0) { c = b & 0x1F; n = 2; }
+        else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; n = 3; }
+        else if ((b & 0xF8) == 0xF0) { c = b & 0x07; n = 4; }
+        else return 0;
+        if (i + n > s.size()) return 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            const unsigned char cont = static_cast<unsigned char>(s[i + k]);
+            if ((cont & 0xC0) != 0x80) return 0;
+            c = c << 6 | (cont & 0x3F);
+        }
+        static constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (c < Least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
+        return n;
+    }
+
+    static char SuperscriptDigit(char32_t c)
+    {
+        if (c == 0xB9) return '1';
+        if (c == 0xB2) return '2';
+        if (c == 0xB3) return '3';
+        if (c == 0x2070) return '0';
+        if (c >= 0x2074 && c <= 0x2079) return char('4' + (c - 0x2074));
+        return 0;
+    }
+
+    static bool IsSpace(char32_t c)
+    {
+        return c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v' || c == 0xA0 || c == 0x1680 ||
+               (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+               c == 0x3000;
+    }
+
+    void Append(std::string& out, char32_t c, int page)
+    {
+        if (IsSpace(c)) {
+            out += ' ';
+            return;
+        }
+        if ((c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0xFEFF) return; // no width: nothing
+        if (c < 0x20 || c == 0x7F) {
+            Warn(page, c, "znak sterujący zapisany jako „?”");
+            out += '?';
+            return;
+        }
+        if (c < 0x80) {
+            out += char(c);
+            return;
+        }
+        // The nearest forms; the quotation marks ‘ ’ exist in the code page but are written
+        // as the plain apostrophe, which is how the codes spell it.
+        switch (c) {
+        case 0x2018: case 0x2019: case 0x201B: case 0x2032: out += '\''; return;
+        case 0x201F: case 0x2033: out += '"'; return;
+        case 0x2010: case 0x2011: case 0x2212: case 0x2043: out += '-'; return;
+        case 0x2012: out += EnDash; return;
+        case 0x2015: out += EmDash; return;
+        case 0x2024: out += '.'; return;
+        case 0x2044: case 0x2215: out += '/'; return;
+        case 0xFB00: out += "ff"; return;
+        case 0xFB01: out += "fi"; return;
+        case 0xFB02: out += "fl"; return;
+        case 0xFB03: out += "ffi"; return;
+        case 0xFB04: out += "ffl"; return;
+        default: break;
+        }
+        const auto at = std::lower_bound(FReverse.begin(), FReverse.end(), std::make_pair(c, std::uint8_t(0)));
+        if (at != FReverse.end() && at->first == c) {
+            out += char(at->second);
+            return;
+        }
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "U+%04X", unsigned(c));
+        Warn(page, c, std::string("znak ") + hex + " spoza Windows-1250 zapisany jako „?”");
+        out += '?';
+    }
+
+    // One warning for each character on each page.
+    void Warn(int page, char32_t c, std::string text)
+    {
+        if (!FWarned.emplace(page, c).second) return;
+        if (FCount >= MostWarnings) {
+            ++FLeftOut;
+            return;
+        }
+        ++FCount;
+        FWarnings.push_back({page, std::move(text)});
+    }
+
+    std::vector<TImportWarning>& FWarnings;
+    std::vector<std::pair<char32_t, std::uint8_t>> FReverse;
+    std::set<std::pair<int, char32_t>> FWarned;
+    int FCount = 0, FLeftOut = 0;
+};
+
+// ------------------------------------------------------------------------------------------
+// Words, rows and their tokens.
+
+struct TWord {
+    std::string Text;
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    bool Raised = false; // a superscript of the row it stands in
+    double H() const { return Y1 - Y0; }
+};
+
+struct TToken {
+    std::string Text; // empty for a marker
+    int Marker = -1;  // a footnote marker: the number it shows
+    int Note = -1;    // and the note it stands for, once known
+    int Page = 0;     // 0-based
+    double X0 = 0;
+    bool IsMarker() const { return Marker >= 0; }
+};
+
+// One line of print: its words left to right, and the tokens they make.
+struct TRow {
+    int Page = 0;
+    double X0 = 0, X1 = 0; // of all its words
+    double Y0 = 0, Y1 = 0, H = 0; // of its words that are not raised
+    std::vector<TWord> Words;
+    std::vector<TToken> Tokens;
+};
+
+// The measures of the text column, read from the whole document.
+struct TLayout {
+    double BodyH = 10;        // the height of a body word's box
+    double Left = 0, Right = 0, Centre = 0;
+    double SideFrom = 0;      // words that start right of this are in the margin column
+};
+
+double Quantile(std::vector<double> v, double q)
+{
+    if (v.empty()) return 0;
+    const std::size_t k = std::min(v.size() - 1, std::size_t(q * double(v.size() - 1)));
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(k), v.end());
+    return v[k];
+}
+
+// The outermost edge that several words share (the margin that rows start or end at), looked
+// for among the outermost hundredth of the values, so that a few stray words past the margin
+// do not move it; the outermost value when none is shared there.
+double SharedEdge(std::vector<double> v, bool right)
+{
+    if (v.empty()) return 0;
+    const std::size_t need = std::max<std::size_t>(3, v.size() / 500);
+    const std::size_t look = std::max<std::size_t>(1, v.size() / 100);
+    // Only the outermost values matter: split them off and sort those alone.
+    const std::size_t keep = std::min(v.size(), look + need);
+    const auto outer = [right](double a, double b) { return right ? a > b : a < b; };
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(keep - 1), v.end(), outer);
+    std::sort(v.begin(), v.begin() + std::ptrdiff_t(keep), outer);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < look && i < keep; ++i) {
+        end = std::max(end, i);
+        while (end < keep && std::fabs(v[end] - v[i]) <= 1.0) ++end;
+        if (end - i >= need) return v[i];
+    }
+    return v.front();
+}
+
+TLayout MeasureLayout(const std::vector<std::vector<TWord>>& pages, double pageWidth)
+{
+    TLayout l;
+    // The body size is the size the articles' labels are set in; without any, the largest size
+    // that holds a quarter of the text (a long footnote must not make small print the body).
+    std::map<long long, double> labels, weight;
+    double total = 0;
+    for (const auto& words : pages)
+        for (const TWord& w : words) {
+            if (w.H() <= 0 || w.H() > 1000) continue;
+            const long long bin = std::llround(w.H() * 10);
+            weight[bin] += double(w.Text.size());
+            total += double(w.Text.size());
+            if (w.Text == "Art." || w.Text == "ART.") labels[bin] += 1;
+        }
+    long long best = -1;
+    if (!labels.empty()) {
+        best = std::max_element(labels.begin(), labels.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    } else {
+        for (auto it = weight.rbegin(); it != weight.rend() && best < 0; ++it)
+            if (it->second >= 0.25 * total) best = it->first;
+    }
+    if (best > 0) l.BodyH = double(best) / 10;
+    // The margin column: right of a gutter that no word crosses, past where the body's rows end
+    // (a sparse justified row has gaps as wide as the gutter, but not past its own end).
+    double width = 0;
+    std::vector<double> bodyEnds;
+    std::vector<std::pair<double, double>> spans;
+    for (const auto& words : pages)
+        for (const TWord& w : words) {
+            spans.emplace_back(w.X0, w.X1);
+            width = std::max(width, w.X1);
+            if (std::fabs(w.H() - l.BodyH) <= 0.12 * l.BodyH) bodyEnds.push_back(w.X1);
+        }
+    if (pageWidth > 0 && pageWidth < CoordinateLimit) width = pageWidth;
+    const double bodyRight = SharedEdge(std::move(bodyEnds), true);
+    // Only words that reach past the body's right end can bound a gap there.
+    spans.erase(std::remove_if(spans.begin(), spans.end(), [&](const auto& span) { return span.second < bodyRight - 1; }),
+                spans.end());
+    std::sort(spans.begin(), spans.end());
+    l.SideFrom = std::numeric_limits<double>::max();
+    double reach = std::numeric_limits<double>::lowest();
+    for (const auto& [x0, x1] : spans) {
+        if (reach >= bodyRight - 1 && reach > 0.5 * width && x0 - reach >= 0.75 * l.BodyH) {
+            l.SideFrom = x0 - 0.25 * l.BodyH;
+            break;
+        }
+        reach = std::max(reach, x1);
+    }
+    // The text column: where rows start and where justified rows end.
+    std::vector<double> starts, ends;
+    for (const auto& words : pages)
+        for (const TWord& w : words)
+            if (w.X0 < l.SideFrom) {
+                starts.push_back(w.X0);
+                ends.push_back(w.X1);
+            }
+    l.Left = SharedEdge(std::move(starts), false);
+    l.Right = std::max(l.Left, SharedEdge(std::move(ends), true));
+    l.Centre = (l.Left + l.Right) / 2;
+    return l;
+}
+
+// A raised word that reads "1)" is a footnote marker: its number, or -1. Older files mark
+// footnotes with stars ("*)", "**)"), numbered here from StarMarkers on.
+constexpr int StarMarkers = 1000;
+
+int MarkerNumber(std::string_view s)
+{
+    if (s.size() < 2 || s.size() > 4 || s.back() != ')') return -1;
+    const std::string_view mark = s.substr(0, s.size() - 1);
+    if (std::all_of(mark.begin(), mark.end(), [](char c) { return c == '*'; })) return StarMarkers + int(mark.size());
+    if (!AllDigits(mark)) return -1;
+    return std::stoi(std::string(mark));
+}
+
+// A marker as printed, without its ")".
+std::string MarkerText(int number)
+{
+    return number >= StarMarkers ? std::string(std::size_t(number - StarMarkers), '*') : std::to_string(number);
+}
+
+// Rows of one column of one page, top to bottom: words on one baseline, and the raised
+// smaller words above a row's baseline (superscripts) taken into that row.
+std::vector<TRow> BuildRows(std::vector<TWord> words, int page, const TLayout& l)
+{
+    std::vector<TRow> rows;
+    if (words.empty()) return rows;
+    std::sort(words.begin(), words.end(), [](const TWord& a, const TWord& b) {
+        return a.Y1 < b.Y1 || (a.Y1 == b.Y1 && a.X0 < b.X0);
+    });
+    const double tolerance = 0.15 * l.BodyH;
+    double anchor = 0;
+    for (TWord& w : words) {
+        if (rows.empty() || w.Y1 - anchor > tolerance) {
+            rows.emplace_back();
+            rows.back().Page = page;
+            anchor = w.Y1;
+        }
+        rows.back().Words.push_back(std::move(w));
+    }
+    for (TRow& r : rows) {
+        r.H = 0;
+        r.Y0 = std::numeric_limits<double>::max();
+        r.Y1 = std::numeric_limits<double>::lowest();
+        for (const TWord& w : r.Words) {
+            r.H = std::max(r.H, w.H());
+            r.Y0 = std::min(r.Y0, w.Y0);
+            r.Y1 = std::max(r.Y1, w.Y1);
+        }
+    }
+    // A row of small words whose foot stands inside a taller row just below, well above its
+    // baseline, is that row's superscripts. Only the next few rows can be it.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        TRow& r = rows[i];
+        for (std::size_t j = i + 1; j < rows.size() && j <= i + 3; ++j) {
+            TRow& n = rows[j];
+            if (n.Y1 - r.Y1 > 0.7 * n.H) break;
+            if (r.H <= 0.8 * n.H && r.Y1 > n.Y0 && r.Y1 < n.Y1 - 0.12 * n.H) {
+                for (TWord& w : r.Words) {
+                    w.Raised = true;
+                    n.Words.push_back(std::move(w));
+                }
+                r.Words.clear();
+                break;
+            }
+        }
+    }
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [](const TRow& r) { return r.Words.empty(); }), rows.end());
+    for (TRow& r : rows) {
+        std::sort(r.Words.begin(), r.Words.end(), [](const TWord& a, const TWord& b) { return a.X0 < b.X0; });
+        r.X0 = std::numeric_limits<double>::max();
+        r.X1 = std::numeric_limits<double>::lowest();
+        r.H = 0;
+        r.Y0 = std::numeric_limits<double>::max();
+        r.Y1 = std::numeric_limits<double>::lowest();
+        for (const TWord& w : r.Words) {
+            r.X0 = std::min(r.X0, w.X0);
+            r.X1 = std::max(r.X1, w.X1);
+            if (w.Raised) continue;
+            r.H = std::max(r.H, w.H());
+            r.Y0 = std::min(r.Y0, w.Y0);
+            r.Y1 = std::max(r.Y1, w.Y1);
+        }
+    }
+    return rows;
+}
+
+// A title set with spaces between its letters ("U S T AWA"): most words single letters.
+// Returns the widest gap that still stands between two letters of one word, or a negative
+// value when the row is not so set.
+double LetterSpacing(const TRow& r, const TLayout& l)
+{
+    if (r.Words.size() < 3 || r.X1 >= l.Right - 0.5 * l.BodyH) return -1;
+    std::size_t single = 0;
+    for (const TWord& w : r.Words) {
+        if (w.Raised || !std::all_of(w.Text.begin(), w.Text.end(), IsLetter)) return -1;
+        single += w.Text.size() == 1;
+    }
+    if (single * 5 < r.Words.size() * 3) return -1;
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < r.Words.size(); ++i) gaps.push_back(r.Words[i].X0 - r.Words[i - 1].X1);
+    const double median = Quantile(gaps, 0.5);
+    return std::max(1.6 * median, median + 0.15 * r.H);
+}
+
+// Words glued to the one before them (no space between the boxes) join it: a superscript as
+// "^" and its text, a full stop after it as itself. Raised "1)" is a footnote marker.
+void BuildTokens(TRow& r, const TLayout& l)
+{
+    const double h = r.H > 0 ? r.H : l.BodyH;
+    const double spacing = LetterSpacing(r, l);
+    r.Tokens.clear();
+    r.Tokens.reserve(r.Words.size());
+    double prevX0 = std::numeric_limits<double>::lowest(), prevX1 = prevX0;
+    const TWord* prev = nullptr;
+    bool prevRaised = false;
+    std::size_t lastWord = std::string::npos; // the last token that is not a marker
+    for (const TWord& w : r.Words) {
+        const double gap = w.X0 - prevX1;
+        // The same word drawn twice over itself (a bold effect) is read once.
+        if (prev && w.Text == prev->Text && w.Raised == prev->Raised && std::fabs(w.X0 - prevX0) < 0.3 * h) continue;
+        TToken* last = r.Tokens.empty() ? nullptr : &r.Tokens.back();
+        if (w.Raised) {
+            const int number = MarkerNumber(w.Text);
+            if (number >= 0) {
+                TToken t;
+                t.Marker = number;
+                t.Page = r.Page;
+                t.X0 = w.X0;
+                r.Tokens.push_back(std::move(t));
+            } else if (last && !last->IsMarker() && gap < 0.2 * h && last->Text.size() + w.Text.size() < LongestWord) {
+                last->Text += prevRaised ? w.Text : "^" + w.Text;
+            } else {
+                r.Tokens.push_back({"^" + w.Text, -1, -1, r.Page, w.X0});
+            }
+            prevRaised = true;
+        } else {
+            const bool glue = last && (gap < 0.1 * h || (spacing > 0 && gap <= spacing)) &&
+                              last->Text.size() + w.Text.size() < LongestWord;
+            if (glue && last->IsMarker()) {
+                // Text glued after a marker ("moc)1)." ) belongs to the word before it.
+                if (lastWord != std::string::npos && r.Tokens[lastWord].Text.size() + w.Text.size() < LongestWord)
+                    r.Tokens[lastWord].Text += w.Text;
+                else
+                    r.Tokens.push_back({w.Text, -1, -1, r.Page, w.X0});
+            } else if (glue) {
+                last->Text += w.Text;
+            } else {
+                r.Tokens.push_back({w.Text, -1, -1, r.Page, w.X0});
+            }
+            prevRaised = false;
+        }
+        if (!r.Tokens.empty() && !r.Tokens.back().IsMarker()) lastWord = r.Tokens.size() - 1;
+        prev = &w;
+        prevX0 = w.X0;
+        prevX1 = w.X1;
+    }
+}
+
+std::string JoinWords(const std::vector<TToken>& tokens)
+{
+    std::string out;
+    for (const TToken& t : tokens) {
+        if (t.IsMarker()) continue;
+        if (!out.empty()) out += ' ';
+        out += t.Text;
+    }
+    return out;
+}
+
+// ------------------------------------------------------------------------------------------
+// Page furniture: the running header ("©Kancelaria Sejmu ... s. 12/242"), the date or the
+// page number at the foot.
+
+bool IsPageCount(std::string_view s)
+{
+    const std::size_t slash = s.find('/');
+    return slash != std::string_view::npos && AllDigits(s.substr(0, slash)) && AllDigits(s.substr(slash + 1));
+}
+
+// outermost: the row is the first or the last of its page, where a bare page number stands.
+bool LooksLikeFurniture(const std::vector<TToken>& tokens, bool outermost)
+{
+    const std::string text = JoinWords(tokens);
+    if (text.empty()) return false;
+    if (text[0] == CopyrightSign || text.find("Kancelaria Sejmu") != std::string::npos) return true;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i)
+        if (tokens[i].Text == "s." && IsPageCount(tokens[i + 1].Text)) return true;
+    std::string compact;
+    for (char c : text)
+        if (c != ' ') compact += c;
+    // "-5-", "5", "5/242"
+    std::string_view core = compact;
+    if (!core.empty() && (core.front() == '-' || core.front() == EnDash)) core.remove_prefix(1);
+    if (!core.empty() && (core.back() == '-' || core.back() == EnDash)) core.remove_suffix(1);
+    if (outermost && AllDigits(core) && core.size() <= 4) return true;
+    if (IsPageCount(compact)) return true;
+    // "2025-11-13", "13.11.2025"
+    const auto shaped = [&](std::string_view shape) {
+        if (compact.size() != shape.size()) return false;
+        for (std::size_t i = 0; i < shape.size(); ++i)
+            if (shape[i] == '9' ? !IsDigit(compact[i]) : compact[i] != shape[i]) return false;
+        return true;
+    };
+    if (shaped("9999-99-99") || shaped("99.99.9999")) return true;
+    const std::string lower = Lower(text);
+    if (StartsWith(lower, "strona ") && lower.size() > 7 && IsDigit(lower[7])) return true;
+    return false;
+}
+
+// ------------------------------------------------------------------------------------------
+// Unit labels at the start of a row.
+
+enum class LabelKind { None, Article, Paragraph, Ustep, Point, Letter, Tiret };
+
+struct TLabel {
+    LabelKind Kind = LabelKind::None;
+    std::size_t Next = 0; // the first token after the label
+    char Bracket = 0;     // '<' or '[' when the label opens inside one
+};
+
+// "5." "22^1." "10a." and with ")" instead of the full stop.
+bool IsNumberLabel(std::string_view s, char end)
+{
+    if (s.size() < 2 || s.back() != end) return false;
+    s.remove_suffix(1);
+    std::size_t i = 0;
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i == 0 || i > 4) return false;
+    const std::size_t letters = i;
+    while (i < s.size() && s[i] >= 'a' && s[i] <= 'z') ++i;
+    if (i - letters > 3) return false;
+    if (i < s.size() && s[i] == '^') {
+        ++i;
+        const std::size_t sup = i;
+        while (i < s.size() && (IsDigit(s[i]) || (s[i] >= 'a' && s[i] <= 'z'))) ++i;
+        if (i == sup || i - sup > 4) return false;
+    }
+    return i == s.size();
+}
+
+// "a)" "bb)" "a^1)"
+bool IsLetterLabel(std::string_view s)
+{
+    if (s.size() < 2 || s.back() != ')') return false;
+    s.remove_suffix(1);
+    std::size_t i = 0;
+    while (i < s.size() && s[i] >= 'a' && s[i] <= 'z') ++i;
+    if (i == 0 || i > 3) return false;
+    if (i < s.size() && s[i] == '^') {
+        const std::size_t sup = ++i;
+        while (i < s.size() && (IsDigit(s[i]) || (s[i] >= 'a' && s[i] <= 'z'))) ++i;
+        if (i == sup || i - sup > 4) return false;
+    }
+    return i == s.size();
+}
+
+bool IsTiret(std::string_view s) { return s == "-" || s == std::string_view(&EnDash, 1) || s == std::string_view(&EmDash, 1) || s == std::string_view(&BulletChar, 1); }
+
+TLabel ParseLabel(const std::vector<TToken>& tokens)
+{
+    TLabel label;
+    if (tokens.empty() || tokens[0].IsMarker()) return label;
+    std::string_view first = tokens[0].Text;
+    if (!first.empty() && (first[0] == '<' || first[0] == '[')) {
+        label.Bracket = first[0];
+        first.remove_prefix(1);
+    }
+    const bool hasSecond = tokens.size() > 1 && !tokens[1].IsMarker();
+    if ((first == "Art." || first == "ART.") && hasSecond && IsNumberLabel(tokens[1].Text, '.')) {
+        label.Kind = LabelKind::Article;
+        label.Next = 2;
+    } else if (first == std::string_view(&SectionSign, 1) && hasSecond && IsNumberLabel(tokens[1].Text, '.')) {
+        label.Kind = LabelKind::Paragraph;
+        label.Next = 2;
+    } else if (IsNumberLabel(first, '.')) {
+        label.Kind = LabelKind::Ustep;
+        label.Next = 1;
+    } else if (IsNumberLabel(first, ')')) {
+        label.Kind = LabelKind::Point;
+        label.Next = 1;
+    } else if (IsLetterLabel(first)) {
+        label.Kind = LabelKind::Letter;
+        label.Next = 1;
+    } else if (IsTiret(first) && label.Bracket == 0 && tokens.size() > 1) {
+        label.Kind = LabelKind::Tiret;
+        label.Next = 1;
+    }
+    if (label.Kind == LabelKind::None) label.Bracket = 0;
+    return label;
+}
+
+// The heading words of the codes' structure and what numbers a heading: a centred row that
+// starts with one is a heading ("DZIAŁ II", "Rozdział 1", "CZĘŚĆ OGÓLNA", "Księga pierwsza"),
+// but a heading's name may start with one too ("Dział spadku").
+bool StartsWithHeadingWord(const std::vector<TToken>& tokens)
+{
+    static const std::set<std::string> words = [] {
+        std::set<std::string> w;
+        for (const char* s : {"Księga", "KSIĘGA", "Część", "CZĘŚĆ", "Tytuł", "TYTUŁ", "Dział", "DZIAŁ", "Rozdział",
+                              "ROZDZIAŁ", "Oddział", "ODDZIAŁ"})
+            w.insert(Cp(s));
+        return w;
+    }();
+    static const std::set<std::string> ordinals = [] {
+        std::set<std::string> w;
+        for (const char* s : {"pierwsza", "druga", "trzecia", "czwarta", "piąta", "szósta", "siódma", "ósma", "dziewiąta",
+                              "dziesiąta", "ogólna", "szczególna", "wojskowa"})
+            w.insert(Cp(s));
+        return w;
+    }();
+    if (tokens.empty() || tokens[0].IsMarker() || words.count(tokens[0].Text) == 0) return false;
+    if (tokens.size() == 1 || tokens[1].IsMarker()) return true;
+    std::string number = tokens[1].Text;
+    while (!number.empty() && (number.back() == '.' || number.back() == ':')) number.pop_back();
+    return !number.empty() && (IsDigit(number[0]) || Lower(number) != number || ordinals.count(number) != 0);
+}
+
+// Words that end with a full stop yet end no sentence, so that a number after them on the
+// next row is no ustęp.
+bool IsAbbreviation(std::string_view word)
+{
+    static const std::set<std::string> words = {"art.", "ust.", "pkt.", "lit.", "poz.", "nr.", "str.", "zd.",
+                                                "par.", "dz.", "u.", "tzw.", "np.", "m.in.", "ok.", "godz.",
+                                                "ww.", "wg.", "tj.", "t.j.", "sygn.", "z.", "w.", "urz."};
+    return words.count(Lower(word)) != 0;
+}
+
+// ------------------------------------------------------------------------------------------
+// The act's structure.
+
+enum class BlockKind { Text, Heading, Name, Article, Unit };
+
+// One source line in the making: a unit (or heading, or paragraph of text) and the rows it
+// was joined from.
+struct TBlock {
+    BlockKind Kind = BlockKind::Text;
+    LabelKind Label = LabelKind::None;
+    std::vector<TToken> Tokens;
+    int FirstRow = 0, LastRow = 0;
+    bool LabelOnly = false; // an article line with nothing after its label yet
+};
+
+// A footnote of the page feet, or a note in the margin.
+struct TNote {
+    int Number = -1; // as printed; -1 for a margin note
+    int Page = 0;
+    bool Margin = false;
+    double Y0 = 0, Y1 = 0; // of its first row
+    std::vector<TRow> Rows;
+};
+
+struct TLine {
+    std::vector<TToken> Tokens;
+    bool MayPrefix = false; // an article, paragraph, heading or title line
+    int FirstRow = -1, LastRow = -1;
+    std::vector<int> EndNotes; // notes marked at the end of the line
+};
+
+class Converter {
+public:
+    Converter(WordList& words, TConvertedAct& act) : FWords(words), FAct(act), FMapper(act.Warnings) {}
+
+    void Run(const std::vector<TPdfPage>& pages);
+
+private:
+    std::vector<TWord> ReadWords(const TPdfPage& page, int pageNo);
+    void RemoveFurniture(std::vector<std::vector<TRow>>& body, std::vector<std::vector<TRow>>& side,
+                         const std::vector<double>& heights);
+    void TakeFootnotes(std::vector<TRow>& rows, bool& open);
+    void TakeMarginNotes(std::vector<TRow>& rows);
+
+    bool Full(const TRow& r) const { return r.X1 >= FL.Right - 0.5 * FL.BodyH; }
+    bool Centred(const TRow& r) const;
+    double TextStart(const TRow& r) const;
+    bool EndsClause(const TRow& r, bool ustep) const;
+    std::vector<TBlock> Segment(const std::vector<TRow>& rows, bool structure);
+    void StartBlock(std::vector<TBlock>& blocks, BlockKind kind, const TLabel& label, const TRow& row, int index);
+    void AppendRow(std::vector<TToken>& tokens, const std::vector<TToken>& row, std::size_t from = 0);
+    bool KnownWord(const std::string& cp);
+
+    std::vector<TLine> Opening(const std::vector<TBlock>& blocks, std::size_t end, int& titleLines);
+    std::string Paragraph(const std::vector<TToken>& tokens) const;
+    std::string WriteLine(const TLine& line, std::vector<int>& order);
+
+    // Warnings past the first hundred are only counted.
+    void Warn(int page, std::string text)
+    {
+        if (FWarnings++ < MostWarnings) FAct.Warnings.push_back({page, std::move(text)});
+    }
+    void Finish()
+    {
+        FMapper.Finish();
+        if (FWarnings > MostWarnings)
+            FAct.Warnings.push_back({0, "pominięto " + std::to_string(FWarnings - MostWarnings) + " dalszych ostrzeżeń"});
+    }
+
+    WordList& FWords;
+    TConvertedAct& FAct;
+    int FWarnings = 0;
+    TextMapper FMapper;
+    TLayout FL;
+    std::vector<TRow> FFlow;      // the rows of the text, all pages in reading order
+    std::vector<TNote> FNotes;    // footnotes in page order, then margin notes
+    std::vector<TNote> FMargin;
+    std::string FTitle;
+};
+
+std::vector<TWord> Converter::ReadWords(const TPdfPage& page, int pageNo)
+{
+    std::vector<TWord> words;
+    words.reserve(page.Words.size());
+    bool cut = false;
+    for (const TPdfWord& w : page.Words) {
+        double x0 = w.XMin, y0 = w.YMin, x1 = w.XMax, y1 = w.YMax;
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
+        if (std::fabs(x0) > CoordinateLimit || std::fabs(x1) > CoordinateLimit || std::fabs(y0) > CoordinateLimit ||
+            std::fabs(y1) > CoordinateLimit)
+            continue;
+        if (x0 > x1) std::swap(x0, x1);
+        if (y0 > y1) std::swap(y0, y1);
+        std::string text = FMapper.Convert(w.Text, pageNo);
+        if (!text.empty() && text.size() <= LongestWord && text.find(' ') == std::string::npos) {
+            words.push_back({std::move(text), x0, y0, x1, y1}); // the common case: one word as it is
+            continue;
+        }
+        // Pieces between spaces, and pieces of overlong words, each get their share of the box.
+        const double n = double(text.size());
+        std::size_t at = 0;
+        while (at < text.size()) {
+            if (text[at] == ' ') {
+                ++at;
+                continue;
+            }
+            std::size_t end = text.find(' ', at);
+            if (end == std::string::npos) end = text.size();
+            if (end - at > LongestWord) {
+                end = at + LongestWord;
+                cut = true;
+            }
+            TWord word;
+            word.Text = text.substr(at, end - at);
+            word.X0 = x0 + (x1 - x0) * double(at) / n;
+            word.X1 = x0 + (x1 - x0) * double(end) / n;
+            word.Y0 = y0;
+            word.Y1 = y1;
+            words.push_back(std::move(word));
+            at = end;
+        }
+    }
+    if (cut) Warn(pageNo, "zbyt długi wyraz podzielony");
+    return words;
+}
+
+void Converter::RemoveFurniture(std::vector<std::vector<TRow>>& body, std::vector<std::vector<TRow>>& side,
+                                const std::vector<double>& heights)
+{
+    struct TCandidate {
+        std::vector<TRow>* Rows;
+        std::size_t Index;
+        std::string Key;
+    };
+    std::vector<TCandidate> candidates;
+    std::unordered_map<std::string, int> pagesWith;
+    std::vector<std::pair<std::vector<TRow>*, std::size_t>> drop;
+    for (std::size_t p = 0; p < body.size(); ++p) {
+        const double h = heights[p];
+        if (h <= 0) continue;
+        std::set<std::string> keys;
+        for (std::vector<TRow>* rows : {&body[p], &side[p]}) {
+            const std::size_t n = rows->size();
+            for (std::size_t i = 0; i < n; ++i) {
+                const bool top = i < 2 && (*rows)[i].Y1 <= 0.12 * h;
+                const bool bottom = i + 2 >= n && (*rows)[i].Y0 >= 0.88 * h;
+                if (!top && !bottom) continue;
+                if (LooksLikeFurniture((*rows)[i].Tokens, i == 0 || i + 1 == n)) {
+                    drop.emplace_back(rows, i);
+                    continue;
+                }
+                // Text repeated at the same edge of most pages, numbers aside.
+                std::string key = JoinWords((*rows)[i].Tokens);
+                for (char& c : key)
+                    if (IsDigit(c)) c = '#';
+                key += top ? "|top" : "|bottom";
+                if (keys.insert(key).second) ++pagesWith[key];
+                candidates.push_back({rows, i, std::move(key)});
+            }
+        }
+    }
+    const int enough = std::max(3, int((body.size() + 1) / 2));
+    for (const TCandidate& c : candidates)
+        if (pagesWith[c.Key] >= enough) drop.emplace_back(c.Rows, c.Index);
+    std::sort(drop.begin(), drop.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? std::less<>()(a.first, b.first) : a.second > b.second;
+    });
+    drop.erase(std::unique(drop.begin(), drop.end()), drop.end());
+    for (const auto& [rows, index] : drop) rows->erase(rows->begin() + std::ptrdiff_t(index));
+}
+
+// The footnotes of one page: the smaller rows at its foot, each footnote starting with its
+// raised number; rows above the first number there continue the last footnote of the page
+// before (when that page had footnotes and a gap sets them apart). The rest is text.
+void Converter::TakeFootnotes(std::vector<TRow>& rows, bool& open)
+{
+    // A footnote starts with its number raised ("1)", or "1" alone), or with stars ("*)").
+    const auto startNumber = [](const TRow& r) {
+        if (r.Tokens.empty()) return -1;
+        const TToken& t = r.Tokens[0];
+        if (t.IsMarker()) return t.Marker;
+        if (t.Text.size() > 1 && t.Text.size() <= 4 && t.Text[0] == '^' && AllDigits(std::string_view(t.Text).substr(1)))
+            return std::stoi(t.Text.substr(1));
+        const int stars = MarkerNumber(t.Text);
+        return stars >= StarMarkers ? stars : -1;
+    };
+    std::size_t k = rows.size();
+    while (k > 0 && rows[k - 1].H > 0 && rows[k - 1].H <= 0.9 * FL.BodyH) --k;
+    std::size_t first = rows.size();
+    for (std::size_t i = k; i < rows.size(); ++i)
+        if (startNumber(rows[i]) >= 0) {
+            first = i;
+            break;
+        }
+    const bool apart = k == 0 || (k < rows.size() && rows[k].Y0 - rows[k - 1].Y1 >= 0.9 * FL.BodyH);
+    std::size_t area = first;
+    if (open && apart && k < first && !FNotes.empty()) area = k;
+    for (std::size_t i = 0; i < area; ++i) FFlow.push_back(std::move(rows[i]));
+    for (std::size_t i = area; i < rows.size(); ++i) {
+        const int number = startNumber(rows[i]);
+        if (number >= 0) {
+            TNote note;
+            note.Number = number;
+            note.Page = rows[i].Page;
+            rows[i].Tokens.erase(rows[i].Tokens.begin());
+            note.Rows.push_back(std::move(rows[i]));
+            FNotes.push_back(std::move(note));
+        } else {
+            FNotes.back().Rows.push_back(std::move(rows[i]));
+        }
+    }
+    open = area < rows.size();
+}
+
+// The margin of one page: rows close together make one note.
+void Converter::TakeMarginNotes(std::vector<TRow>& rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const bool together = i > 0 && rows[i].Y0 - rows[i - 1].Y1 <= 0.6 * std::max(rows[i].H, rows[i - 1].H);
+        if (!together) {
+            TNote note;
+            note.Margin = true;
+            note.Page = rows[i].Page;
+            note.Y0 = rows[i].Y0;
+            note.Y1 = rows[i].Y1;
+            FMargin.push_back(std::move(note));
+        }
+        FMargin.back().Rows.push_back(std::move(rows[i]));
+    }
+}
+
+bool Converter::Centred(const TRow& r) const
+{
+    const double width = FL.Right - FL.Left;
+    return r.X0 > FL.Left + 0.5 * FL.BodyH && r.X1 < FL.Right - 0.5 * FL.BodyH &&
+           std::fabs((r.X0 + r.X1) / 2 - FL.Centre) <= std::max(0.03 * width, 0.5 * FL.BodyH);
+}
+
+// Where the text after a row's label starts (a hanging indent continues there).
+double Converter::TextStart(const TRow& r) const
+{
+    const TLabel label = ParseLabel(r.Tokens);
+    for (std::size_t i = label.Next; i < r.Tokens.size(); ++i)
+        if (!r.Tokens[i].IsMarker()) return r.Tokens[i].X0;
+    return r.X0;
+}
+
+// Whether a row ends a sentence or a clause, so that a label on the next row starts a unit.
+bool Converter::EndsClause(const TRow& r, bool ustep) const
+{
+    auto last = std::find_if(r.Tokens.rbegin(), r.Tokens.rend(), [](const TToken& t) { return !t.IsMarker(); });
+    if (last == r.Tokens.rend()) return false;
+    std::string_view w = last->Text;
+    while (!w.empty() && (w.back() == '>' || w.back() == ']' || w.back() == '"' || w.back() == ClosingQuote)) w.remove_suffix(1);
+    if (w.empty()) return false;
+    if (w.back() == ';' || w.back() == ':') return true;
+    return w.back() == '.' && !(ustep && IsAbbreviation(w));
+}
+
+bool Converter::KnownWord(const std::string& cp)
+{
+    if (FWords.Contains(Cp1250ToUtf8(cp))) return true;
+    const std::string lower = Lower(cp);
+    return lower != cp && FWords.Contains(Cp1250ToUtf8(lower));
+}
+
+// Appends a row's tokens to a line's, joining a word broken at the row's end. The hyphen goes
+// when the word list knows the whole word ("nie-" "wypłacalna"); it stays when the whole is
+// unknown but the part after it is a word ("społeczno-" "gospodarczym"). When neither is a
+// word the hyphen was only the break ("pozaodset-" "kowych": the list lacks the rare word, yet
+// "kowych" is no word at all). A compound broken at its own hyphen repeats it on the next row
+// ("społeczno-" "-gospodarczy"), a soft hyphen is always a break, and a range of numbers
+// ("1964-" "1965") keeps its hyphen.
+void Converter::AppendRow(std::vector<TToken>& tokens, const std::vector<TToken>& row, std::size_t from)
+{
+    if (from < row.size() && !tokens.empty() && !tokens.back().IsMarker() && !row[from].IsMarker()) {
+        std::string& left = tokens.back().Text;
+        const std::string& right = row[from].Text;
+        // (no join that would make a word longer than the library can store)
+        const char hyphen = left.size() >= 2 && !right.empty() && left.size() + right.size() < 2 * LongestWord ? left.back() : 0;
+        const bool repeated = right.size() >= 2 && right[0] == '-' && IsLetter(right[1]);
+        const bool numbers = hyphen == '-' && IsDigit(left[left.size() - 2]) && IsDigit(right[0]);
+        if (numbers) {
+            left += right; // a range of numbers ("1964-" "1965")
+            ++from;
+        } else if ((hyphen == '-' || hyphen == SoftHyphen) && IsLetter(left[left.size() - 2]) &&
+                   (IsLetter(right[0]) || repeated)) {
+            const std::string head = left.substr(0, left.size() - 1);
+            if (hyphen == SoftHyphen) {
+                left = head + right;
+            } else if (repeated) {
+                left += right.substr(1);
+            } else {
+                // The letters on each side of the break make the words to look up.
+                std::size_t a = head.size();
+                while (a > 0 && IsLetter(head[a - 1])) --a;
+                std::size_t b = 0;
+                while (b < right.size() && IsLetter(right[b])) ++b;
+                const std::string tail = right.substr(0, b);
+                const bool keep = !KnownWord(head.substr(a) + tail) && KnownWord(tail);
+                left = keep ? head + "-" + right : head + right;
+            }
+            ++from;
+        }
+    }
+    tokens.insert(tokens.end(), row.begin() + std::ptrdiff_t(std::min(from, row.size())), row.end());
+}
+
+void Converter::StartBlock(std::vector<TBlock>& blocks, BlockKind kind, const TLabel& label, const TRow& row, int index)
+{
+    TBlock block;
+    block.Kind = kind;
+    block.Label = label.Kind;
+    block.FirstRow = block.LastRow = index;
+    block.Tokens = row.Tokens;
+    // "<§ 1^1. Jeżeli" is stored as "§ 1^1. <Jeżeli": the unit starts its line all the same.
+    if (label.Bracket) {
+        auto next = std::find_if(block.Tokens.begin() + std::ptrdiff_t(label.Next), block.Tokens.end(),
+                                 [](const TToken& t) { return !t.IsMarker(); });
+        if (next != block.Tokens.end()) {
+            block.Tokens[0].Text.erase(0, 1);
+            next->Text.insert(next->Text.begin(), label.Bracket);
+        }
+    }
+    block.LabelOnly = kind == BlockKind::Article &&
+                      std::none_of(block.Tokens.begin() + std::ptrdiff_t(label.Next), block.Tokens.end(),
+                                   [](const TToken& t) { return !t.IsMarker(); });
+    blocks.push_back(std::move(block));
+}
+
+// Rows into units (structure: the act's text; otherwise a footnote's rows, into paragraphs).
+// A justified paragraph fills every row but its last, so a row short of the right margin
+// ends a unit, as do a wide gap or another type size. A row starts a unit of its own when it
+// is a heading or a heading's name, or when it follows the end of a unit, or stands out by
+// its indent, or opens with a label ("Art. 5.", "§ 2.", "2.", "3)", "b)", "–") after a row
+// that ends a clause. Other rows continue the unit: a reference that happens to open a row
+// ("... mowa w" / "§ 4. ...") is no label.
+std::vector<TBlock> Converter::Segment(const std::vector<TRow>& rows, bool structure)
+{
+    std::vector<TBlock> blocks;
+    const double tol = 0.25 * FL.BodyH;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TRow& r = rows[i];
+        const TLabel label = ParseLabel(r.Tokens);
+        const bool centred = Centred(r);
+        const BlockKind unitKind = label.Kind == LabelKind::Article ? BlockKind::Article : BlockKind::Unit;
+        if (blocks.empty()) {
+            const bool heading = structure && label.Kind == LabelKind::None && centred && StartsWithHeadingWord(r.Tokens);
+            StartBlock(blocks, heading ? BlockKind::Heading : label.Kind != LabelKind::None ? unitKind : BlockKind::Text,
+                       label, r, int(i));
+            continue;
+        }
+        const TRow& p = rows[i - 1];
+        TBlock& cur = blocks.back();
+        const bool samePage = r.Page == p.Page;
+        const bool farApart = samePage && r.Y0 - p.Y1 > 0.75 * FL.BodyH;
+        const bool resized = r.H > 0 && p.H > 0 && (r.H < 0.9 * p.H || p.H < 0.9 * r.H);
+        const bool unitEnded = !Full(p) || farApart || resized;
+        const bool heading = structure && label.Kind == LabelKind::None && StartsWithHeadingWord(r.Tokens) &&
+                             !Full(r) && (centred || r.Tokens.size() <= 3);
+        const bool afterHeading = cur.Kind == BlockKind::Heading || cur.Kind == BlockKind::Name;
+        // Where a row that continues p may start.
+        double lo = p.X0, hi = p.X0;
+        if (cur.FirstRow == int(i - 1)) {
+            const double text = TextStart(p);
+            lo = std::min({FL.Left, p.X0, text});
+            hi = std::max({FL.Left, p.X0, text});
+        }
+        const bool indented = r.X0 > hi + tol;
+        const bool outdented = r.X0 < lo - tol;
+
+        if (heading && (unitEnded || afterHeading || centred)) {
+            StartBlock(blocks, BlockKind::Heading, label, r, int(i));
+        } else if (structure && afterHeading && centred && label.Kind == LabelKind::None) {
+            // The heading's name; a long name runs on to a second centred row.
+            if (cur.Kind == BlockKind::Name && samePage && !farApart && !resized) {
+                AppendRow(cur.Tokens, r.Tokens);
+                cur.LastRow = int(i);
+            } else {
+                StartBlock(blocks, BlockKind::Name, label, r, int(i));
+            }
+        } else if (structure && cur.Kind == BlockKind::Article && cur.LabelOnly && label.Kind != LabelKind::Article &&
+                   !heading) {
+            // An article label centred on a row of its own (older files): its text follows.
+            AppendRow(cur.Tokens, r.Tokens);
+            cur.LastRow = int(i);
+            cur.LabelOnly = false;
+        } else if (label.Kind != LabelKind::None &&
+                   (unitEnded || indented || outdented || EndsClause(p, label.Kind == LabelKind::Ustep))) {
+            StartBlock(blocks, unitKind, label, r, int(i));
+        } else if (label.Kind == LabelKind::None && (unitEnded || indented || afterHeading)) {
+            StartBlock(blocks, BlockKind::Text, label, r, int(i));
+        } else {
+            AppendRow(cur.Tokens, r.Tokens);
+            cur.LastRow = int(i);
+        }
+    }
+    return blocks;
+}
+
+// The opening: the act's kind, date and title first (they are the title lines), then the
+// journal line, then the rest that stands before the first heading or article.
+std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::size_t end, int& titleLines)
+{
+    const auto text = [&](std::size_t b) { return JoinWords(blocks[b].Tokens); };
+    const auto isJournal = [&](std::size_t b) {
+        const std::string t = text(b);
+        return StartsWith(t, "Dz. U") || StartsWith(t, "Dz.U") || StartsWith(t, "M.P.") || StartsWith(t, "M. P.") ||
+               StartsWith(t, "Monitor Polski");
+    };
+    const auto isKind = [&](std::size_t b) {
+        const TBlock& block = blocks[b];
+        std::size_t words = 0;
+        for (const TToken& t : block.Tokens) {
+            if (t.IsMarker()) continue;
+            if (!IsUpperWord(t.Text)) return false;
+            ++words;
+        }
+        return words > 0 && words <= 6 && Centred(FFlow[std::size_t(block.FirstRow)]);
+    };
+    const auto isDate = [&](std::size_t b) { return StartsWith(Lower(text(b)), "z dnia "); };
+    const auto line = [&](std::initializer_list<std::size_t> parts, bool mayPrefix) {
+        TLine l;
+        l.MayPrefix = mayPrefix;
+        for (std::size_t b : parts) {
+            if (l.Tokens.empty()) {
+                l.Tokens = blocks[b].Tokens;
+                l.FirstRow = blocks[b].FirstRow;
+            } else {
+                AppendRow(l.Tokens, blocks[b].Tokens);
+            }
+            l.LastRow = blocks[b].LastRow;
+        }
+        return l;
+    };
+
+    std::vector<bool> used(end, false);
+    std::size_t i = 0;
+    std::vector<std::size_t> journal;
+    while (i < end && isJournal(i)) journal.push_back(i++);
+    std::ptrdiff_t kind = -1, date = -1;
+    if (i < end && isKind(i)) kind = std::ptrdiff_t(i++);
+    for (std::size_t d = i; d < end && d < i + 4; ++d)
+        if (isDate(d)) {
+            date = std::ptrdiff_t(d);
+            break;
+        }
+    std::vector<std::size_t> title;
+    if (kind >= 0 && date > kind + 1) {
+        // "KONSTYTUCJA" / "RZECZYPOSPOLITEJ POLSKIEJ" / "z dnia ...": the title before the date.
+        for (std::ptrdiff_t b = kind; b < date; ++b) title.push_back(std::size_t(b));
+    } else if (date >= 0) {
+        // "USTAWA" / "z dnia ..." / the title, which may run on over centred rows.
+        std::size_t t = std::size_t(date) + 1;
+        if (t < end && !isJournal(t) && !StartsWith(text(t), "(")) {
+            title.push_back(t);
+            while (t + 1 < end) {
+                const TRow& a = FFlow[std::size_t(blocks[t].LastRow)];
+                const TRow& b = FFlow[std::size_t(blocks[t + 1].FirstRow)];
+                if (!Centred(b) || a.Page != b.Page || b.Y0 - a.Y1 > 0.75 * FL.BodyH) break;
+                title.push_back(++t);
+            }
+        }
+    }
+    if (title.empty() && kind >= 0) {
+        title.push_back(std::size_t(kind)); // "KODEKS CYWILNY" set as the act's kind
+    } else if (title.empty() && date < 0) {
+        for (std::size_t b = i; b < end; ++b)
+            if (!isJournal(b)) {
+                title.push_back(b);
+                break;
+            }
+    }
+
+    std::vector<TLine> lines;
+    TLine titleLine;
+    for (std::size_t b : title) {
+        if (titleLine.Tokens.empty()) {
+            titleLine = line({b}, true);
+        } else {
+            AppendRow(titleLine.Tokens, blocks[b].Tokens);
+            titleLine.LastRow = blocks[b].LastRow;
+        }
+        used[b] = true;
+    }
+    FTitle = JoinWords(titleLine.Tokens);
+    const bool kindInTitle = !title.empty() && std::ptrdiff_t(title.front()) == kind;
+    if (kind >= 0 && !kindInTitle) {
+        lines.push_back(line({std::size_t(kind)}, true));
+        used[std::size_t(kind)] = true;
+    }
+    // The date stands where the act has it: before the title, or after a title set above it.
+    if (date >= 0 && kindInTitle) {
+        lines.push_back(std::move(titleLine));
+        lines.push_back(line({std::size_t(date)}, true));
+    } else {
+        if (date >= 0) lines.push_back(line({std::size_t(date)}, true));
+        if (!titleLine.Tokens.empty()) lines.push_back(std::move(titleLine));
+    }
+    if (date >= 0) used[std::size_t(date)] = true;
+    titleLines = int(lines.size());
+    for (std::size_t b : journal) {
+        lines.push_back(line({b}, false));
+        used[b] = true;
+    }
+    for (std::size_t b = 0; b < end; ++b)
+        if (!used[b]) lines.push_back(line({b}, false));
+    return lines;
+}
+
+// A footnote's or a margin note's paragraph: markers there are plain text.
+std::string Converter::Paragraph(const std::vector<TToken>& tokens) const
+{
+    std::string out;
+    for (const TToken& t : tokens) {
+        std::string word = t.IsMarker() ? MarkerText(t.Marker) + ")" : t.Text;
+        word.erase(std::remove(word.begin(), word.end(), SoftHyphen), word.end());
+        if (word.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
+// One source line: words with single spaces, "[*]" after the word it follows; only one
+// marker fits between two words, so a second one there moves to the line's end.
+std::string Converter::WriteLine(const TLine& line, std::vector<int>& order)
+{
+    struct TItem {
+        std::string Word;
+        std::vector<int> Notes;
+    };
+    std::vector<TItem> items;
+    std::vector<int> leading;
+    for (const TToken& t : line.Tokens) {
+        if (t.IsMarker()) {
+            if (t.Note < 0) continue;
+            (items.empty() ? leading : items.back().Notes).push_back(t.Note);
+            continue;
+        }
+        std::string word = t.Text;
+        word.erase(std::remove(word.begin(), word.end(), SoftHyphen), word.end());
+        if (!word.empty()) items.push_back({std::move(word), {}});
+    }
+    if (items.empty()) return std::string();
+    items.front().Notes.insert(items.front().Notes.begin(), leading.begin(), leading.end());
+    std::vector<int> atEnd;
+    std::string out;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (k) out += ' ';
+        out += items[k].Word;
+        if (k + 1 < items.size() && !items[k].Notes.empty()) {
+            out += " [*]";
+            order.push_back(items[k].Notes.front());
+            atEnd.insert(atEnd.end(), items[k].Notes.begin() + 1, items[k].Notes.end());
+        }
+    }
+    atEnd.insert(atEnd.end(), items.back().Notes.begin(), items.back().Notes.end());
+    atEnd.insert(atEnd.end(), line.EndNotes.begin(), line.EndNotes.end());
+    for (int note : atEnd) {
+        out += "[*]";
+        order.push_back(note);
+    }
+    // A line that would start with a line prefix it is not ("Kodeks niniejszy ..." as text),
+    // or with a character the markup reads itself, starts with "\".
+    bool escape = out[0] == '#' || out[0] == '@' || out[0] == '\\';
+    for (std::uint8_t kind = 1; kind <= KindLastHeading && !escape; ++kind) {
+        const std::string_view prefix = RunPrefixes[kind];
+        if (prefix.empty() || !StartsWith(out, prefix)) continue;
+        const std::string_view rest = std::string_view(out).substr(prefix.size());
+        const bool article = kind == KindArt || kind == KindArtUpper;
+        const bool wellFormed = article ? StartsWith(rest, ". ") || rest == "."
+                                        : rest.empty() || rest[0] == ' ';
+        escape = !line.MayPrefix || !wellFormed;
+    }
+    if (escape) out.insert(out.begin(), '\\');
+    return out;
+}
+
+void Converter::Run(const std::vector<TPdfPage>& pages)
+{
+    FAct.Pages = int(pages.size());
+    std::vector<std::vector<TWord>> words(pages.size());
+    std::size_t total = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        words[p] = ReadWords(pages[p], int(p) + 1);
+        total += words[p].size();
+    }
+    if (total == 0) {
+        Finish();
+        FAct.Error = "brak warstwy tekstowej";
+        return;
+    }
+    FL = MeasureLayout(words, pages.empty() ? 0 : pages.front().Width);
+
+    // Columns, rows and the page edges.
+    std::vector<std::vector<TRow>> body(pages.size()), side(pages.size());
+    std::vector<double> heights(pages.size(), 0);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (words[p].empty()) {
+            Warn(int(p) + 1, "strona bez tekstu");
+            continue;
+        }
+        double height = pages[p].Height;
+        if (!std::isfinite(height) || height <= 0 || height > CoordinateLimit) {
+            height = 0;
+            for (const TWord& w : words[p]) height = std::max(height, w.Y1);
+        }
+        heights[p] = height;
+        std::vector<TWord> main, margin;
+        for (TWord& w : words[p]) (w.X0 >= FL.SideFrom ? margin : main).push_back(std::move(w));
+        body[p] = BuildRows(std::move(main), int(p), FL);
+        side[p] = BuildRows(std::move(margin), int(p), FL);
+        for (TRow& r : body[p]) BuildTokens(r, FL);
+        for (TRow& r : side[p]) BuildTokens(r, FL);
+    }
+    RemoveFurniture(body, side, heights);
+    bool open = false;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        TakeFootnotes(body[p], open);
+        TakeMarginNotes(side[p]);
+    }
+
+    // Units.
+    std::vector<TBlock> blocks = Segment(FFlow, true);
+    std::size_t firstUnit = blocks.size();
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+        if (blocks[b].Kind == BlockKind::Heading || blocks[b].Kind == BlockKind::Article) {
+            firstUnit = b;
+            break;
+        }
+    int titleLines = 0;
+    std::vector<TLine> lines = Opening(blocks, firstUnit, titleLines);
+    FAct.Title = Cp1250ToUtf8(FTitle);
+
+    // The side box beside the opening is one line of it; the other margin notes are notes.
+    int boxPage = std::numeric_limits<int>::max();
+    double boxBottom = 0;
+    if (firstUnit < blocks.size()) {
+        const TRow& r = FFlow[std::size_t(blocks[firstUnit].FirstRow)];
+        boxPage = r.Page;
+        boxBottom = r.Y0;
+    }
+    TLine box;
+    std::vector<TNote> margin;
+    for (TNote& note : FMargin) {
+        if (note.Page < boxPage || (note.Page == boxPage && note.Y0 < boxBottom)) {
+            for (const TRow& r : note.Rows) AppendRow(box.Tokens, r.Tokens);
+        } else {
+            margin.push_back(std::move(note));
+        }
+    }
+    for (TToken& t : box.Tokens) t.Marker = -1; // no markers in the box: its text only
+    box.Tokens.erase(std::remove_if(box.Tokens.begin(), box.Tokens.end(), [](const TToken& t) { return t.Text.empty(); }),
+                     box.Tokens.end());
+    if (!box.Tokens.empty()) lines.push_back(std::move(box));
+
+    for (std::size_t b = firstUnit; b < blocks.size(); ++b) {
+        TBlock& block = blocks[b];
+        TLine l;
+        l.Tokens = std::move(block.Tokens);
+        l.FirstRow = block.FirstRow;
+        l.LastRow = block.LastRow;
+        l.MayPrefix = block.Kind == BlockKind::Heading || block.Kind == BlockKind::Article ||
+                      (block.Kind == BlockKind::Unit && block.Label == LabelKind::Paragraph);
+        if (block.Kind == BlockKind::Article) ++FAct.Articles;
+        lines.push_back(std::move(l));
+    }
+    if (FAct.Articles == 0) {
+        Finish();
+        FAct.Error = "to nie jest akt prawny z artykułami";
+        return;
+    }
+
+    // Which line holds each row of the text.
+    std::vector<int> lineOfRow(FFlow.size(), -1);
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        for (int r = lines[n].FirstRow; r >= 0 && r <= lines[n].LastRow && std::size_t(r) < FFlow.size(); ++r)
+            lineOfRow[std::size_t(r)] = int(n);
+    // The line that holds the last row of a page or of the pages before it.
+    const auto lineByPage = [&](int page) {
+        auto after = std::upper_bound(FFlow.begin(), FFlow.end(), page, [](int pg, const TRow& r) { return pg < r.Page; });
+        for (std::size_t r = std::size_t(after - FFlow.begin()); r > 0; --r)
+            if (lineOfRow[r - 1] >= 0) return lineOfRow[r - 1];
+        return int(lines.size()) - 1;
+    };
+
+    // Footnote markers to footnotes: by number, the first footnote not yet taken that stands
+    // on the marker's page or later.
+    const std::size_t footnotes = FNotes.size();
+    std::map<int, std::deque<std::size_t>> waiting;
+    for (std::size_t n = 0; n < footnotes; ++n) waiting[FNotes[n].Number].push_back(n);
+    std::vector<std::size_t> orphans;
+    for (TLine& l : lines)
+        for (TToken& t : l.Tokens) {
+            if (!t.IsMarker()) continue;
+            auto& queue = waiting[t.Marker];
+            while (!queue.empty() && FNotes[queue.front()].Page < t.Page) {
+                orphans.push_back(queue.front());
+                queue.pop_front();
+            }
+            if (queue.empty()) {
+                Warn(t.Page + 1, "odsyłacz " + MarkerText(t.Marker) + ") bez treści przypisu pominięty");
+                continue;
+            }
+            t.Note = int(queue.front());
+            queue.pop_front();
+        }
+    for (auto& [number, queue] : waiting) orphans.insert(orphans.end(), queue.begin(), queue.end());
+    std::sort(orphans.begin(), orphans.end());
+    for (std::size_t n : orphans) {
+        Warn(FNotes[n].Page + 1, "przypis " + MarkerText(FNotes[n].Number) +
+                                                         ") bez odsyłacza w tekście: odsyłacz na końcu strony");
+        lines[std::size_t(lineByPage(FNotes[n].Page))].EndNotes.push_back(int(n));
+    }
+    // Margin notes: at the end of the line that holds the row they stand beside.
+    for (TNote& note : margin) {
+        const int id = int(FNotes.size());
+        auto first = std::lower_bound(FFlow.begin(), FFlow.end(), note.Page, [](const TRow& r, int pg) { return r.Page < pg; });
+        auto last = std::upper_bound(first, FFlow.end(), note.Page, [](int pg, const TRow& r) { return pg < r.Page; });
+        int target = -1;
+        if (first != last) {
+            // Rows of a page lie top to bottom: the note's first row is beside one of the
+            // two around its middle.
+            const double middle = (note.Y0 + note.Y1) / 2;
+            auto at = std::lower_bound(first, last, middle, [](const TRow& r, double y) { return r.Y1 < y; });
+            double best = -std::numeric_limits<double>::max();
+            for (auto it = at == first ? at : at - 1; it != last && it <= at; ++it) {
+                const double overlap = std::min(it->Y1, note.Y1) - std::max(it->Y0, note.Y0);
+                const double score = overlap > 0 ? overlap : -std::fabs((it->Y0 + it->Y1) / 2 - middle);
+                if (score > best && lineOfRow[std::size_t(it - FFlow.begin())] >= 0) {
+                    best = score;
+                    target = lineOfRow[std::size_t(it - FFlow.begin())];
+                }
+            }
+        }
+        if (target < 0) target = lineByPage(note.Page);
+        lines[std::size_t(target)].EndNotes.push_back(id);
+        FNotes.push_back(std::move(note));
+    }
+
+    // The markup.
+    std::string out;
+    out.reserve(FFlow.size() * 64);
+    std::string name = FTitle;
+    if (name.empty()) {
+        Warn(1, "nie rozpoznano tytułu aktu");
+        name = "Akt prawny";
+    }
+    const std::string folded = Fold(name);
+    for (const TCodeTitle& code : CodeTable)
+        if (Fold(code.Title) == folded) {
+            name = std::string(code.Title);
+            break;
+        }
+    out += "@name " + name + "\n";
+    if (titleLines > 0) out += "@title-lines " + std::to_string(titleLines) + "\n";
+    std::vector<int> order;
+    for (const TLine& l : lines) {
+        const std::string text = WriteLine(l, order);
+        if (!text.empty()) out += text + "\n";
+    }
+    if (!order.empty()) {
+        out += "@footnotes\n";
+        for (int id : order) {
+            TNote& note = FNotes[std::size_t(id)];
+            std::vector<std::string> paragraphs;
+            if (note.Margin) {
+                std::vector<TToken> tokens;
+                for (const TRow& r : note.Rows) AppendRow(tokens, r.Tokens);
+                paragraphs.push_back(Paragraph(tokens));
+                ++FAct.MarginNotes;
+            } else {
+                for (const TBlock& b : Segment(note.Rows, false)) paragraphs.push_back(Paragraph(b.Tokens));
+                ++FAct.Footnotes;
+            }
+            paragraphs.erase(std::remove(paragraphs.begin(), paragraphs.end(), std::string()), paragraphs.end());
+            if (paragraphs.empty()) {
+                Warn(note.Page + 1, "przypis bez treści");
+                paragraphs.push_back(Cp("(przypis bez treści)"));
+            }
+            for (std::size_t k = 0; k < paragraphs.size(); ++k) out += (k ? "  " : "* ") + paragraphs[k] + "\n";
+        }
+    }
+    Finish();
+    FAct.Markup = Cp1250ToUtf8(out);
+}
+
+} // namespace
+
+TConvertedAct ConvertAct(const std::vector<TPdfPage>& pages, WordList& words)
+{
+    TConvertedAct act;
+    Converter(words, act).Run(pages);
+    return act;
+}
+
+} // namespace lexoria

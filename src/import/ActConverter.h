@@ -1,0 +1,51 @@
+#pragma once
+// The structure of an act read from the word boxes of its consolidated text (the PDF that
+// the Sejm's database of legal acts serves), written as the source markup that the library
+// builder reads (see the README, "Writing library sources"):
+//
+//   - the opening: the act's kind, date and title (the @title-lines), then the journal line,
+//     any other lines that stand before the first heading or article, and the side box
+//     ("Opracowano na podstawie: ...") as one line;
+//   - one line per heading and per heading name, per article (with its first paragraph),
+//     and per further paragraph, ustęp, point, letter and tiret, each joined across PDF
+//     lines and pages; a line that starts with a unit label inside "<" ">" (a change not yet
+//     in force) or "[" "]" (the wording it replaces) starts with the label all the same
+//     ("<§ 1^1. Jeżeli" is written "§ 1^1. <Jeżeli");
+//   - superscripts as "^" ("Art. 22^1."); a word broken at a line end joined without its
+//     hyphen when the word list knows the whole word, kept with it when only the part after
+//     the hyphen is a word ("społeczno-gospodarczym"), joined when neither is (a rare word
+//     the list lacks: "pozaodsetkowych");
+//   - footnote markers as "[*]"; the footnotes of the page feet, joined across pages and
+//     without their numbers, and the margin notes (changes coming into force later), each
+//     marked at the end of the line it stands beside, under "@footnotes" in marker order;
+//   - nothing of the page furniture (running header, page numbers, the date at the foot).
+//
+// Text that does not fit Windows-1250 is written in its nearest form ("−" as "-") or as "?"
+// with a warning that names the page. The input may be anything: boxes that are not finite,
+// overlap or hold no text never make it fail, only give less to read.
+
+#include "BboxReader.h"
+#include "WordList.h"
+
+#include <string>
+#include <vector>
+
+namespace lexoria {
+
+struct TImportWarning {
+    int Page = 0;     // 1-based; 0 for the document as a whole
+    std::string Text; // UTF-8
+};
+
+struct TConvertedAct {
+    std::string Markup; // UTF-8 source markup, ready for "lexoria-cli pack"
+    std::string Title;  // the act's title as read, one line, UTF-8 ("Kodeks cywilny")
+    int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
+    std::vector<TImportWarning> Warnings;
+    std::string Error; // non-empty when there is nothing to import (Markup is empty then)
+};
+
+// Asks words only about words broken at a line end.
+TConvertedAct ConvertAct(const std::vector<TPdfPage>& pages, WordList& words);
+
+} // namespace lexoria

@@ -1,0 +1,199 @@
+#include "Importer.h"
+
+#include "DataFolder.h"
+#include "Folding.h"
+#include "Packer.h"
+#include "PdfReader.h"
+#include "References.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace lexoria {
+
+namespace {
+
+// Folded, with every run of spaces one space and none at the ends.
+std::string TitleKey(std::string_view cp1250)
+{
+    std::string key;
+    for (char c : Fold(cp1250)) {
+        if (c == ' ' || c == '\t') {
+            if (!key.empty() && key.back() != ' ') key.push_back(' ');
+        } else {
+            key.push_back(c);
+        }
+    }
+    while (!key.empty() && key.back() == ' ') key.pop_back();
+    return key;
+}
+
+std::string Named(const fs::path& file, const std::string& reason) { return file.string() + ": " + reason; }
+
+std::string Read(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The "@name" of a source: its first line that is not a comment or blank.
+std::string NameOf(const std::string& utf8)
+{
+    std::istringstream in(utf8);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        return line.rfind("@name ", 0) == 0 ? line.substr(6) : std::string();
+    }
+    return {};
+}
+
+// A file name for a code's source: "00-kodeks-cywilny.txt".
+std::string SourceFileName(int code)
+{
+    std::string slug;
+    for (char c : Fold(CodeTable[std::size_t(code)].Title)) {
+        if (c >= 'a' && c <= 'z')
+            slug.push_back(c);
+        else if (!slug.empty() && slug.back() != '-')
+            slug.push_back('-');
+    }
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d-", code);
+    return std::string("codes/") + number + slug + ".txt";
+}
+
+TSourceFile FromUtf8(const std::string& path, const std::string& utf8)
+{
+    TSourceFile source;
+    std::string cp;
+    source.Path = Utf8ToCp1250(path, cp) ? cp : path;
+    std::istringstream in(utf8);
+    std::size_t lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string text;
+        if (!Utf8ToCp1250(line, text)) throw PackError(source.Path, lineNo, "not UTF-8, or a character that Windows-1250 lacks");
+        source.Lines.push_back(std::move(text));
+    }
+    return source;
+}
+
+std::string TitleList()
+{
+    std::string list;
+    for (const TCodeTitle& c : CodeTable) list += std::string(list.empty() ? "" : ", ") + Cp1250ToUtf8(c.Title);
+    return list;
+}
+
+struct ImportCancelled {};
+
+} // namespace
+
+int CodeOfActTitle(std::string_view utf8Title)
+{
+    std::string cp;
+    if (!Utf8ToCp1250(utf8Title, cp)) return -1;
+    const std::string key = TitleKey(cp);
+    for (std::size_t i = 0; i < CodeTable.size(); ++i)
+        if (TitleKey(CodeTable[i].Title) == key) return int(i);
+    return -1;
+}
+
+TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportProgress& progress, std::size_t index)
+{
+    const TPdfText text = ReadPdfWords(
+        file, [&](int done, int total) { if (progress.Pages) progress.Pages(index, done, total); }, progress.Cancelled);
+    if (text.Cancelled) throw ImportCancelled{};
+    if (!text.Error.empty()) throw ImportError(Named(file, text.Error));
+    TConvertedAct act = ConvertAct(text.Pages, words);
+    if (!act.Error.empty()) throw ImportError(Named(file, act.Error));
+    const int code = CodeOfActTitle(act.Title);
+    if (code < 0)
+        throw ImportError(Named(file, "„" + act.Title + "” nie jest żadnym z kodeksów biblioteki; na razie można importować: " +
+                                          TitleList() + "."));
+    TConvertedFile converted;
+    converted.Act.File = file;
+    converted.Act.Document = Cp1250ToUtf8(CodeTable[std::size_t(code)].Title);
+    converted.Act.Pages = text.PageCount ? text.PageCount : int(text.Pages.size());
+    converted.Act.Articles = act.Articles;
+    converted.Act.Footnotes = act.Footnotes;
+    converted.Act.MarginNotes = act.MarginNotes;
+    converted.Act.Warnings = std::move(act.Warnings);
+    // The library lists the act under the catalogue's title, whatever the PDF calls it.
+    converted.Markup = std::move(act.Markup);
+    const std::size_t first = converted.Markup.rfind("@name ", 0) == 0 ? converted.Markup.find('\n') : std::string::npos;
+    converted.Markup = "@name " + converted.Act.Document + "\n" +
+                       (first == std::string::npos ? converted.Markup : converted.Markup.substr(first + 1));
+    return converted;
+}
+
+std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<fs::path>& files, const fs::path& sampleSources,
+                                     WordList& words, const TImportProgress& progress)
+{
+    std::error_code ec;
+    const bool packed = fs::exists(folder / DataFolderName, ec) || fs::exists(folder / DictionaryFileName, ec);
+    const bool ours = fs::is_directory(folder / "sources", ec);
+    if (packed && !ours)
+        throw ImportError(Named(folder, "w tym folderze jest biblioteka bez źródeł (sources/), której import nie zastąpi; "
+                                        "wskaż inny folder"));
+    std::vector<TConvertedFile> converted;
+    try {
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            converted.push_back(ConvertPdf(files[i], words, progress, i));
+            if (progress.Cancelled && progress.Cancelled()) return {};
+        }
+    } catch (const ImportCancelled&) {
+        return {};
+    }
+
+    // The sources: the library's own, or on the first import the sample's, by their paths
+    // under the sources folder; each imported act replaces its code's.
+    std::map<std::string, std::string> sources; // relative path -> UTF-8 text
+    const fs::path base = ours ? folder / "sources" : sampleSources;
+    if (!base.empty() && fs::is_directory(base, ec))
+        for (const auto& entry : fs::recursive_directory_iterator(base, ec))
+            if (entry.is_regular_file(ec) && entry.path().extension() == ".txt")
+                sources[fs::relative(entry.path(), base).generic_string()] = Read(entry.path());
+    std::map<std::string, const TConvertedFile*> fromPdf; // which source came from which file
+    for (const TConvertedFile& c : converted) {
+        std::string path;
+        for (const auto& [name, text] : sources)
+            if (NameOf(text) == c.Act.Document) path = name;
+        if (path.empty()) path = SourceFileName(CodeOfActTitle(c.Act.Document));
+        sources[path] = c.Markup;
+        fromPdf[path] = &c;
+    }
+
+    TPackedLibrary library;
+    try {
+        std::vector<TSourceFile> inputs;
+        for (const auto& [name, text] : sources) inputs.push_back(FromUtf8(name, text));
+        library = Pack(inputs);
+    } catch (const PackError& e) {
+        // Name the PDF whose conversion the packer refused, else the source.
+        std::string what = Cp1250ToUtf8(e.what());
+        for (const auto& [name, c] : fromPdf)
+            if (what.rfind(name + ":", 0) == 0) throw ImportError(Named(c->Act.File, "nie da się zapisać tekstu: " + what));
+        throw ImportError(Named(base, "nie da się zapisać źródeł: " + what));
+    }
+    if (progress.Cancelled && progress.Cancelled()) return {};
+    InstallPackedLibrary(library, folder, [&](const fs::path& staging) {
+        for (const auto& [name, text] : sources) {
+            const fs::path file = staging / "sources" / fs::path(name);
+            fs::create_directories(file.parent_path());
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << text;
+            if (!out.flush()) throw std::runtime_error("nie można zapisać \"" + file.string() + "\"");
+        }
+    });
+    std::vector<TImportedAct> acts;
+    for (TConvertedFile& c : converted) acts.push_back(std::move(c.Act));
+    return acts;
+}
+
+} // namespace lexoria

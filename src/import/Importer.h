@@ -1,0 +1,57 @@
+#pragma once
+// Importing official consolidated texts into the user's own library: each PDF read and
+// converted into source markup, its code's source replaced, the whole library packed anew and
+// swapped in. The user's library is a folder holding "sources/" (one source file per
+// document), the data folder "Lexoria/" and the dictionary "Zuvadaruv.sko"; nothing else in
+// it is touched. The first import starts the sources as a copy of the sample's, so that the
+// code list keeps all fifteen codes. Anything that fails leaves the library as it was.
+
+#include "ActConverter.h"
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lexoria {
+
+// Why a file could not be imported, its text naming the file: "kc.pdf: plik jest chroniony hasłem".
+class ImportError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TImportedAct {
+    std::filesystem::path File;
+    std::string Document; // UTF-8: the catalogue's title
+    int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
+    std::vector<TImportWarning> Warnings;
+};
+
+struct TImportProgress {
+    std::function<void(std::size_t file, int page, int pages)> Pages; // while a file is read
+    std::function<bool()> Cancelled;                                  // asked between steps
+};
+
+// A PDF read and converted, not yet in any library; ImportError when it cannot be.
+struct TConvertedFile {
+    TImportedAct Act;
+    std::string Markup; // UTF-8, its @name the catalogue's title
+};
+TConvertedFile ConvertPdf(const std::filesystem::path& file, WordList& words, const TImportProgress& progress = {},
+                          std::size_t index = 0);
+
+// Imports files into the library in folder; sampleSources: where the first import copies the
+// sample's sources from. ImportError for a file that cannot be imported or a folder that
+// holds a library of another kind; a cancelled import returns nothing imported. In both
+// cases the folder is as it was.
+std::vector<TImportedAct> ImportActs(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files,
+                                     const std::filesystem::path& sampleSources, WordList& words,
+                                     const TImportProgress& progress = {});
+
+// The code a title names, compared without regard to case and diacritics ("KONSTYTUCJA
+// RZECZYPOSPOLITEJ POLSKIEJ"): its index in the code table, or -1.
+int CodeOfActTitle(std::string_view utf8Title);
+
+} // namespace lexoria

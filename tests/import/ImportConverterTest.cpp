@@ -1,0 +1,993 @@
+// The PDF importer's structure stage: word boxes as "pdftotext -bbox" reads them, into the
+// source markup. Pages are laid out here the way the official consolidated texts are (an A4
+// column from 56.64 to 467.9 points, body text in boxes 13.28 high, superscripts smaller and
+// raised, small print 11.04 high), so each rule shows on a few rows of words.
+#include "ActConverter.h"
+#include "BboxReader.h"
+#include "Folding.h"
+#include "WordList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+// The project's root, where ../shared/isap/ holds the official texts (given by the build).
+#ifndef LEXORIA_SOURCE_DIR
+#define LEXORIA_SOURCE_DIR "."
+#endif
+
+#ifdef _WIN32
+#define popen _popen
+#define pclose _pclose
+#endif
+
+using namespace lexoria;
+
+namespace {
+
+constexpr double Left = 56.64, Indent = 82.2, Right = 467.9, Body = 13.28, Small = 11.04, Pitch = 20.7;
+constexpr double MarginX = 492.6;
+
+std::size_t Characters(std::string_view utf8)
+{
+    return std::size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (std::uint8_t(c) & 0xC0) != 0x80; }));
+}
+
+// One word of the little layout language: "22^1." is "22", a raised "1" and "." glued to it;
+// "cywilny^1)" is "cywilny" and the raised footnote marker "1)".
+struct TPiece {
+    std::string Text;
+    bool Raised = false;
+};
+
+std::vector<TPiece> Pieces(const std::string& word)
+{
+    std::vector<TPiece> pieces;
+    std::size_t i = 0;
+    while (i < word.size()) {
+        if (word[i] == '^') {
+            std::size_t j = ++i;
+            while (j < word.size() && (std::isdigit(std::uint8_t(word[j])) || std::islower(std::uint8_t(word[j])) || word[j] == ')' ||
+                                       word[j] == '*'))
+                ++j;
+            pieces.push_back({word.substr(i, j - i), true});
+            i = j;
+        } else {
+            std::size_t j = word.find('^', i);
+            if (j == std::string::npos) j = word.size();
+            pieces.push_back({word.substr(i, j - i), false});
+            i = j;
+        }
+    }
+    return pieces;
+}
+
+double WordWidth(const std::string& word, double h)
+{
+    double w = 0;
+    for (const TPiece& p : Pieces(word)) w += double(Characters(p.Text)) * 0.42 * h * (p.Raised ? 0.67 : 1);
+    return w;
+}
+
+std::string LowerUtf8(std::string_view utf8)
+{
+    std::string cp;
+    Utf8ToCp1250(utf8, cp);
+    return Cp1250ToUtf8(LowerCase(cp));
+}
+
+std::vector<std::string> Split(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+// Lays words out on pages. y is the foot of a row's boxes (yMax), growing downwards.
+class Layout {
+public:
+    TPdfPage& Page() { return FPages.back(); }
+    std::vector<TPdfPage> Pages() const { return FPages; }
+
+    Layout() { NewPage(); }
+
+    Layout& NewPage()
+    {
+        FPages.push_back({595.32, 841.92, {}});
+        Y = 91.8;
+        return *this;
+    }
+
+    // The running header and the date at the foot, as every page of the official files has.
+    Layout& Furniture(int page, int pages)
+    {
+        Words(Left, 55.94, "©Kancelaria Sejmu", 10.0);
+        Words(439.15, 55.94, "s. " + std::to_string(page) + "/" + std::to_string(pages), 10.0);
+        Words(421.1, 789.9, "2025-11-13", 11.0);
+        return *this;
+    }
+
+    // Words from x with ordinary spaces; returns where the last one ends.
+    double Words(double x, double y, const std::string& text, double h = Body, double space = 3.0)
+    {
+        for (const std::string& w : Split(text)) {
+            x = Word(x, y, w, h);
+            x += space * h / Body;
+        }
+        return x - space * h / Body;
+    }
+
+    // A row whose words are spread to end at the right margin (a justified row). With text
+    // given, the first word (a point's label) stands at x and the rest from text on, as the
+    // official files set points and letters (at a tab stop).
+    Layout& Full(double x, const std::string& line, double h = Body, double text = 0)
+    {
+        std::vector<std::string> words = Split(line);
+        if (text > 0 && words.size() > 1) {
+            Word(x, Y, words.front(), h);
+            words.erase(words.begin());
+            x = text;
+        }
+        double width = 0;
+        for (const std::string& w : words) width += WordWidth(w, h);
+        const double gap = words.size() > 1 ? (Right - x - width) / double(words.size() - 1) : 0;
+        for (const std::string& w : words) x = Word(x, Y, w, h) + gap;
+        Y += Pitch * h / Body;
+        return *this;
+    }
+
+    // A row as it comes (a paragraph's last row, or a short one); text as for Full.
+    Layout& Row(double x, const std::string& line, double h = Body, double text = 0)
+    {
+        const std::size_t space = line.find(' ');
+        if (text > 0 && space != std::string::npos) {
+            Words(x, Y, line.substr(0, space), h);
+            Words(text, Y, line.substr(space + 1), h);
+        } else {
+            Words(x, Y, line, h);
+        }
+        Y += Pitch * h / Body;
+        return *this;
+    }
+
+    Layout& Centred(const std::string& text, double h = Body)
+    {
+        double width = 0;
+        const std::vector<std::string> words = Split(text);
+        for (const std::string& w : words) width += WordWidth(w, h) + 3.0;
+        Words((Left + Right) / 2 - (width - 3.0) / 2, Y, text, h);
+        Y += Pitch * h / Body;
+        return *this;
+    }
+
+    // A paragraph: its first row from first, the others from next, wrapped at the right
+    // margin, every row but the last justified.
+    Layout& Paragraph(double first, double next, const std::string& text, double h = Body)
+    {
+        const std::vector<std::string> words = Split(text);
+        std::vector<std::string> row;
+        double x = first, used = 0;
+        for (const std::string& w : words) {
+            const double width = WordWidth(w, h);
+            if (!row.empty() && x + used + 3.0 + width > Right) {
+                Full(x, Join(row), h);
+                row.clear();
+                x = next;
+                used = 0;
+            }
+            used += (row.empty() ? 0 : 3.0) + width;
+            row.push_back(w);
+        }
+        if (!row.empty()) Row(x, Join(row), h);
+        return Space();
+    }
+
+    // The space between two paragraphs.
+    Layout& Space()
+    {
+        Y += 6.0;
+        return *this;
+    }
+
+    // A footnote at the foot of the page: its raised number, its text in small print. One that
+    // runs on to the next page fills its last row here.
+    Layout& Footnote(double y, const std::string& number, const std::string& text, bool runsOn = false)
+    {
+        Piece(Left, y - 4.2, number, 7.2);
+        const double saved = Y;
+        Y = y;
+        if (runsOn)
+            Full(71.0, text, Small);
+        else
+            Paragraph(71.0, 71.0, text, Small);
+        Y = saved;
+        return *this;
+    }
+
+    // Small print that continues a footnote of the page before.
+    Layout& FootnoteText(double y, const std::string& text)
+    {
+        const double saved = Y;
+        Y = y;
+        Paragraph(71.0, 71.0, text, Small);
+        Y = saved;
+        return *this;
+    }
+
+    // A note in the right margin beside the text, its first row at y.
+    Layout& Margin(double y, const std::vector<std::string>& rows)
+    {
+        for (const std::string& r : rows) {
+            Words(MarginX, y, r, Small);
+            y += 11.52;
+        }
+        return *this;
+    }
+
+    double Y = 91.8;
+
+private:
+    static std::string Join(const std::vector<std::string>& words)
+    {
+        std::string out;
+        for (const std::string& w : words) out += (out.empty() ? "" : " ") + w;
+        return out;
+    }
+
+    double Word(double x, double y, const std::string& word, double h)
+    {
+        for (const TPiece& p : Pieces(word)) {
+            if (p.Raised)
+                x = Piece(x, y - 0.4 * h, p.Text, 0.67 * h);
+            else
+                x = Piece(x, y, p.Text, h);
+        }
+        return x;
+    }
+
+    double Piece(double x, double y, const std::string& text, double h)
+    {
+        const double w = double(Characters(text)) * 0.42 * h;
+        Page().Words.push_back({text, x, y - h, x + w, y});
+        return x + w;
+    }
+
+    std::vector<TPdfPage> FPages;
+};
+
+// The opening every test act starts with, so that it has a title.
+void Opening(Layout& l)
+{
+    l.Centred("USTAWA").Space().Centred("z dnia 1 stycznia 2000 r.").Space().Centred("Kodeks testowy").Space();
+}
+
+struct TMarkup {
+    std::vector<std::string> Head, Body, Notes;
+};
+
+TMarkup Parts(const std::string& markup)
+{
+    TMarkup m;
+    std::istringstream in(markup);
+    bool notes = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "@footnotes") notes = true;
+        else if (line.rfind("@", 0) == 0) m.Head.push_back(line);
+        else (notes ? m.Notes : m.Body).push_back(line);
+    }
+    return m;
+}
+
+// The lines of the act after its opening (the three lines of Opening()).
+std::vector<std::string> AfterOpening(const TConvertedAct& act)
+{
+    std::vector<std::string> body = Parts(act.Markup).Body;
+    return body.size() > 3 ? std::vector<std::string>(body.begin() + 3, body.end()) : std::vector<std::string>();
+}
+
+// What the library builder needs of every line: UTF-8 in Windows-1250, single spaces, no space
+// at either end, "[*]" at a line end right after the text or alone between two words, one
+// footnote for each marker.
+void ExpectValidMarkup(const TConvertedAct& act)
+{
+    std::string cp;
+    EXPECT_TRUE(Utf8ToCp1250(act.Markup, cp)) << "not Windows-1250 text in UTF-8";
+    const TMarkup m = Parts(act.Markup);
+    std::size_t markers = 0;
+    for (const std::string& line : m.Body) {
+        SCOPED_TRACE(line);
+        ASSERT_FALSE(line.empty());
+        EXPECT_EQ(line.find("  "), std::string::npos);
+        EXPECT_NE(line.front(), ' ');
+        EXPECT_NE(line.back(), ' ');
+        EXPECT_EQ(line.find_first_of("\t\r"), std::string::npos);
+        std::string body = line;
+        while (body.size() >= 3 && body.compare(body.size() - 3, 3, "[*]") == 0) {
+            body.resize(body.size() - 3);
+            ++markers;
+        }
+        EXPECT_TRUE(body.empty() || body.back() != ' ');
+        for (std::size_t at = body.find("[*]"); at != std::string::npos; at = body.find("[*]", at + 3)) {
+            ++markers;
+            EXPECT_TRUE(at > 0 && body[at - 1] == ' ' && at + 4 < body.size() && body[at + 3] == ' ' && body[at + 4] != '[')
+                << "a marker between words needs a space on each side and a word after it";
+        }
+    }
+    std::size_t notes = 0;
+    for (const std::string& line : m.Notes) {
+        SCOPED_TRACE(line);
+        EXPECT_TRUE(line.rfind("* ", 0) == 0 || line.rfind("  ", 0) == 0);
+        EXPECT_EQ(line.find("[*]"), std::string::npos);
+        EXPECT_EQ(line.find("  ", 2), std::string::npos);
+        EXPECT_NE(line.back(), ' ');
+        notes += line.rfind("* ", 0) == 0;
+    }
+    EXPECT_EQ(markers, notes) << "one footnote for each marker";
+    EXPECT_EQ(int(notes), act.Footnotes + act.MarginNotes);
+}
+
+TConvertedAct Convert(const Layout& l)
+{
+    MemoryWordList words;
+    TConvertedAct act = ConvertAct(l.Pages(), words);
+    if (act.Error.empty()) ExpectValidMarkup(act);
+    return act;
+}
+
+using Lines = std::vector<std::string>;
+
+// ------------------------------------------------------------------------------------------
+
+TEST(ImportOpening, TitleLinesNameJournalAndSideBox)
+{
+    Layout l;
+    l.Furniture(1, 1);
+    l.Centred("Dz. U. 1964 Nr 16 poz. 93").Space().Space();
+    const double boxTop = l.Y;
+    l.Centred("U S T AWA").Space();
+    l.Margin(boxTop - 2, {"Opracowano na", "podstawie: t.j.", "Dz. U. z 2025 r.", "poz. 1071, 1172,", "1508."});
+    l.Centred("z dnia 23 kwietnia 1964 r.").Space().Centred("Kodeks cywilny^1)").Space();
+    l.Centred("KSIĘGA PIERWSZA").Space().Centred("CZĘŚĆ OGÓLNA").Space();
+    l.Paragraph(Indent, Left, "Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
+    l.Footnote(700, "1)", "Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę.");
+    const TConvertedAct act = Convert(l);
+    ASSERT_EQ(act.Error, "");
+    EXPECT_EQ(act.Title, "Kodeks cywilny");
+    EXPECT_EQ(Parts(act.Markup).Head, (Lines{"@name Kodeks cywilny", "@title-lines 3"}));
+    EXPECT_EQ(Parts(act.Markup).Body,
+              (Lines{"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny[*]", "Dz. U. 1964 Nr 16 poz. 93",
+                     "Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172, 1508.", "KSIĘGA PIERWSZA",
+                     "CZĘŚĆ OGÓLNA",
+                     "Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi."}));
+    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę."}));
+    EXPECT_EQ(act.MarginNotes, 0) << "the side box is a line of the opening, not a margin note";
+}
+
+TEST(ImportOpening, TitleBeforeTheDateAndTitlesOverTwoRows)
+{
+    struct TCase {
+        std::vector<std::string> Rows; // centred rows of the opening
+        std::string Name, Title;
+        Lines First; // the lines before the first heading
+    };
+    const TCase cases[] = {
+        {{"KONSTYTUCJA", "RZECZYPOSPOLITEJ POLSKIEJ", "z dnia 2 kwietnia 1997 r."},
+         "Konstytucja Rzeczypospolitej Polskiej",
+         "KONSTYTUCJA RZECZYPOSPOLITEJ POLSKIEJ",
+         {"@title-lines 2", "KONSTYTUCJA RZECZYPOSPOLITEJ POLSKIEJ", "z dnia 2 kwietnia 1997 r."}},
+        {{"KODEKS KARNY", "z dnia 6 czerwca 1997 r."},
+         "Kodeks karny",
+         "KODEKS KARNY",
+         {"@title-lines 2", "KODEKS KARNY", "z dnia 6 czerwca 1997 r."}},
+        {{"USTAWA", "z dnia 29 sierpnia 1997 r.", "Ordynacja", "podatkowa"},
+         "Ordynacja podatkowa",
+         "Ordynacja podatkowa",
+         {"@title-lines 3", "USTAWA", "z dnia 29 sierpnia 1997 r.", "Ordynacja podatkowa"}},
+        {{"Dz.U. 1997 Nr 133 poz. 883", "USTAWA", "z dnia 29 sierpnia 1997 r.", "o ochronie danych", "osobowych"},
+         "o ochronie danych osobowych",
+         "o ochronie danych osobowych",
+         {"@title-lines 3", "USTAWA", "z dnia 29 sierpnia 1997 r.", "o ochronie danych osobowych", "Dz.U. 1997 Nr 133 poz. 883"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Layout l;
+        for (std::size_t i = 0; i < c.Rows.size(); ++i) {
+            l.Centred(c.Rows[i]);
+            // rows of one title stand close together; the others a paragraph apart
+            const bool runsOn = i + 1 < c.Rows.size() && std::islower(std::uint8_t(c.Rows[i + 1][0])) &&
+                                c.Rows[i + 1].rfind("z dnia", 0) != 0;
+            if (!runsOn) l.Space();
+        }
+        l.Centred("Rozdział I").Space();
+        l.Paragraph(Indent, Left, "Art. 1. Rzeczpospolita Polska jest dobrem wspólnym wszystkich obywateli.");
+        const TConvertedAct act = Convert(l);
+        ASSERT_EQ(act.Error, "");
+        EXPECT_EQ(act.Title, c.Title);
+        const TMarkup m = Parts(act.Markup);
+        EXPECT_EQ(m.Head.front(), "@name " + c.Name);
+        Lines first(m.Head.begin() + 1, m.Head.end());
+        first.insert(first.end(), m.Body.begin(), m.Body.begin() + std::ptrdiff_t(c.First.size() - 1));
+        EXPECT_EQ(first, c.First);
+    }
+}
+
+TEST(ImportLabels, SuperscriptsAreWrittenWithACaret)
+{
+    Layout l;
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 22. Osoba fizyczna ma zdolność prawną.");
+    l.Paragraph(Indent, Left, "Art. 22^1. Za konsumenta uważa się osobę fizyczną, o której mowa w art. 33^1 § 1 i w art. 385^1–385^3, dokonującą czynności prawnej.");
+    l.Paragraph(Indent, Left, "Art. 221. Przepis szczególny.");
+    l.Paragraph(Indent, Left, "Art. 449^10. § 1. Jeżeli poszkodowanym jest konsument, nie można wyłączyć odpowiedzialności.");
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"Art. 22. Osoba fizyczna ma zdolność prawną.",
+                     "Art. 22^1. Za konsumenta uważa się osobę fizyczną, o której mowa w art. 33^1 § 1 i w art. 385^1–385^3, dokonującą czynności prawnej.",
+                     "Art. 221. Przepis szczególny.",
+                     "Art. 449^10. § 1. Jeżeli poszkodowanym jest konsument, nie można wyłączyć odpowiedzialności."}));
+    EXPECT_EQ(act.Articles, 4);
+    EXPECT_EQ(act.Footnotes, 0) << "a raised number without \")\" is part of a label, not a marker";
+}
+
+// Header, page number and date at the foot go; a sentence runs on from one page to the next
+// past the footnote at the foot of the first.
+TEST(ImportPages, FurnitureGoesAndASentenceRunsOnPastTheFootnotes)
+{
+    Layout l;
+    l.Furniture(1, 2);
+    Opening(l);
+    l.Full(Indent, "Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny^1) ze");
+    l.Full(Left, "społeczno-gospodarczym przeznaczeniem tego prawa lub z zasadami współżycia");
+    l.Footnote(740, "1)", "Przypis na dole pierwszej strony.");
+    l.NewPage().Furniture(2, 2);
+    l.Row(Left, "społecznego. Takie działanie nie korzysta z ochrony.").Space();
+    l.Paragraph(Indent, Left, "Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne.");
+    l.Y = 805;
+    l.Centred("- 3 -", Small); // the centred page number of older files
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny [*] ze społeczno-gospodarczym przeznaczeniem tego prawa lub z zasadami współżycia społecznego. Takie działanie nie korzysta z ochrony.",
+                     "Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne."}));
+    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Przypis na dole pierwszej strony."}));
+    for (const char* furniture : {"Kancelaria", "1/2", "2/2", "2025-11-13", "- 3 -"})
+        EXPECT_EQ(act.Markup.find(furniture), std::string::npos) << furniture;
+}
+
+TEST(ImportFootnotes, JoinedAcrossPagesAndTakenInMarkerOrder)
+{
+    Layout l;
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 1. Pierwszy przepis^1) zmieniony.");
+    l.Paragraph(Indent, Left, "Art. 2. (utracił moc)^2)");
+    l.Footnote(690, "1)", "Niniejsza ustawa w zakresie swojej regulacji wdraża:");
+    l.Words(71.0, 701.5, "1) dyrektywę pierwszą;", Small);
+    l.Words(71.0, 713.0, "2) dyrektywę drugą.", Small);
+    l.Footnote(736.9, "2)", "Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia", true);
+    l.NewPage();
+    l.Paragraph(Indent, Left, "Art. 3. Trzeci przepis^3).");
+    l.Paragraph(Indent, Left, "Art. 4. Przepis^*) w starszym zapisie.");
+    l.FootnoteText(706.5, "15 marca 2005 r. sygn. akt K 9/04 (Dz. U. poz. 462).");
+    l.Footnote(741.1, "3)", "Trzeci przypis.");
+    l.Footnote(764.0, "*)", "Przypis oznaczony gwiazdką.");
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act), (Lines{"Art. 1. Pierwszy przepis [*] zmieniony.", "Art. 2. (utracił moc)[*]",
+                                        "Art. 3. Trzeci przepis.[*]", "Art. 4. Przepis [*] w starszym zapisie."}));
+    EXPECT_EQ(Parts(act.Markup).Notes,
+              (Lines{"* Niniejsza ustawa w zakresie swojej regulacji wdraża:", "  1) dyrektywę pierwszą;",
+                     "  2) dyrektywę drugą.",
+                     "* Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia 15 marca 2005 r. sygn. akt K 9/04 (Dz. U. poz. 462).",
+                     "* Trzeci przypis.", "* Przypis oznaczony gwiazdką."}));
+    EXPECT_EQ(act.Footnotes, 4);
+    EXPECT_TRUE(act.Warnings.empty());
+}
+
+TEST(ImportFootnotes, MarginNoteIsMarkedAtTheEndOfTheUnitBesideIt)
+{
+    Layout l;
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 385^5. § 1. Przepisy^1) dotyczące konsumenta stosuje się do osoby fizycznej.");
+    const double note = l.Y + 4;
+    l.Full(Indent, "<§ 1^1. Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada");
+    l.Full(Left, "ona charakter zawodowy dla osoby fizycznej, o której mowa w § 1, osoba ta");
+    l.Row(Left, "może złożyć oświadczenie.>").Space();
+    l.Paragraph(Indent, Left, "§ 2. (uchylony)");
+    l.Margin(note, {"Dodany § 1^1 w", "art. 385^5 wejdzie", "w życie z dn.", "27.11.2025 r."});
+    l.Footnote(740, "1)", "Pierwszy przypis.");
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"Art. 385^5. § 1. Przepisy [*] dotyczące konsumenta stosuje się do osoby fizycznej.",
+                     "§ 1^1. <Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada ona charakter zawodowy dla osoby fizycznej, o której mowa w § 1, osoba ta może złożyć oświadczenie.>[*]",
+                     "§ 2. (uchylony)"}));
+    EXPECT_EQ(Parts(act.Markup).Notes,
+              (Lines{"* Pierwszy przypis.", "* Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r."}));
+    EXPECT_EQ(act.Footnotes, 1);
+    EXPECT_EQ(act.MarginNotes, 1);
+}
+
+TEST(ImportUnits, EveryUnitOnALineOfItsOwn)
+{
+    Layout l;
+    Opening(l);
+    l.Full(Indent, "Art. 5. § 1. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej");
+    l.Row(Left, "naprawienia.");
+    l.Row(Indent, "§ 2. Minister określi, w drodze rozporządzenia:");
+    l.Full(Left, "1) wzór wykazu inwentarza obejmujący dane, o których mowa w przepisach", Body, Indent);
+    l.Row(Indent, "szczególnych:");
+    l.Row(Indent, "a) dane spadkodawcy,", Body, 106.0);
+    l.Full(Indent, "b) imię i nazwisko, numer Powszechnego Elektronicznego Systemu", Body, 106.0);
+    l.Full(106.0, "Ewidencji Ludności (PESEL), jeżeli został nadany, oraz adres,");
+    l.Row(Indent, "c) pouczenie,", Body, 106.0);
+    l.Row(Indent, "– mając na uwadze standaryzację danych;");
+    l.Row(Left, "2) sposób udostępnienia druków.", Body, Indent);
+    // "§ 4." opens this row, but it carries on the sentence of the row above
+    l.Full(Indent, "§ 3. Przepis stosuje się odpowiednio do umów, o których mowa w art. 1 albo w");
+    l.Row(Left, "§ 4. Dalszy ciąg zdania.").Space();
+    // "2." opens this row too, but after "ust." it is no ustęp
+    l.Full(Indent, "Art. 6. 1. Kościoły i inne związki wyznaniowe są równouprawnione, zob. ust.");
+    l.Row(Left, "2. zdanie drugie.");
+    l.Row(Indent, "2. Władze publiczne zachowują bezstronność.").Space();
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"Art. 5. § 1. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.",
+                     "§ 2. Minister określi, w drodze rozporządzenia:",
+                     "1) wzór wykazu inwentarza obejmujący dane, o których mowa w przepisach szczególnych:",
+                     "a) dane spadkodawcy,",
+                     "b) imię i nazwisko, numer Powszechnego Elektronicznego Systemu Ewidencji Ludności (PESEL), jeżeli został nadany, oraz adres,",
+                     "c) pouczenie,", "– mając na uwadze standaryzację danych;", "2) sposób udostępnienia druków.",
+                     "§ 3. Przepis stosuje się odpowiednio do umów, o których mowa w art. 1 albo w § 4. Dalszy ciąg zdania.",
+                     "Art. 6. 1. Kościoły i inne związki wyznaniowe są równouprawnione, zob. ust. 2. zdanie drugie.",
+                     "2. Władze publiczne zachowują bezstronność."}));
+    EXPECT_EQ(act.Articles, 2);
+}
+
+// Older files centre the article's label on a row of its own, its text below it.
+TEST(ImportUnits, CentredArticleLineTakesItsFirstUnit)
+{
+    Layout l;
+    Opening(l);
+    l.Centred("Art. 5.").Space();
+    l.Paragraph(Indent, Left, "§ 1. Każdy człowiek od chwili urodzenia ma zdolność prawną.");
+    l.Paragraph(Indent, Left, "§ 2. (uchylony)");
+    l.Centred("Art. 6.").Space();
+    l.Paragraph(Indent, Left, "W razie urodzenia się dziecka domniemywa się, że przyszło ono na świat żywe.");
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"Art. 5. § 1. Każdy człowiek od chwili urodzenia ma zdolność prawną.", "§ 2. (uchylony)",
+                     "Art. 6. W razie urodzenia się dziecka domniemywa się, że przyszło ono na świat żywe."}));
+}
+
+// Text not yet in force is wrapped in "<" ">" (and the text it replaces in "[" "]"); a unit
+// that starts inside the brackets still starts its line with its label.
+TEST(ImportUnits, UnitStartingInsideBracketsKeepsItsLabelFirst)
+{
+    Layout l;
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 647^1. [§ 1. Inwestor odpowiada solidarnie z wykonawcą.]");
+    l.Paragraph(Indent, Left, "<§ 1. Inwestor odpowiada solidarnie z wykonawcą generalnym.>");
+    l.Paragraph(Indent, Left, "<§ 1^1. Sprzeciw składa się w ciągu trzydziestu dni.>");
+    l.Paragraph(Indent, Left, "[§ 2. Zgłoszenie nie jest wymagane.]");
+    l.Paragraph(Indent, Left, "Art. 556^4. <§ 1.> Zawarte w niniejszym dziale przepisy stosuje się.");
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"Art. 647^1. [§ 1. Inwestor odpowiada solidarnie z wykonawcą.]",
+                     "§ 1. <Inwestor odpowiada solidarnie z wykonawcą generalnym.>",
+                     "§ 1^1. <Sprzeciw składa się w ciągu trzydziestu dni.>", "§ 2. [Zgłoszenie nie jest wymagane.]",
+                     "Art. 556^4. <§ 1.> Zawarte w niniejszym dziale przepisy stosuje się."}));
+}
+
+TEST(ImportHeadings, HeadingsWithTheirNames)
+{
+    Layout l;
+    Opening(l);
+    l.Centred("TYTUŁ II").Space().Centred("Osoby").Space().Centred("DZIAŁ I").Space();
+    // a long name runs on to a second centred row
+    l.Centred("Stwierdzenie nabycia spadku lub przedmiotu zapisu");
+    l.Centred("windykacyjnego, poświadczenie dziedziczenia i ochrona spadkobiercy").Space();
+    l.Paragraph(Indent, Left, "Art. 1025. Sąd stwierdza nabycie spadku przez spadkobierców na wniosek osoby mającej w tym interes.");
+    l.Centred("TYTUŁ IV").Space();
+    l.Row(Left, "(zawierający art. 397–404 – uchylony)", Small);
+    l.Centred("TYTUŁ VIII").Space().Centred("Dział spadku").Space(); // a name that starts with a heading word
+    // a heading at the foot of a page, its name at the top of the next
+    l.Y = 740;
+    l.Centred("Rozdział III");
+    l.NewPage();
+    l.Centred("Inne wypadki nabycia i utraty własności").Space();
+    l.Paragraph(Indent, Left, "Art. 179. (utracił moc)");
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"TYTUŁ II", "Osoby", "DZIAŁ I",
+                     "Stwierdzenie nabycia spadku lub przedmiotu zapisu windykacyjnego, poświadczenie dziedziczenia i ochrona spadkobiercy",
+                     "Art. 1025. Sąd stwierdza nabycie spadku przez spadkobierców na wniosek osoby mającej w tym interes.",
+                     "TYTUŁ IV", "(zawierający art. 397–404 – uchylony)", "TYTUŁ VIII", "\\Dział spadku", "Rozdział III",
+                     "Inne wypadki nabycia i utraty własności", "Art. 179. (utracił moc)"}));
+}
+
+// A word broken at a line end with "-": joined when the list knows the whole word, kept with
+// its hyphen when only the part after it is a word, joined when neither is (the hyphen was the
+// break); the list is asked about those words only.
+TEST(ImportHyphens, WordsBrokenAtALineEnd)
+{
+    class Recording final : public WordList {
+    public:
+        explicit Recording(std::set<std::string> known) : Known(std::move(known)) {}
+        bool Contains(std::string_view w) override
+        {
+            Asked.insert(std::string(w));
+            return Known.count(std::string(w)) != 0;
+        }
+        std::set<std::string> Known, Asked;
+    };
+    struct TCase {
+        std::string Left, Right;
+        std::set<std::string> Known;
+        std::string Joined;
+    };
+    const TCase cases[] = {
+        {"nie-", "wypłacalna.", {"niewypłacalna", "wypłacalna"}, "niewypłacalna."},
+        {"(Nie-", "wypłacalna)", {"niewypłacalna"}, "(Niewypłacalna)"},
+        {"społeczno-", "gospodarczym", {"gospodarczym"}, "społeczno-gospodarczym"},
+        {"społeczno-", "-gospodarczy.", {}, "społeczno-gospodarczy."},
+        {"pozaodset-", "kowych", {}, "pozaodsetkowych"},
+        {"wyso-", "kość", {"wysokość", "kość"}, "wysokość"},
+        {"1964-", "1965", {}, "1964-1965"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Left + c.Right);
+        Layout l;
+        Opening(l);
+        l.Full(Indent, "Art. 1. Przepis dotyczy osoby, która w dniu umowy " + c.Left);
+        l.Row(Left, c.Right + " i dalej.").Space();
+        Recording words(c.Known);
+        const TConvertedAct act = ConvertAct(l.Pages(), words);
+        ExpectValidMarkup(act);
+        EXPECT_EQ(AfterOpening(act),
+                  Lines{"Art. 1. Przepis dotyczy osoby, która w dniu umowy " + c.Joined + " i dalej."});
+        std::string broken = c.Left.substr(0, c.Left.size() - 1) + c.Right;
+        for (const std::string& w : words.Asked)
+            EXPECT_NE(LowerUtf8(broken).find(LowerUtf8(w)), std::string::npos) << "asked about " << w;
+    }
+}
+
+TEST(ImportText, LinesThatOnlyLookLikeUnitsStartWithABackslash)
+{
+    Layout l;
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 1. Przepis pierwszy.");
+    l.Paragraph(Left, Left, "Kodeks niniejszy reguluje stosunki cywilnoprawne.");
+    l.Paragraph(Left, Left, "Art. 5 stosuje się odpowiednio.");
+    l.Paragraph(Left, Left, "§ 2 nie narusza przepisów szczególnych.");
+    l.Paragraph(Left, Left, "# i @ nie zaczynają tu komentarza.");
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act),
+              (Lines{"Art. 1. Przepis pierwszy.", "\\Kodeks niniejszy reguluje stosunki cywilnoprawne.",
+                     "\\Art. 5 stosuje się odpowiednio.", "\\§ 2 nie narusza przepisów szczególnych.",
+                     "\\# i @ nie zaczynają tu komentarza."}));
+    EXPECT_EQ(act.Articles, 1);
+}
+
+TEST(ImportText, CharactersOutsideTheCodePage)
+{
+    Layout l;
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 1. Przepis pierwszy.");
+    l.NewPage();
+    l.Paragraph(Indent, Left, "Art. 2. Wartość −5 i don’t oraz 22¹ oraz ☃ i \xFF koniec.");
+    l.Page().Words.push_back({"art.\xC2\xA0" "5", 100, 200, 130, 213.28}); // a no-break space inside a word
+    const TConvertedAct act = Convert(l);
+    EXPECT_EQ(AfterOpening(act), (Lines{"Art. 1. Przepis pierwszy.",
+                                        "Art. 2. Wartość -5 i don't oraz 22^1 oraz ? i ? koniec.", "art. 5"}));
+    ASSERT_EQ(act.Warnings.size(), 2u);
+    for (const TImportWarning& w : act.Warnings) EXPECT_EQ(w.Page, 2) << w.Text;
+    EXPECT_NE(act.Warnings[0].Text.find("U+2603"), std::string::npos) << act.Warnings[0].Text;
+}
+
+TEST(ImportBadInput, NothingToImport)
+{
+    Layout noArticle;
+    noArticle.Centred("OBWIESZCZENIE").Space().Paragraph(Indent, Left, "Ogłasza się tekst jednolity.");
+    std::vector<TPdfPage> blank(3, TPdfPage{595.32, 841.92, {}});
+    std::vector<TPdfPage> unreadable = blank;
+    unreadable[0].Words.push_back({"x", std::nan(""), 1, 2, 3});
+    unreadable[1].Words.push_back({"", 1, 1, 2, 3});
+    struct TCase {
+        const char* Name;
+        std::vector<TPdfPage> Pages;
+        std::string Error;
+    };
+    const TCase cases[] = {
+        {"no pages", {}, "brak warstwy tekstowej"},
+        {"pages without words (a scan)", blank, "brak warstwy tekstowej"},
+        {"only words that cannot be placed", unreadable, "brak warstwy tekstowej"},
+        {"text without an article", noArticle.Pages(), "to nie jest akt prawny z artykułami"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MemoryWordList words;
+        const TConvertedAct act = ConvertAct(c.Pages, words);
+        EXPECT_EQ(act.Error, c.Error);
+        EXPECT_EQ(act.Markup, "");
+        EXPECT_EQ(act.Pages, int(c.Pages.size()));
+    }
+}
+
+// Boxes no PDF would hold never break the conversion; the rest still converts.
+TEST(ImportBadInput, ArbitraryBoxesAndTexts)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    Layout l;
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 1. Przepis pierwszy.");
+    TPdfPage& p = l.Page();
+    for (const TPdfWord& w : std::vector<TPdfWord>{{"nan", nan, 1, 2, 3}, {"inf", 1, -inf, 2, 3}, {"huge", 1e300, 1, 1e301, 3},
+                                                   {"odwrotny", 300, 500, 200, 480}, {"zero", 100, 500, 150, 500},
+                                                   {"[*]", 100, 600, 120, 613.28}, {"\n\t", 100, 620, 120, 633.28},
+                                                   {"^", 100, 640, 104, 653.28}})
+        p.Words.push_back(w);
+    for (int i = 0; i < 5000; ++i) p.Words.push_back({i % 7 ? "a" : "-", 57.0 + i * 0.08, 650, 57.5 + i * 0.08, 663.28});
+    for (int i = 0; i < 300; ++i) p.Words.push_back({"1)", 60.0 + i, 400.0 + (i % 3), 64.0 + i, 405.0 + (i % 3)});
+    TPdfPage odd{-1, nan, {}};
+    odd.Words.push_back({"Art.", -50, -50, -40, -36.72});
+    odd.Words.push_back({"2.", -38, -50, -30, -36.72});
+    std::vector<TPdfPage> pages = l.Pages();
+    pages.push_back(odd);
+    pages.push_back({595.32, 841.92, {}});
+    MemoryWordList words;
+    const TConvertedAct act = ConvertAct(pages, words);
+    ASSERT_EQ(act.Error, "");
+    ExpectValidMarkup(act);
+    EXPECT_NE(act.Markup.find("Art. 1. Przepis pierwszy."), std::string::npos);
+    EXPECT_EQ(act.Markup.find("nan"), std::string::npos);
+    EXPECT_EQ(act.Markup.find("huge"), std::string::npos);
+}
+
+// Random boxes and texts: whatever comes out is markup the library builder can read.
+TEST(ImportBadInput, RandomPages)
+{
+    std::uint64_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return std::uint32_t(seed >> 33);
+    };
+    const char* texts[] = {"Art.", "§", "1.", "2)", "a)", "–", "-", "<§", "1^1.", "Rozdział", "I", "KSIĘGA", "z", "dnia",
+                           "nie-", "USTAWA", "[*]", "1)", "^", "\\", "#", "@", "słowo", "\xE2\x98\x83", "\xC3", ">"};
+    for (int round = 0; round < 60; ++round) {
+        std::vector<TPdfPage> pages(1 + next() % 3, TPdfPage{595.32, 841.92, {}});
+        for (TPdfPage& page : pages)
+            for (std::uint32_t i = next() % 400; i > 0; --i) {
+                const double x = next() % 600, y = next() % 850, h = 1 + next() % 20;
+                page.Words.push_back({texts[next() % std::size(texts)], x, y - h, x + 1 + next() % 60, y});
+            }
+        MemoryWordList words{"niesłowo"};
+        const TConvertedAct act = ConvertAct(pages, words);
+        if (act.Error.empty()) ExpectValidMarkup(act);
+        if (::testing::Test::HasFailure()) FAIL() << "round " << round;
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+
+TEST(BboxReader, PagesWordsAndEntities)
+{
+    const std::string xhtml =
+        "<!DOCTYPE html><html><head><title>x</title></head><body><doc>\n"
+        "<page width=\"595.320000\" height=\"841.920000\">\n"
+        "<word xMin=\"56.640000\" yMin=\"45.981000\" xMax=\"102.387000\" yMax=\"55.944000\">©Kancelaria</word>\n"
+        "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">A&amp;B &lt;§&gt; &quot;x&quot; &apos;y&apos; &#261;&#x17C; &bogus; &</word>\n"
+        "<word yMin=\"2\" xMax=\"3\" yMax=\"4\" xMin='-1.5e1'>quoted</word>\n"
+        "<word xMin=\"1\" yMin=\"2\" xMax=\"3\">no yMax</word>\n"
+        "<word xMin=\"x\" yMin=\"2\" xMax=\"3\" yMax=\"4\">bad number</word>\n"
+        "<word xMin=\"nan\" yMin=\"2\" xMax=\"3\" yMax=\"4\">nan</word>\n"
+        "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\"></word>\n"
+        "</page>\n<page width=\"100\" height=\"200\">\n</page>\n</doc></body></html>\n";
+    std::string error = "stale";
+    const std::vector<TPdfPage> pages = ReadBbox(xhtml, &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_DOUBLE_EQ(pages[0].Width, 595.32);
+    EXPECT_DOUBLE_EQ(pages[1].Height, 200);
+    ASSERT_EQ(pages[0].Words.size(), 3u);
+    EXPECT_EQ(pages[0].Words[0].Text, "©Kancelaria");
+    EXPECT_DOUBLE_EQ(pages[0].Words[0].XMin, 56.64);
+    EXPECT_DOUBLE_EQ(pages[0].Words[0].YMax, 55.944);
+    EXPECT_EQ(pages[0].Words[1].Text, "A&B <§> \"x\" 'y' ąż &bogus; &");
+    EXPECT_EQ(pages[0].Words[2].Text, "quoted");
+    EXPECT_DOUBLE_EQ(pages[0].Words[2].XMin, -15);
+    EXPECT_TRUE(pages[1].Words.empty());
+}
+
+TEST(BboxReader, DamagedInputGivesWhatItCouldRead)
+{
+    const std::string word = "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">w</word>";
+    struct TCase {
+        std::string Text;
+        std::size_t Pages, Words;
+        bool Error;
+    };
+    const TCase cases[] = {
+        {"", 0, 0, true},
+        {"just text, no tags at all", 0, 0, true},
+        {"<html><body>" + word + "</body></html>", 0, 0, true},
+        {"<page width=\"1\" height=\"2\">" + word + word, 1, 2, true},      // cut off before </page>
+        {"<page>" + word + "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">cut", 1, 1, true},
+        {"<page>" + word + "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">x<b>y</b></word>" + word + "</page>", 1, 2, false},
+        {"<page/><page>" + word + "</page><!-- " + word + " -->", 2, 1, false},
+        {"<page><word xMin=\"1\" yMin=\"2\"", 1, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::string error;
+        const std::vector<TPdfPage> pages = ReadBbox(c.Text, &error);
+        std::size_t words = 0;
+        for (const TPdfPage& p : pages) words += p.Words.size();
+        EXPECT_EQ(pages.size(), c.Pages);
+        EXPECT_EQ(words, c.Words);
+        EXPECT_EQ(!error.empty(), c.Error) << error;
+    }
+    // Every prefix of a good file reads without fault.
+    const std::string good = "<doc><page width=\"5\" height=\"6\">" + word + word + "</page></doc>";
+    for (std::size_t n = 0; n <= good.size(); ++n) ReadBbox(std::string_view(good).substr(0, n));
+}
+
+// ------------------------------------------------------------------------------------------
+
+TEST(WordListOrder, PolishLettersAfterTheirBaseCaseAndForeignAccentsIgnored)
+{
+    struct TCase {
+        const char *A, *B;
+        int Sign;
+    };
+    const TCase cases[] = {
+        {"a", "A", 0},      {"aa", "AA", 0},     {"e", "é", 0},      {"Über", "uber", 0}, {"a", "ą", -1},
+        {"ą", "b", -1},     {"c", "ć", -1},      {"ćma", "d", -1},   {"l", "ł", -1},      {"ł", "m", -1},
+        {"o", "ó", -1},     {"ó", "p", -1},      {"z", "ź", -1},     {"ź", "ż", -1},      {"Żaba", "żab", 1},
+        {"AA", "aaa", -1},  {"o'clock", "oclock", 0}, {"za", "ząb", -1}, {"Ząb", "zab", 1},
+    };
+    for (const TCase& c : cases) {
+        const int got = CompareWordListOrder(c.A, c.B);
+        EXPECT_EQ((got > 0) - (got < 0), c.Sign) << c.A << " " << c.B;
+        EXPECT_EQ((CompareWordListOrder(c.B, c.A) > 0) - (CompareWordListOrder(c.B, c.A) < 0), -c.Sign);
+    }
+}
+
+// A list sorted as wpolish is, large enough for many steps of the search: every word of up to
+// three letters, the one-letter words also as capitals right after them ("a", "A").
+TEST(WordListFile, FindsEveryWordOfASortedListAndNothingElse)
+{
+    const std::vector<std::string> letters = {"a", "ą", "b", "c", "ć", "d", "e", "ę", "f", "g", "h", "i", "j", "k", "l", "ł",
+                                              "m", "n", "ń", "o", "ó", "p", "r", "s", "ś", "t", "u", "w", "y", "z", "ź", "ż"};
+    std::vector<std::string> list;
+    for (const std::string& a : letters) {
+        list.push_back(a);
+        std::string upper;
+        Utf8ToCp1250(a, upper);
+        for (char& ch : upper)
+            for (int b = 0; b < 256; ++b)
+                if (b != std::uint8_t(ch) && LowerCase(std::string(1, char(b))) == std::string(1, ch)) {
+                    ch = char(b);
+                    break;
+                }
+        list.push_back(Cp1250ToUtf8(upper));
+        for (const std::string& b : letters) {
+            list.push_back(a + b);
+            for (const std::string& c : letters) list.push_back(a + b + c);
+        }
+    }
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("lexoria-words-" + std::to_string(std::random_device()()));
+    {
+        std::ofstream out(path, std::ios::binary);
+        for (const std::string& w : list) out << w << '\n';
+    }
+    SortedFileWordList words(path.string());
+    ASSERT_TRUE(words.IsOpen());
+    for (std::size_t i = 0; i < list.size(); i += 13) EXPECT_TRUE(words.Contains(list[i])) << list[i];
+    for (const char* w : {"a", "A", "Ż", "żżż", "aaa", "ąćę"}) EXPECT_TRUE(words.Contains(w)) << w;
+    for (const char* w : {"", "aaaa", "Aa", "AĄ", "x", "a1", "ą\n", "żżżż", "q"}) EXPECT_FALSE(words.Contains(w)) << w;
+    std::filesystem::remove(path);
+
+    SortedFileWordList missing((path.string() + "-missing"));
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_FALSE(missing.Contains("a")) << "a missing list knows no word";
+}
+
+TEST(WordListFile, DebianPolishList)
+{
+    if (!std::filesystem::exists(PolishWordListPath)) GTEST_SKIP() << PolishWordListPath << " is not installed (wpolish)";
+    SortedFileWordList words;
+    for (const char* w : {"a", "A", "AA", "niewypłacalna", "gospodarczym", "ubezwłasnowolniona", "żaba", "Żaba", "ŻZW",
+                          "Żyżyńskimi", "ósemka"})
+        EXPECT_TRUE(words.Contains(w)) << w;
+    for (const char* w : {"społecznogospodarczym", "niewypłacalnaa", "Niewypłacalna", "pozaodset", "kowych", "1964"})
+        EXPECT_FALSE(words.Contains(w)) << w;
+}
+
+// ------------------------------------------------------------------------------------------
+
+// The official consolidated text of Kodeks cywilny (../shared/isap/ from the project root).
+TEST(ImportRealFile, KodeksCywilny2025)
+{
+    const std::filesystem::path pdf =
+        std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-cywilny-2025.pdf";
+    if (!std::filesystem::exists(pdf))
+        GTEST_SKIP() << "the official text for this test is not here: " << pdf.lexically_normal().string();
+    const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
+    std::string xhtml;
+    if (FILE* out = popen(command.c_str(), "r")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) xhtml.append(buffer, n);
+        pclose(out);
+    }
+    if (xhtml.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) did not run";
+    std::string error;
+    const std::vector<TPdfPage> pages = ReadBbox(xhtml, &error);
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(pages.size(), 242u);
+    SortedFileWordList words;
+    const TConvertedAct act = ConvertAct(pages, words);
+    ASSERT_EQ(act.Error, "");
+    ExpectValidMarkup(act);
+    EXPECT_EQ(act.Title, "Kodeks cywilny");
+    EXPECT_EQ(act.Pages, 242);
+    EXPECT_EQ(act.Articles, 1296);
+    EXPECT_EQ(act.Footnotes, 9);
+    EXPECT_EQ(act.MarginNotes, 5);
+    EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+
+    const TMarkup m = Parts(act.Markup);
+    EXPECT_EQ(m.Head, (Lines{"@name Kodeks cywilny", "@title-lines 3"}));
+    EXPECT_EQ(Lines(m.Body.begin(), m.Body.begin() + 6),
+              (Lines{"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny[*]", "Dz. U. 1964 Nr 16 poz. 93",
+                     "Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172, 1508.", "KSIĘGA PIERWSZA"}));
+    // Every article once, in order: labels grow (22, 22^1, ..., 221).
+    const std::regex label(R"(^Art\. (\d+)([a-z]*)(?:\^(\d+))?\. )");
+    std::vector<std::tuple<int, std::string, int>> labels;
+    int headings = 0;
+    const std::regex heading("^(KSIĘGA|CZĘŚĆ|TYTUŁ|DZIAŁ|Rozdział|Oddział) ");
+    for (const std::string& line : m.Body) {
+        std::smatch s;
+        if (std::regex_search(line, s, label))
+            labels.emplace_back(std::stoi(s[1]), s[2], s[3].matched ? std::stoi(s[3]) : 0);
+        headings += std::regex_search(line, heading);
+    }
+    ASSERT_EQ(labels.size(), 1296u);
+    EXPECT_TRUE(std::is_sorted(labels.begin(), labels.end()) &&
+                std::adjacent_find(labels.begin(), labels.end()) == labels.end());
+    EXPECT_EQ(labels.front(), std::make_tuple(1, std::string(), 0));
+    EXPECT_EQ(labels.back(), std::make_tuple(1088, std::string(), 0));
+    EXPECT_TRUE(std::count(labels.begin(), labels.end(), std::make_tuple(22, std::string(), 1)) == 1 &&
+                std::count(labels.begin(), labels.end(), std::make_tuple(221, std::string(), 0)) == 1);
+    EXPECT_EQ(headings, 143);
+    const auto has = [&](const std::string& line) { return std::find(m.Body.begin(), m.Body.end(), line) != m.Body.end(); };
+    EXPECT_TRUE(has("Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia."));
+    EXPECT_TRUE(has("Art. 179. (utracił moc)[*]"));
+    EXPECT_TRUE(has("TYTUŁ IV") && has("(zawierający art. 397–404 – uchylony)"));
+    // The margin notes, each at the end of the unit beside it.
+    const auto endsWithMarker = [&](const std::string& start) {
+        auto at = std::find_if(m.Body.begin(), m.Body.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+        return at != m.Body.end() && at->size() > 3 && at->compare(at->size() - 3, 3, "[*]") == 0;
+    };
+    for (const char* unit : {"§ 1^1. <Jeżeli z treści umowy", "Art. 556^4. <§ 1.>", "Art. 556^5. <§ 1.>",
+                             "§ 1. <Inwestor odpowiada", "§ 1^1. <Sprzeciw"})
+        EXPECT_TRUE(endsWithMarker(unit)) << unit;
+    EXPECT_TRUE(std::count(m.Notes.begin(), m.Notes.end(),
+                           "* Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r. (Dz. U. z 2025 r. poz. 1172).") == 1);
+    // No furniture, no footnote text in the text.
+    for (const char* text : {"Kancelaria", "/242", "2025-11-13", "Trybunału Konstytucyjnego z dnia 15 marca 2005"})
+        for (const std::string& line : m.Body) EXPECT_EQ(line.find(text), std::string::npos) << text;
+}
+
+} // namespace
