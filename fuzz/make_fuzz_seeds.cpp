@@ -100,6 +100,28 @@ int main(int argc, char** argv)
                                                  "Art. 1. [*] Kodeks pracy okre\u015bla prawa.\n\u00a7 1. Pracownikiem jest osoba.[*]\n"
                                                  "@footnotes\n* Zmieniony (Dz.U.2005.12.345).\n* Drugi.\n  dalszy wiersz\n") +
                                      std::string(1, '\0') + "@name Dz.U.2005.12.345\nUSTAWA\nArt. 1. Tekst.");
+    // A document's lines for the link finder: the first byte of a line picks its prefix.
+    Put(out / "fuzz_links" / "references",
+        std::string("\x02. 5. \xA7 1. Zob. art. 417^1 i art. 417^2 oraz art. 444\x96" "448.\n"
+                    "\x03 2. Przepis art. 445 \xA7 1 i 2 oraz art. 446^2 stosuje si\xEA; w \xA7 1 tak\xBF" "e.\n"
+                    "\x02. 417^1. Art. 5 k.p.c. i art. 1 kodeksu post\xEApowania cywilnego, art. 3 ustawy.\n"
+                    "\x02. 444. a\n\x02. 448. b\n\x02. 417^2. c\n\x02. 446^2. d\n\x02. 445. \xA7 1. e\n\x03 2. f\n"));
+    // The pages of an act as pdftotext writes their words.
+    Put(out / "fuzz_import" / "xhtml",
+        std::string("X<doc><page width=\"595\" height=\"842\">"
+                    "<word xMin=\"56\" yMin=\"46\" xMax=\"102\" yMax=\"56\">\xC2\xA9Kancelaria</word>"
+                    "<word xMin=\"229\" yMin=\"211\" xMax=\"292\" yMax=\"225\">USTAWA</word>"
+                    "<word xMin=\"218\" yMin=\"265\" xMax=\"257\" yMax=\"278\">Kodeks</word>"
+                    "<word xMin=\"260\" yMin=\"265\" xMax=\"299\" yMax=\"278\">pracy</word>"
+                    "<word xMin=\"299\" yMin=\"264\" xMax=\"306\" yMax=\"273\">1)</word>"
+                    "<word xMin=\"82\" yMin=\"410\" xMax=\"103\" yMax=\"424\">Art.</word>"
+                    "<word xMin=\"106\" yMin=\"410\" xMax=\"115\" yMax=\"424\">22</word>"
+                    "<word xMin=\"115\" yMin=\"408\" xMax=\"119\" yMax=\"417\">1</word>"
+                    "<word xMin=\"119\" yMin=\"410\" xMax=\"121\" yMax=\"424\">.</word>"
+                    "<word xMin=\"124\" yMin=\"410\" xMax=\"160\" yMax=\"424\">Kodeks</word>"
+                    "<word xMin=\"57\" yMin=\"760\" xMax=\"62\" yMax=\"769\">1)</word>"
+                    "<word xMin=\"64\" yMin=\"760\" xMax=\"120\" yMax=\"769\">Niniejsza</word>"
+                    "</page></doc>"));
     Put(out / "fuzz_index" / "none", std::string());
     Put(out / "fuzz_index" / "header", std::string("\x10\0\0\0\x01\x60\0\0\0\xFF", 10));
     return 0;

@@ -15,40 +15,6 @@ constexpr char Section = '\xA7'; // "§" in Windows-1250
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return IsWordByte(std::uint8_t(c)) && !IsDigit(c); }
 
-// Folded, with spaces and dots removed: how CODE and the forms of the table compare.
-std::string CodeKey(std::string_view cp1250)
-{
-    std::string key;
-    for (char c : cp1250)
-        if (c != ' ' && c != '.') key.push_back(FoldChar(c));
-    return key;
-}
-
-struct TCodeForms {
-    std::string_view Title; // Windows-1250
-    std::array<std::string_view, 4> Forms;
-};
-
-// The codes and what an address may call them (Windows-1250); the title itself always
-// counts too.
-constexpr TCodeForms Codes[] = {
-    {"Kodeks cywilny", {"kc", "kodeksu cywilnego"}},
-    {"Kodeks karny", {"kk", "kodeksu karnego"}},
-    {"Kodeks karny skarbowy", {"kks", "kodeksu karnego skarbowego"}},
-    {"Kodeks karny wykonawczy", {"kkw", "kodeksu karnego wykonawczego"}},
-    {"Kodeks morski", {"km", "kodeksu morskiego"}},
-    {"Kodeks post\xEApowania administracyjnego", {"kpa", "kodeksu post\xEApowania administracyjnego"}},
-    {"Kodeks post\xEApowania cywilnego", {"kpc", "kodeksu post\xEApowania cywilnego"}},
-    {"Kodeks post\xEApowania karnego", {"kpk", "kodeksu post\xEApowania karnego"}},
-    {"Kodeks post\xEApowania w sprawach o wykroczenia", {"kpw", "kodeksu post\xEApowania w sprawach o wykroczenia"}},
-    {"Kodeks pracy", {"kp", "kodeksu pracy"}},
-    {"Kodeks rodzinny i opieku\xF1\x63zy", {"kro", "kodeksu rodzinnego i opieku\xF1\x63zego"}},
-    {"Kodeks sp\xF3\xB3\x65k handlowych", {"ksh", "kodeksu sp\xF3\xB3\x65k handlowych"}},
-    {"Kodeks wykrocze\xF1", {"kw", "kodeksu wykrocze\xF1"}},
-    {"Konstytucja Rzeczypospolitej Polskiej", {"konstytucja", "konstytucji", "konst", "krp"}},
-    {"Ordynacja podatkowa", {"op", "ordynacji podatkowej"}},
-};
-
 // The text of a line after its first run.
 std::string AfterFirstRun(const TWiersz& line)
 {
@@ -57,19 +23,10 @@ std::string AfterFirstRun(const TWiersz& line)
     return text;
 }
 
-// A label from text that follows a prefix: leading spaces and one "." dropped, up to the
-// next "."; end receives where that "." (or the text's end) lies. A raised part stays apart
-// behind its "^": "22^1" is not "221". A bracket of a change not yet in force ("<§ 1.>") is no
-// part of the label.
 std::string LabelFrom(std::string_view text, std::size_t& end)
 {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '<')) ++i;
-    if (i < text.size() && text[i] == '.') ++i;
-    end = std::min(text.find('.', i), text.size());
     std::string label;
-    for (std::size_t k = i; k < end; ++k)
-        if (text[k] != ' ' && text[k] != '<' && text[k] != '>') label.push_back(FoldChar(text[k]));
+    end = ReadLabel(text, label);
     return label;
 }
 
@@ -121,6 +78,54 @@ bool ReadNumber(std::string_view s, std::size_t& i, std::string& number)
 
 } // namespace
 
+// Folded, with spaces and dots removed: how CODE and the forms of the table compare.
+std::string CodeKey(std::string_view cp1250)
+{
+    std::string key;
+    for (char c : cp1250)
+        if (c != ' ' && c != '.') key.push_back(FoldChar(c));
+    return key;
+}
+
+// The codes and what an address may call them (Windows-1250); the title itself always
+// counts too.
+const std::array<TCodeForms, 15> CodeForms = {{
+    {"Kodeks cywilny", {"kc", "kodeksu cywilnego"}},
+    {"Kodeks karny", {"kk", "kodeksu karnego"}},
+    {"Kodeks karny skarbowy", {"kks", "kodeksu karnego skarbowego"}},
+    {"Kodeks karny wykonawczy", {"kkw", "kodeksu karnego wykonawczego"}},
+    {"Kodeks morski", {"km", "kodeksu morskiego"}},
+    {"Kodeks post\xEApowania administracyjnego", {"kpa", "kodeksu post\xEApowania administracyjnego"}},
+    {"Kodeks post\xEApowania cywilnego", {"kpc", "kodeksu post\xEApowania cywilnego"}},
+    {"Kodeks post\xEApowania karnego", {"kpk", "kodeksu post\xEApowania karnego"}},
+    {"Kodeks post\xEApowania w sprawach o wykroczenia", {"kpw", "kodeksu post\xEApowania w sprawach o wykroczenia"}},
+    {"Kodeks pracy", {"kp", "kodeksu pracy"}},
+    {"Kodeks rodzinny i opieku\xF1\x63zy", {"kro", "kodeksu rodzinnego i opieku\xF1\x63zego"}},
+    {"Kodeks sp\xF3\xB3\x65k handlowych", {"ksh", "kodeksu sp\xF3\xB3\x65k handlowych"}},
+    {"Kodeks wykrocze\xF1", {"kw", "kodeksu wykrocze\xF1"}},
+    {"Konstytucja Rzeczypospolitej Polskiej", {"konstytucja", "konstytucji", "konst", "krp"}},
+    {"Ordynacja podatkowa", {"op", "ordynacji podatkowej"}},
+}};
+
+std::size_t ReadLabel(std::string_view text, std::string& label)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '<')) ++i;
+    if (i < text.size() && text[i] == '.') ++i;
+    const std::size_t end = std::min(text.find('.', i), text.size());
+    label.clear();
+    for (std::size_t k = i; k < end; ++k)
+        if (text[k] != ' ' && text[k] != '<' && text[k] != '>') label.push_back(FoldChar(text[k]));
+    return end;
+}
+
+std::size_t InlineParagraph(std::string_view rest, std::size_t labelEnd)
+{
+    std::size_t k = labelEnd < rest.size() ? labelEnd + 1 : labelEnd;
+    while (k < rest.size() && (rest[k] == ' ' || rest[k] == '<')) ++k;
+    return k < rest.size() && rest[k] == Section ? k + 1 : std::string_view::npos;
+}
+
 bool IsArticleLine(const TWiersz& line)
 {
     return !line.empty() && (line[0].Kind == KindArt || line[0].Kind == KindArtUpper);
@@ -139,7 +144,7 @@ std::string CodeTitle(std::string_view cp1250Code)
 {
     const std::string key = CodeKey(cp1250Code);
     if (key.empty()) return {};
-    for (const TCodeForms& code : Codes) {
+    for (const TCodeForms& code : CodeForms) {
         if (CodeKey(code.Title) == key) return std::string(code.Title);
         for (std::string_view form : code.Forms)
             if (!form.empty() && CodeKey(form) == key) return std::string(code.Title);
@@ -224,12 +229,10 @@ std::optional<std::size_t> FindArticle(const TPlik& plik, const TAddress& addres
         std::size_t end = 0;
         if (LabelFrom(rest, end) != address.Label) continue;
         if (address.Paragraph.empty()) return i;
-        // "Art. 3. § 1. ...": the article line itself holds that paragraph.
-        std::size_t k = end < rest.size() ? end + 1 : end;
-        SkipSpaces(rest, k);
-        if (k < rest.size() && rest[k] == Section) {
+        // "Art. 3. § 1. ..." (or "Art. 556^4. <§ 1.> ..."): the article line itself holds that paragraph.
+        if (const std::size_t k = InlineParagraph(rest, end); k != std::string_view::npos) {
             std::size_t inlineEnd = 0;
-            if (LabelFrom(std::string_view(rest).substr(k + 1), inlineEnd) == address.Paragraph) return i;
+            if (LabelFrom(std::string_view(rest).substr(k), inlineEnd) == address.Paragraph) return i;
         }
         for (std::size_t j = i + 1; j < count; ++j) {
             const TWiersz next = plik[j];

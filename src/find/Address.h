@@ -9,6 +9,7 @@
 
 #include "DecodedDocument.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -40,6 +41,25 @@ struct TAddressResult {
 
 // Parses an address typed in UTF-8. An unknown CODE is an error ("Nie znam kodeksu: kx").
 TAddressResult ParseAddress(std::string_view utf8);
+
+// A label from the text that follows a line's prefix: leading spaces, "<" and one "." dropped,
+// up to the next "."; spaces and the brackets of a change not yet in force left out, folded.
+// Returns where that "." (or the text's end) lies.
+std::size_t ReadLabel(std::string_view text, std::string& label);
+// Where the label of a paragraph held by an article line starts ("Art. 3. § 1." or
+// "Art. 556^4. <§ 1.>"), just after its "§"; npos when the line holds none. labelEnd: what
+// ReadLabel returned for the article's label.
+std::size_t InlineParagraph(std::string_view textAfterPrefix, std::size_t labelEnd);
+
+// The codes and what an address or a reference in the text may call them (Windows-1250),
+// besides the title itself.
+struct TCodeForms {
+    std::string_view Title;
+    std::array<std::string_view, 4> Forms;
+};
+extern const std::array<TCodeForms, 15> CodeForms;
+// Folded, dots and spaces removed: how a code's name compares, whatever its spelling.
+std::string CodeKey(std::string_view cp1250);
 
 // The title (Windows-1250) that a CODE names, after folding with dots and spaces removed;
 // empty when the table does not know it.

@@ -54,64 +54,14 @@ std::string_view LineTextView(const TWiersz& line, std::string& scratch)
     return begin ? std::string_view(begin, std::size_t(end - begin)) : std::string_view();
 }
 
-// The label after a prefix, as go to reads it (the same steps as LabelFrom in Address.cpp,
-// which keeps it to itself): leading spaces and "<" and one "." dropped, up to the next ".",
-// spaces and brackets left out, folded. Returns where that "." (or the end) lies.
-std::size_t LabelFrom(std::string_view text, std::string& label)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '<')) ++i;
-    if (i < text.size() && text[i] == '.') ++i;
-    const std::size_t end = std::min(text.find('.', i), text.size());
-    label.clear();
-    for (std::size_t k = i; k < end; ++k)
-        if (text[k] != ' ' && text[k] != '<' && text[k] != '>') label.push_back(FoldChar(text[k]));
-    return end;
-}
-
-// The codes and what the text may call them (Windows-1250), as the go-to box knows them.
-// Address.cpp keeps its table to itself, so this is a copy of it: the two must list the
-// same forms, or a link and go to would disagree about what "art. 5 kpc" means.
-struct TCodeForms {
-    std::string_view Title;
-    std::array<std::string_view, 4> Forms;
-};
-
-constexpr TCodeForms Codes[] = {
-    {"Kodeks cywilny", {"kc", "kodeksu cywilnego"}},
-    {"Kodeks karny", {"kk", "kodeksu karnego"}},
-    {"Kodeks karny skarbowy", {"kks", "kodeksu karnego skarbowego"}},
-    {"Kodeks karny wykonawczy", {"kkw", "kodeksu karnego wykonawczego"}},
-    {"Kodeks morski", {"km", "kodeksu morskiego"}},
-    {"Kodeks post\xEApowania administracyjnego", {"kpa", "kodeksu post\xEApowania administracyjnego"}},
-    {"Kodeks post\xEApowania cywilnego", {"kpc", "kodeksu post\xEApowania cywilnego"}},
-    {"Kodeks post\xEApowania karnego", {"kpk", "kodeksu post\xEApowania karnego"}},
-    {"Kodeks post\xEApowania w sprawach o wykroczenia", {"kpw", "kodeksu post\xEApowania w sprawach o wykroczenia"}},
-    {"Kodeks pracy", {"kp", "kodeksu pracy"}},
-    {"Kodeks rodzinny i opieku\xF1\x63zy", {"kro", "kodeksu rodzinnego i opieku\xF1\x63zego"}},
-    {"Kodeks sp\xF3\xB3\x65k handlowych", {"ksh", "kodeksu sp\xF3\xB3\x65k handlowych"}},
-    {"Kodeks wykrocze\xF1", {"kw", "kodeksu wykrocze\xF1"}},
-    {"Konstytucja Rzeczypospolitej Polskiej", {"konstytucja", "konstytucji", "konst", "krp"}},
-    {"Ordynacja podatkowa", {"op", "ordynacji podatkowej"}},
-};
-
 // Every form of every code, keyed as CodeKey keys them, sorted, with its index in CodeTable.
 using TCodeKeys = std::vector<std::pair<std::string, int>>;
-
-// Folded, dots and spaces removed: how a code's name compares, whatever its spelling.
-std::string CodeKey(std::string_view cp1250)
-{
-    std::string key;
-    for (char c : cp1250)
-        if (c != ' ' && c != '.') key.push_back(FoldChar(c));
-    return key;
-}
 
 const TCodeKeys& CodeKeys()
 {
     static const TCodeKeys keys = [] {
         TCodeKeys k;
-        for (const TCodeForms& code : Codes) {
+        for (const TCodeForms& code : CodeForms) {
             const auto it = std::find_if(CodeTable.begin(), CodeTable.end(),
                                          [&](const TCodeTitle& t) { return t.Title == code.Title; });
             if (it == CodeTable.end()) continue;
@@ -537,15 +487,14 @@ TArticleIndex::TArticleIndex(const TPlik& plik)
         const bool article = IsArticleLine(line);
         if (!article && !(IsParagraphLine(line) && !FArticles.empty())) continue;
         const std::string_view rest = LineTextView(line, scratch).substr(line[0].Text.size());
-        const std::size_t end = LabelFrom(rest, label);
+        const std::size_t end = ReadLabel(rest, label);
         if (article) {
             const auto p = std::uint32_t(FParagraphs.size());
             FArticles.push_back({label, std::uint32_t(i), p, p});
             // "Art. 3. § 1. ...": the article line holds its own § 1, found as go to finds it.
-            std::size_t k = end < rest.size() ? end + 1 : end;
-            while (k < rest.size() && rest[k] == ' ') ++k;
-            if (k >= rest.size() || rest[k] != Section) continue;
-            LabelFrom(rest.substr(k + 1), label);
+            const std::size_t k = InlineParagraph(rest, end);
+            if (k == std::string_view::npos) continue;
+            ReadLabel(rest.substr(k), label);
         }
         FParagraphs.push_back({label, std::uint32_t(i)});
         FArticles.back().ParagraphsEnd = std::uint32_t(FParagraphs.size());

@@ -86,6 +86,7 @@ TEST(Address, AddressesLeadToTheirLines)
         {{2, "Art"}, {0, ". 10a. w"}},
         {{2, "Art"}, {0, ". 415. again"}},
         {{3, Cp("§")}, {0, " 3. after the repeated label"}},
+        {{2, "Art"}, {0, Cp(". 556^4. <§ 1.> Zawarte")}},
     });
     struct Case {
         const char* Address;
@@ -100,6 +101,7 @@ TEST(Address, AddressesLeadToTheirLines)
         {"4171", std::nullopt}, {"417", std::nullopt}, // a raised part is no digit of the label
         {"10a", 8}, {"10A", 8}, {"10a ust. 2", 8}, {"10a pkt 3", 8}, {"10a ust 2 kc", 8},
         {"999", std::nullopt}, {"art. 1 kc", 1},
+        {"556^4 § 1", 11}, {"556⁴", 11}, // a paragraph not yet in force, in its brackets, on the article's line
     };
     for (const Case& c : cases) {
         const TAddressResult r = ParseAddress(c.Address);
