@@ -6,6 +6,7 @@
 #include "Address.h"
 #include "Cp1250.h"
 #include "DataFolder.h"
+#include "Folding.h"
 #include "ActImport.h"
 #include "Navigator.h"
 #include "DocumentOutput.h"
@@ -14,6 +15,7 @@
 #include "Licencja.h"
 #include "OLexoria.h"
 #include "PostedEvents.h"
+#include "Session.h"
 #include "SearchPanel.h"
 #include "StartPanel.h"
 #include "ToolbarPanel.h"
@@ -22,6 +24,7 @@
 #include "WindowPlacement.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -321,6 +324,7 @@ void TfLexoria::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!FLibrary || !FLibrary->DataFolder().empty()) return;
     Guarded([this] { ResolveDataFolder(); });
+    Guarded([this] { RestoreSession(); });
     // Shown at the centre of the screen, then fitted to it: a side that does not fit takes
     // the screen's size and starts at its edge.
     MoveToScreenCentre(*this);
@@ -645,6 +649,77 @@ void TfLexoria::OLexoria1Click()
 {
     TO_Lexoria box(this);
     FDialogs->Run(box);
+}
+
+// ---- The session -------------------------------------------------------------------------
+
+void TfLexoria::EnableSession(std::filesystem::path file) { FSessionFile = std::move(file); }
+
+void TfLexoria::RestoreSession()
+{
+    if (FSessionFile.empty()) return;
+    const TSessionRead read = LoadSession(FSessionFile);
+    QStringList notes = read.Notes;
+    const TSession& session = read.Session;
+    if (session.Styles) {
+        FStyles->Style = *session.Styles;
+        FStyles->NotifyChanged();
+    }
+    if (session.LargeButtons) Duzewylczniki1Click();
+    static const Qt::ToolButtonStyle Styles[] = {Qt::ToolButtonIconOnly, Qt::ToolButtonTextUnderIcon, Qt::ToolButtonTextOnly};
+    if (session.ButtonStyle != 1) FToolbar->SetButtonStyle(Styles[session.ButtonStyle]);
+    FCodeList->setVisible(session.CodeList);
+    FContentsList->setVisible(session.Contents);
+    if (!session.Geometry.isEmpty()) restoreGeometry(session.Geometry);
+    // The documents in their order, each at the line it was read at; one that is gone is
+    // passed over.
+    std::vector<int> opened; // the session's index of each tab opened
+    for (std::size_t i = 0; i < session.Documents.size(); ++i) {
+        const TSession::TOpen& open = session.Documents[i];
+        std::string name;
+        const std::optional<TDocumentId> id =
+            FLibrary && Utf8ToCp1250(open.Document, name) ? FLibrary->Resolve(name) : std::nullopt;
+        if (!id) {
+            notes << QStringLiteral("nie ma już dokumentu %1").arg(QString::fromStdString(open.Document));
+            continue;
+        }
+        TNavigationTarget target{*id, open.Line};
+        target.Exact = true;
+        Show(target);
+        opened.push_back(int(i));
+    }
+    const auto active = std::find(opened.begin(), opened.end(), session.Active);
+    if (active != opened.end() && FTabs) {
+        FTabs->ShowPage(int(active - opened.begin()));
+        UpdateCaption();
+        RefreshCodeList(true);
+        SyncActiveDocument();
+    }
+    if (!notes.isEmpty()) statusBar()->showMessage(QStringLiteral("Poprzednia sesja: ") + notes.join(QStringLiteral("; ")), 15000);
+}
+
+void TfLexoria::SaveCurrentSession()
+{
+    if (FSessionFile.empty()) return;
+    TSession session;
+    for (const TDocumentTab* tab : DocumentTabs()) session.Documents.push_back({Cp1250ToUtf8(tab->Title()), tab->TopLine()});
+    session.Active = FTabs ? FTabs->currentIndex() : -1;
+    session.Styles = FStyles->Style;
+    session.LargeButtons = FLargeButtons->text() != LargeCaption;
+    const Qt::ToolButtonStyle style = FToolbar->Toolbar()->toolButtonStyle();
+    session.ButtonStyle = style == Qt::ToolButtonIconOnly ? 0 : style == Qt::ToolButtonTextOnly ? 2 : 1;
+    session.CodeList = !FCodeList->isHidden();
+    session.Contents = !FContentsList->isHidden();
+    session.Geometry = saveGeometry();
+    QString reason;
+    if (!SaveSession(FSessionFile, session, &reason)) FDialogs->Error(this, QStringLiteral("Nie można zapisać sesji: ") + reason);
+}
+
+void TfLexoria::closeEvent(QCloseEvent* event)
+{
+    Guarded([this] { SaveCurrentSession(); });
+    FNavigator->HidePreview();
+    QMainWindow::closeEvent(event);
 }
 
 // ---- Import --------------------------------------------------------------------------------

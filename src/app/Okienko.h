@@ -112,6 +112,9 @@ public:
     void SetPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
     // Until the library search has answered everything asked of it.
     void WaitForIndex();
+    // Keeps the session in this file: restored when the window is first shown, saved when it
+    // closes. Without it (tests, --no-restore) nothing is read or written.
+    void EnableSession(std::filesystem::path file);
 
 signals:
     // Asks the find bar to show the query of a search result as the user typed it.
@@ -119,6 +122,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void customEvent(QEvent* event) override;
@@ -168,6 +172,8 @@ private:
     // whose text changed closed, the first imported one opened.
     void LibraryImported(const std::vector<TImportedAct>& acts);
     void ConnectSearch();
+    void RestoreSession();
+    void SaveCurrentSession();
     void tOtwarcieTimer();
     void tOdswiezTablicaTimer();
 
@@ -194,6 +200,7 @@ private:
     TFootnoteWindows* FFootnotes = nullptr;
     TActImport* FImport = nullptr;
     TNavigator* FNavigator = nullptr;
+    std::filesystem::path FSessionFile;
     QTimer tOtwarcie, tOdswiezTablica;
 };
 

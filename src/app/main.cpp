@@ -3,6 +3,7 @@
 #include "Dialogs.h"
 #include "LexoriaApplication.h"
 #include "Okienko.h"
+#include "Session.h"
 
 #include <QPalette>
 
@@ -35,6 +36,9 @@ int main(int argc, char** argv)
         for (const QString& title : codes) std::printf("%s\n", title.toUtf8().constData());
         return codes.isEmpty() ? 1 : 0;
     }
+    // The last session comes back, and is kept at the end, unless asked not to: then the
+    // window starts as it always did and the saved session stays as it was.
+    if (!app.arguments().contains(QStringLiteral("--no-restore"))) window.EnableSession(lexoria::SessionFile());
     window.show();
     return app.exec();
 }

@@ -143,7 +143,14 @@ std::int32_t TDocumentTab::TopLine() const
     if (FMap.LineItems.empty()) return 0;
     const TTextPosition at = FViewer->PositionAt(QPoint(TRichView::Margin, 0));
     const auto after = std::upper_bound(FMap.LineItems.begin(), FMap.LineItems.end(), std::uint32_t(at.Item));
-    return after == FMap.LineItems.begin() ? 0 : std::int32_t(after - FMap.LineItems.begin()) - 1;
+    std::size_t line = after == FMap.LineItems.begin() ? 0 : std::size_t(after - FMap.LineItems.begin()) - 1;
+    // A line's text goes on after the space that closes the line before it: the line that
+    // starts on the top row of the view is the one at the top.
+    if (line + 1 < FMap.LineItems.size()) {
+        const TTextPosition next = PositionInLine(FViewer->Document(), FMap, line + 1, 0, false);
+        if (FViewer->LineRect(next).top() == FViewer->LineRect(at).top()) ++line;
+    }
+    return std::int32_t(line);
 }
 
 int TDocumentTab::ContentsRowOf(std::int32_t line) const

@@ -316,7 +316,7 @@ int TRichView::TextLinkAt(const QPoint& viewportPos)
     int rvLink = -1;
     if (!HitTest(viewportPos, pos, &rvLink)) return -1;
     // Only over a character: the position of the character under the point.
-    const QRect caret = FLayout.CaretRect(pos);
+    const QRect caret = FLayout.LineRectAt(pos);
     if (viewportPos.x() < caret.x() - 1) {
         if (pos.Offset > 0) --pos.Offset;
         else return -1;
@@ -333,7 +333,7 @@ int TRichView::TextLinkForKeyboard()
         if (Within(*it, FCaret) || it->End == FCaret) return int(it - FTextLinks.begin());
     const Position top = PositionAt(QPoint(Margin, 0));
     for (auto it = FirstEndingFrom(FTextLinks, top.Item); it != FTextLinks.end(); ++it) {
-        const QRect r = FLayout.CaretRect(it->Start);
+        const QRect r = FLayout.LineRectAt(it->Start);
         if (r.top() >= ScrollY() + viewport()->height()) break;
         if (r.top() >= ScrollY()) return int(it - FTextLinks.begin());
     }
@@ -344,7 +344,7 @@ QRect TRichView::TextLinkRect(int index)
 {
     if (index < 0 || std::size_t(index) >= FTextLinks.size()) return {};
     const TTextRange& r = FTextLinks[std::size_t(index)];
-    const QRect start = FLayout.CaretRect(r.Start), end = FLayout.CaretRect(r.End);
+    const QRect start = FLayout.LineRectAt(r.Start), end = FLayout.LineRectAt(r.End);
     QRect rect = start.united(end.top() == start.top() ? end : start);
     rect.translate(0, -ScrollY());
     return rect;

@@ -1,0 +1,192 @@
+#include "Session.h"
+
+#include <QFile>
+#include <QSettings>
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+namespace lexoria {
+
+namespace {
+
+// A file this large is no settings file of ours: it is not read at all.
+constexpr std::uintmax_t MaxSessionBytes = 1 << 20;
+
+QString Native(const fs::path& p) { return QString::fromStdU16String(p.u16string()); }
+
+// Moved out of the way under the first free name of .damaged, .damaged.1, ...
+fs::path SetAside(const fs::path& file)
+{
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path aside = file.string() + ".damaged" + (n ? "." + std::to_string(n) : std::string());
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(file, aside, ec);
+        return ec ? fs::path() : aside;
+    }
+    return {};
+}
+
+bool ReadInt(const QSettings& s, const QString& key, int low, int high, int& out, QStringList& notes)
+{
+    if (!s.contains(key)) return false;
+    bool ok = false;
+    const int v = s.value(key).toInt(&ok);
+    if (!ok || v < low || v > high) {
+        notes << QStringLiteral("pominięto ustawienie %1").arg(key);
+        return false;
+    }
+    out = v;
+    return true;
+}
+
+bool ReadBool(const QSettings& s, const QString& key, bool& out, QStringList& notes)
+{
+    if (!s.contains(key)) return false;
+    const QString v = s.value(key).toString();
+    if (v != QLatin1String("true") && v != QLatin1String("false")) {
+        notes << QStringLiteral("pominięto ustawienie %1").arg(key);
+        return false;
+    }
+    out = v == QLatin1String("true");
+    return true;
+}
+
+} // namespace
+
+fs::path SessionFile()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    fs::path base;
+    if (config && *config && fs::path(config).is_absolute()) {
+        base = config;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) return {};
+        base = fs::path(home) / ".config";
+    }
+    return base / "lexoria" / "lexoria.conf";
+}
+
+TSessionRead LoadSession(const fs::path& file)
+{
+    TSessionRead read;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return read;
+    const auto damaged = [&](const QString& why) {
+        const fs::path aside = SetAside(file);
+        read.Notes << QStringLiteral("Ustawienia %1 %2; odłożono je jako %3, użyto domyślnych.")
+                          .arg(Native(file), why, Native(aside.filename()));
+        return read;
+    };
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > MaxSessionBytes) return damaged(QStringLiteral("są uszkodzone"));
+    QSettings s(Native(file), QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) return damaged(QStringLiteral("są uszkodzone"));
+    read.Found = true;
+    TSession& session = read.Session;
+    QStringList& notes = read.Notes;
+
+    const int count = s.beginReadArray(QStringLiteral("documents"));
+    for (int i = 0; i < std::min(count, 200); ++i) {
+        s.setArrayIndex(i);
+        TSession::TOpen open;
+        open.Document = s.value(QStringLiteral("document")).toString().toStdString();
+        int line = 0;
+        ReadInt(s, QStringLiteral("line"), 0, 10'000'000, line, notes);
+        open.Line = line;
+        if (open.Document.empty() || open.Document.size() > 200)
+            notes << QStringLiteral("pominięto dokument nr %1").arg(i + 1);
+        else
+            session.Documents.push_back(open);
+    }
+    s.endArray();
+    ReadInt(s, QStringLiteral("active"), -1, 199, session.Active, notes);
+
+    if (s.childGroups().contains(QStringLiteral("styles"))) {
+        TRVStyle styles = DocumentStyleTable();
+        bool whole = true;
+        s.beginGroup(QStringLiteral("styles"));
+        int background = 0;
+        whole &= ReadInt(s, QStringLiteral("background"), 0, 0xFFFFFF, background, notes);
+        styles.Color = TColor(background);
+        for (int i = 0; i < StyleCount; ++i) {
+            TFontInfo& f = styles.TextStyles[std::size_t(i)];
+            const QString at = QString::number(i) + QLatin1Char('/');
+            const QString font = s.value(at + QStringLiteral("font")).toString();
+            int size = 0, color = 0;
+            const bool systemColour = s.value(at + QStringLiteral("color")).toString() == QLatin1String("system");
+            whole &= !font.isEmpty() && font.size() < 100 && ReadInt(s, at + QStringLiteral("size"), 1, 1000, size, notes) &&
+                     (systemColour || ReadInt(s, at + QStringLiteral("color"), 0, 0xFFFFFF, color, notes));
+            f.FontName = font.toStdString();
+            f.Size = size;
+            if (!systemColour) f.Color = TColor(color);
+        }
+        s.endGroup();
+        if (whole)
+            session.Styles = styles;
+        else
+            notes << QStringLiteral("pominięto czcionki i kolory");
+    }
+    ReadBool(s, QStringLiteral("largeButtons"), session.LargeButtons, notes);
+    ReadInt(s, QStringLiteral("buttonStyle"), 0, 2, session.ButtonStyle, notes);
+    ReadBool(s, QStringLiteral("codeList"), session.CodeList, notes);
+    ReadBool(s, QStringLiteral("contents"), session.Contents, notes);
+    session.Geometry = s.value(QStringLiteral("geometry")).toByteArray();
+    return read;
+}
+
+bool SaveSession(const fs::path& file, const TSession& session, QString* reason)
+{
+    std::error_code ec;
+    fs::create_directories(file.parent_path(), ec);
+    const fs::path temp = file.string() + ".new";
+    fs::remove(temp, ec);
+    {
+        QSettings s(Native(temp), QSettings::IniFormat);
+        s.beginWriteArray(QStringLiteral("documents"), int(session.Documents.size()));
+        for (std::size_t i = 0; i < session.Documents.size(); ++i) {
+            s.setArrayIndex(int(i));
+            s.setValue(QStringLiteral("document"), QString::fromStdString(session.Documents[i].Document));
+            s.setValue(QStringLiteral("line"), session.Documents[i].Line);
+        }
+        s.endArray();
+        s.setValue(QStringLiteral("active"), session.Active);
+        if (session.Styles) {
+            s.beginGroup(QStringLiteral("styles"));
+            s.setValue(QStringLiteral("background"), int(session.Styles->Color & 0xFFFFFF));
+            for (int i = 0; i < StyleCount; ++i) {
+                const TFontInfo& f = session.Styles->TextStyles[std::size_t(i)];
+                const QString at = QString::number(i) + QLatin1Char('/');
+                s.setValue(at + QStringLiteral("font"), QString::fromStdString(f.FontName));
+                s.setValue(at + QStringLiteral("size"), f.Size);
+                if (IsSystemColor(f.Color))
+                    s.setValue(at + QStringLiteral("color"), QStringLiteral("system"));
+                else
+                    s.setValue(at + QStringLiteral("color"), int(f.Color & 0xFFFFFF));
+            }
+            s.endGroup();
+        }
+        s.setValue(QStringLiteral("largeButtons"), session.LargeButtons);
+        s.setValue(QStringLiteral("buttonStyle"), session.ButtonStyle);
+        s.setValue(QStringLiteral("codeList"), session.CodeList);
+        s.setValue(QStringLiteral("contents"), session.Contents);
+        s.setValue(QStringLiteral("geometry"), session.Geometry);
+        s.sync();
+        if (s.status() != QSettings::NoError) {
+            if (reason) *reason = QStringLiteral("nie można zapisać %1").arg(Native(temp));
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        if (reason) *reason = QString::fromStdString(ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace lexoria

@@ -1,0 +1,47 @@
+#pragma once
+// What the window keeps between runs, in $XDG_CONFIG_HOME/lexoria/lexoria.conf (an INI file
+// of QSettings): the open documents in tab order with the line each was read at, the active
+// one, the fonts and colours of the documents, the size of the tabs' close buttons, the
+// toolbar's style, which lists are shown, and the window's place and size. The file is
+// written whole to a temporary file and renamed into place; a damaged one is set aside and
+// the defaults used, an entry of the wrong kind skipped, never the program stopped.
+
+#include "RVStyle.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lexoria {
+
+struct TSession {
+    struct TOpen {
+        std::string Document; // UTF-8: a code's title or a journal's reference
+        std::int32_t Line = 0;
+    };
+    std::vector<TOpen> Documents;
+    int Active = -1;
+    std::optional<TRVStyle> Styles; // fonts, sizes, colours and the documents' background
+    bool LargeButtons = false;
+    int ButtonStyle = 1; // 0 pictures, 1 pictures and captions, 2 captions
+    bool CodeList = true, Contents = true;
+    QByteArray Geometry;
+};
+
+struct TSessionRead {
+    TSession Session;
+    bool Found = false;
+    QStringList Notes; // for the status bar: what was skipped, what was set aside
+};
+
+// $XDG_CONFIG_HOME/lexoria/lexoria.conf (~/.config by default); empty when there is no home.
+std::filesystem::path SessionFile();
+TSessionRead LoadSession(const std::filesystem::path& file);
+// False (with the reason) when it could not be written; the old file then stays.
+bool SaveSession(const std::filesystem::path& file, const TSession& session, QString* reason = nullptr);
+
+} // namespace lexoria

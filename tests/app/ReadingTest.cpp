@@ -1,0 +1,235 @@
+// Reading like a browser, by clicks and keys: links in the text that go where they say and
+// show a preview, the way back and forward, and the session kept between runs.
+#include "Fixtures.h"
+#include "FindRanges.h"
+#include "MainWindowFixture.h"
+#include "Navigator.h"
+#include "Session.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+
+using namespace lexoria;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Reading : public test::MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    }
+    int Row(const char* title) const
+    {
+        for (int i = 0; i < CodeList()->count(); ++i)
+            if (CodeList()->item(i)->text() == QString::fromUtf8(title)) return i;
+        return -1;
+    }
+    void ClickTitle(const char* title)
+    {
+        const QRect r = CodeList()->visualItemRect(CodeList()->item(Row(title)));
+        QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 10, r.center().y()));
+    }
+    // The link of the active document that covers this text, scrolled into the middle of the
+    // view (so the place of reading is not the line it leads to).
+    int LinkTo(const char* text)
+    {
+        TDocumentTab* tab = Window->ActiveTab();
+        for (std::size_t i = 0; i < tab->TextLinks().size(); ++i) {
+            const TTextLink& l = tab->TextLinks()[i];
+            if (LineText(tab->Plik()[l.Line]).substr(l.Start, l.Length) == text) {
+                ActiveViewer()->ScrollToPixel(ActiveViewer()->LineRect(PositionInLine(ActiveViewer()->Document(), tab->Map(), l.Line, 0, false)).top() - ActiveViewer()->viewport()->height() / 2);
+                return int(i);
+            }
+        }
+        return -1;
+    }
+    QPoint Middle(int link) { return ActiveViewer()->TextLinkRect(link).center(); }
+    int LineTop(std::size_t line) const
+    {
+        return ActiveViewer()->LineRect(PositionInLine(ActiveViewer()->Document(), Window->ActiveTab()->Map(), line, 0, false)).top();
+    }
+    TLinkPreview* Preview() const { return Window->findChild<TLinkPreview*>(); }
+};
+
+// A click on a reference goes to its article, the line at the top; Alt+Left comes back to
+// the place of reading, Alt+Right goes there again.
+TEST_F(Reading, ALinkGoesToItsArticleAndTheWayBackReturns)
+{
+    ClickTitle("Kodeks cywilny");
+    const int link = LinkTo("art. 415");
+    ASSERT_GE(link, 0);
+    const std::int32_t before = Window->ActiveTab()->TopLine();
+    const std::int32_t target = std::int32_t(Window->ActiveTab()->TextLinks()[std::size_t(link)].Target);
+    ASSERT_NE(before, target);
+    QTest::mouseClick(ActiveViewer()->viewport(), Qt::LeftButton, {}, Middle(link));
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), target);
+    EXPECT_EQ(ActiveViewer()->ScrollY(), std::min(LineTop(std::size_t(target)), ActiveViewer()->verticalScrollBar()->maximum()));
+    EXPECT_FALSE(ActiveViewer()->FlashedRange().Start == ActiveViewer()->FlashedRange().End) << "the line is flashed";
+    QTest::keyClick(ActiveViewer(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), before);
+    auto* forward = Window->findChild<QAction*>("Dalej1");
+    EXPECT_TRUE(forward->isEnabled());
+    QTest::keyClick(ActiveViewer(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), target);
+    EXPECT_FALSE(forward->isEnabled()) << "at the end of the trail";
+    // A reference to an article the library lacks is no link.
+    EXPECT_LT(LinkTo("art. 445 § 3"), 0);
+    // Links are drawn over the text, never put into it: the document's own links are its markers.
+    EXPECT_EQ(ActiveViewer()->Document().LinkCount(), Window->ActiveTab()->Markers().size());
+}
+
+// A reference into another code opens it as the code list does; the way back crosses the
+// two codes, and reopens one that was closed meanwhile.
+TEST_F(Reading, ALinkIntoAnotherCodeOpensItAndTheTrailCrossesCodes)
+{
+    ClickTitle("Kodeks pracy");
+    const int link = LinkTo("art. 415");
+    ASSERT_GE(link, 0);
+    const std::int32_t pracy = Window->ActiveTab()->TopLine();
+    QTest::mouseClick(ActiveViewer()->viewport(), Qt::LeftButton, {}, Middle(link));
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny");
+    EXPECT_EQ(CodeList()->item(Row("Kodeks cywilny"))->checkState(), Qt::Checked);
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), 170);
+    QTest::keyClick(ActiveViewer(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks pracy");
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), pracy);
+    Tabs()->setCurrentIndex(1);
+    Window->CloseActiveDocument();
+    QTest::qWait(50);
+    ASSERT_EQ(Tabs()->count(), 1);
+    QTest::mouseClick(ActiveViewer()->viewport(), Qt::BackButton); // the mouse's forward is its back's twin
+    QTest::keyClick(ActiveViewer(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny") << "reopened";
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), 170);
+}
+
+// The mouse resting on a link shows where it leads, after a moment; F2 shows it at once.
+TEST_F(Reading, APreviewShowsWhereALinkLeads)
+{
+    ClickTitle("Kodeks pracy");
+    const int link = LinkTo("art. 415");
+    ASSERT_GE(link, 0);
+    QTest::mouseMove(ActiveViewer()->viewport(), Middle(link));
+    EXPECT_FALSE(Preview()->isVisible()) << "not at once";
+    QTest::qWait(TNavigator::PreviewDelay + 150);
+    ASSERT_TRUE(Preview()->isVisible());
+    EXPECT_EQ(Preview()->Label(), "Kodeks cywilny, art. 415");
+    EXPECT_TRUE(Preview()->Text().startsWith("Art. 415. Kto z winy swej")) << Preview()->Text().toStdString();
+    QTest::mouseMove(ActiveViewer()->viewport(), QPoint(2, 2));
+    EXPECT_FALSE(Preview()->isVisible());
+    // By the keyboard: the link at the text cursor (a click just after it puts the cursor there).
+    const QRect next = ActiveViewer()->TextLinkRect(link + 1);
+    QTest::mouseClick(ActiveViewer()->viewport(), Qt::LeftButton, {}, QPoint(next.right() + 1, next.center().y()));
+    QTest::keyClick(ActiveViewer(), Qt::Key_F2);
+    ASSERT_TRUE(Preview()->isVisible());
+    EXPECT_EQ(Preview()->Label(), "Kodeks cywilny, art. 416");
+    QTest::keyClick(ActiveViewer(), Qt::Key_Escape);
+    EXPECT_FALSE(Preview()->isVisible());
+}
+
+// The session: the documents in their order, each where it was read, the active one, the
+// colours and the toolbar come back after a restart; without it the window starts bare and
+// the saved file stays as it was.
+TEST(Session, TheWindowComesBackAsItWasLeft)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "lexoria.conf";
+    auto dlg = std::make_shared<test::ScriptedDialogs>();
+    std::int32_t pracyLine = 0;
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(file);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+        for (int row : {0, 9}) QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(row).center());
+        window.Navigate({TDocumentId::ForCode(9), 14, 0, 0, -1, true});
+        pracyLine = window.ActiveTab()->TopLine();
+        window.Kolorta1Click(); // the scripted dialog answers (10, 20, 30)
+        window.Ikony1Click();
+        window.close();
+    }
+    ASSERT_TRUE(fs::exists(file));
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(file);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(window.DocumentTitles(), (TStringList{"Kodeks cywilny", "Kodeks pracy"}));
+        ASSERT_NE(window.ActiveTab(), nullptr);
+        EXPECT_EQ(window.ActiveTab()->Title(), "Kodeks pracy");
+        EXPECT_EQ(window.ActiveTab()->TopLine(), pracyLine);
+        EXPECT_EQ(window.ActiveTab()->Viewer()->StyleTable()->Style.Color, TColor(10 | 20 << 8 | 30 << 16));
+        EXPECT_EQ(window.findChild<QToolBar*>("tbNarzedzia")->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        window.close();
+    }
+    // Started without the session (as --no-restore starts): bare, and the file untouched.
+    std::ifstream in(file);
+    const std::string saved((std::istreambuf_iterator<char>(in)), {});
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(window.DocumentTabs().empty());
+        window.close();
+    }
+    std::ifstream again(file);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), saved);
+}
+
+// A settings file that is damaged or was edited by hand: the window starts with what it can
+// use, says what it skipped, and sets aside what it cannot read (never over an earlier one).
+TEST(Session, ADamagedSettingsFileGivesTheDefaults)
+{
+    struct Case {
+        const char* Name;
+        std::string Content;
+        bool SetAside;
+        int Tabs;
+    };
+    const Case cases[] = {
+        {"huge", std::string(2 << 20, 'x'), true, 0},
+        {"binary", std::string("\0\xFF\xFE[documents\x01=\x02\n\0", 16), false, 0},
+        {"wrong types", "[General]\nactive=abc\nbuttonStyle=9\ncodeList=maybe\n[documents]\nsize=1\n1\\document=Kodeks cywilny\n1\\line=xyz\n", false, 1},
+        {"a document that is gone", "[documents]\nsize=2\n1\\document=Kodeks nieistniejący\n2\\document=Kodeks pracy\n1\\line=3\n", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        test::TempDir dir;
+        const fs::path file = dir / "lexoria.conf";
+        std::ofstream(file, std::ios::binary) << c.Content;
+        std::ofstream(dir / "lexoria.conf.damaged") << "an earlier one";
+        auto dlg = std::make_shared<test::ScriptedDialogs>();
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(file);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(int(window.DocumentTabs().size()), c.Tabs);
+        EXPECT_TRUE(dlg->Messages.empty());
+        EXPECT_EQ(fs::exists(dir / "lexoria.conf.damaged.1"), c.SetAside);
+        std::ifstream earlier(dir / "lexoria.conf.damaged");
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(earlier)), {}), "an earlier one");
+        if (c.SetAside || c.Tabs) EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
