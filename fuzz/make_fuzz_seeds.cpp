@@ -122,6 +122,15 @@ int main(int argc, char** argv)
                     "<word xMin=\"57\" yMin=\"760\" xMax=\"62\" yMax=\"769\">1)</word>"
                     "<word xMin=\"64\" yMin=\"760\" xMax=\"120\" yMax=\"769\">Niniejsza</word>"
                     "</page></doc>"));
+    // Bookmarks files: one as written, one by a newer program with fields of its own.
+    Put(out / "fuzz_bookmarks" / "valid",
+        std::string("{\n  \"version\": 1,\n  \"bookmarks\": [\n"
+                    "    {\"name\": \"Kodeks cywilny, art. 415\", \"document\": \"Kodeks cywilny\", \"label\": \"art. 415\", \"line\": 923},\n"
+                    "    {\"name\": \"\\u017b\\u00f3\\u0142w \\\"x\\\" \\ud83d\\udcd6\\n\", \"document\": \"Dz.U.2005.12.345\", \"label\": \"\", \"line\": -1}\n"
+                    "  ]\n}\n"));
+    Put(out / "fuzz_bookmarks" / "newer",
+        std::string("{\"version\": 2, \"x\": [1, {\"y\": null}], \"bookmarks\": [{\"name\": \"A\", \"document\": "
+                    "\"Kodeks pracy\", \"label\": \"art. 22^1 \xC2\xA7 2\", \"line\": 0, \"extra\": true}, {\"name\": 7}, \"z\"]}"));
     Put(out / "fuzz_index" / "none", std::string());
     Put(out / "fuzz_index" / "header", std::string("\x10\0\0\0\x01\x60\0\0\0\xFF", 10));
     return 0;

@@ -2,6 +2,7 @@
 // commands that hand their work to the parts that do it. Documents, the code list and
 // navigation are in OkienkoDocuments.cpp.
 #include "Okienko.h"
+#include "BookmarksMenu.h"
 
 #include "Address.h"
 #include "Cp1250.h"
@@ -162,6 +163,10 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     FNavigator = new TNavigator(this);
     connect(FNavigator->BackAction(), &QAction::triggered, this, Guard([this] { WsteczClick(); }));
     connect(FNavigator->ForwardAction(), &QAction::triggered, this, Guard([this] { DalejClick(); }));
+    FBookmarks = new TBookmarksMenu(this, [this](const std::string& document) { return DocumentNamed(document).has_value(); });
+    connect(FBookmarks, &TBookmarksMenu::AddRequested, this, Guard([this] { DodajZakladkeClick(); }));
+    connect(FBookmarks, &TBookmarksMenu::Go, this, Guard([this](const TBookmark& b) { GoToBookmark(b); }));
+    connect(FBookmarks, &TBookmarksMenu::Note, this, [this](const QString& text) { statusBar()->showMessage(text, 10000); });
     connect(FImport, &TActImport::Imported, this,
             Guard([this](const std::vector<TImportedAct>& acts) { LibraryImported(acts); }));
     setAcceptDrops(true);
@@ -214,6 +219,7 @@ void TfLexoria::BuildToolbar()
            &TfLexoria::ZnajdzClick);
     FToolbar->AddButton(FNavigator->BackAction());
     FToolbar->AddButton(FNavigator->ForwardAction());
+    FToolbar->AddButton(FBookmarks->AddAction());
 }
 
 void TfLexoria::BuildMenus()
@@ -271,6 +277,8 @@ void TfLexoria::BuildMenus()
     action(styles, QStringLiteral("&Ikony"), {}, &TfLexoria::Ikony1Click);
     action(styles, QStringLiteral("Ikony i &teksty"), {}, &TfLexoria::Ikonyiteksty1Click);
     action(styles, QStringLiteral("T&eksty"), {}, &TfLexoria::eksty1Click);
+
+    menuBar()->addMenu(FBookmarks->Menu());
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Pomo&c"));
     help->setObjectName(QStringLiteral("Pomoc1"));
@@ -654,6 +662,12 @@ void TfLexoria::OLexoria1Click()
 // ---- The session -------------------------------------------------------------------------
 
 void TfLexoria::EnableSession(std::filesystem::path file) { FSessionFile = std::move(file); }
+
+void TfLexoria::EnableBookmarks(std::filesystem::path file)
+{
+    const QStringList notes = FBookmarks->Load(std::move(file));
+    if (!notes.isEmpty()) statusBar()->showMessage(QStringLiteral("Zakładki: ") + notes.join(QStringLiteral("; ")), 15000);
+}
 
 void TfLexoria::RestoreSession()
 {

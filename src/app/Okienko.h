@@ -10,6 +10,7 @@
 #include "FootnoteWindows.h"
 #include "Importer.h"
 #include "History.h"
+#include "Bookmarks.h"
 #include "Library.h"
 #include "TabControl.h"
 #include "UserListBox.h"
@@ -31,6 +32,7 @@ class QSplitter;
 namespace lexoria {
 
 class TActImport;
+class TBookmarksMenu;
 class TNavigator;
 class TDocumentOutput;
 class TFindBar;
@@ -115,6 +117,9 @@ public:
     // Keeps the session in this file: restored when the window is first shown, saved when it
     // closes. Without it (tests, --no-restore) nothing is read or written.
     void EnableSession(std::filesystem::path file);
+    // Reads the bookmarks kept in file, which the window keeps them in from now on.
+    void EnableBookmarks(std::filesystem::path file);
+    void DodajZakladkeClick(); // Ctrl+D: a bookmark on the provision at the top of the view
 
 signals:
     // Asks the find bar to show the query of a search result as the user typed it.
@@ -168,6 +173,9 @@ private:
     // The place of reading shown now, if a document is.
     std::optional<TPlace> Here() const;
     void Show(const TNavigationTarget& target);
+    // The document of a title or journal reference (UTF-8) the library holds.
+    std::optional<TDocumentId> DocumentNamed(const std::string& utf8) const;
+    void GoToBookmark(const TBookmark& bookmark);
     // The library found again (after an import): its code list, its search, and the documents
     // whose text changed closed, the first imported one opened.
     void LibraryImported(const std::vector<TImportedAct>& acts);
@@ -200,6 +208,7 @@ private:
     TFootnoteWindows* FFootnotes = nullptr;
     TActImport* FImport = nullptr;
     TNavigator* FNavigator = nullptr;
+    TBookmarksMenu* FBookmarks = nullptr;
     std::filesystem::path FSessionFile;
     QTimer tOtwarcie, tOdswiezTablica;
 };

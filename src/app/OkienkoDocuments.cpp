@@ -3,6 +3,9 @@
 // Nothing here calls back into the window's other file (Okienko.cpp), which builds the parts
 // and answers the menus.
 #include "Okienko.h"
+#include "BookmarksMenu.h"
+#include "Folding.h"
+#include "Address.h"
 
 #include "Cp1250.h"
 #include "DataFolder.h"
@@ -356,6 +359,50 @@ void TfLexoria::Navigate(const TNavigationTarget& target)
     const std::optional<TPlace> from = Here();
     Show(target);
     if (const std::optional<TPlace> to = Here(); to && to->Document == target.Document) FNavigator->Record(from, *to);
+}
+
+std::optional<TDocumentId> TfLexoria::DocumentNamed(const std::string& utf8) const
+{
+    std::string name;
+    if (!FLibrary || !Utf8ToCp1250(utf8, name)) return std::nullopt;
+    return FLibrary->Resolve(name);
+}
+
+// The provision at the top of the view, named by its document and label: the label leads
+// there again when the code was imported anew and its lines moved.
+void TfLexoria::DodajZakladkeClick()
+{
+    const TDocumentTab* tab = ActiveTab();
+    if (!tab || !FLibrary) {
+        ShowNoDocumentMessage();
+        return;
+    }
+    TBookmark b;
+    b.Document = Cp1250ToUtf8(FLibrary->Title(tab->Id()));
+    b.Line = tab->TopLine();
+    b.Label = ProvisionLabel(tab->Plik(), std::size_t(b.Line));
+    b.Name = b.Label.empty() ? b.Document : b.Document + ", " + b.Label;
+    FBookmarks->Add(b);
+}
+
+void TfLexoria::GoToBookmark(const TBookmark& bookmark)
+{
+    const std::optional<TDocumentId> id = DocumentNamed(bookmark.Document);
+    if (!id) {
+        statusBar()->showMessage(QStringLiteral("Nie ma w bibliotece: %1").arg(QString::fromStdString(bookmark.Document)), 10000);
+        return;
+    }
+    // Where the reader was, before the bookmark's document comes forward.
+    const std::optional<TPlace> from = Here();
+    TDocumentTab* tab = Bring(*id);
+    if (!tab || tab->Plik().size() == 0) return;
+    TNavigationTarget target{*id, std::clamp(bookmark.Line, 0, std::int32_t(tab->Plik().size() - 1))};
+    target.Exact = true;
+    if (!bookmark.Label.empty())
+        if (const TAddressResult address = ParseAddress(bookmark.Label); address.Address)
+            if (const auto line = FindArticle(tab->Plik(), *address.Address)) target.Line = std::int32_t(*line);
+    Show(target);
+    if (const std::optional<TPlace> to = Here()) FNavigator->Record(from, *to);
 }
 
 void TfLexoria::WsteczClick()

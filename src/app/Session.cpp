@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "DataFolder.h"
+
 #include <QFile>
 #include <QSettings>
 
@@ -68,6 +70,12 @@ fs::path SessionFile()
         base = fs::path(home) / ".config";
     }
     return base / "lexoria" / "lexoria.conf";
+}
+
+fs::path BookmarksFile()
+{
+    const fs::path folder = UserLibraryFolder();
+    return folder.empty() ? fs::path() : folder / "bookmarks.json";
 }
 
 TSessionRead LoadSession(const fs::path& file)

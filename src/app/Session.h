@@ -40,6 +40,9 @@ struct TSessionRead {
 
 // $XDG_CONFIG_HOME/lexoria/lexoria.conf (~/.config by default); empty when there is no home.
 std::filesystem::path SessionFile();
+// The user's bookmarks: bookmarks.json in their own library folder ($XDG_DATA_HOME/lexoria);
+// empty when nothing says where that is.
+std::filesystem::path BookmarksFile();
 TSessionRead LoadSession(const std::filesystem::path& file);
 // False (with the reason) when it could not be written; the old file then stays.
 bool SaveSession(const std::filesystem::path& file, const TSession& session, QString* reason = nullptr);

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     // The last session comes back, and is kept at the end, unless asked not to: then the
     // window starts as it always did and the saved session stays as it was.
     if (!app.arguments().contains(QStringLiteral("--no-restore"))) window.EnableSession(lexoria::SessionFile());
+    window.EnableBookmarks(lexoria::BookmarksFile());
     window.show();
     return app.exec();
 }

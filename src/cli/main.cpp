@@ -8,6 +8,7 @@
 #include "ActConverter.h"
 #include "Importer.h"
 #include "Index.h"
+#include "Links.h"
 #include "PdfReader.h"
 #include "Library.h"
 #include "LibrarySearch.h"
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +49,7 @@ const char* Usage =
     "  lexoria-cli export [--data FOLDER] [--dictionary PLIK] NAZWA (--html PLIK | --txt PLIK | --pdf PLIK)\n"
     "  lexoria-cli find [--data FOLDER] [--dictionary PLIK] [--whole-words] NAZWA ZAPYTANIE\n"
     "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] ADRES\n"
+    "  lexoria-cli links [--data FOLDER] [--dictionary PLIK] NAZWA\n"
     "  lexoria-cli index [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--rebuild]\n"
     "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA] [--limit N] ZAPYTANIE\n"
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
@@ -100,7 +103,7 @@ struct Options {
     std::vector<std::string> Names;
 };
 
-enum class Command { Catalogue, Dump, Export, Find, Goto, Index, Search };
+enum class Command { Catalogue, Dump, Export, Find, Goto, Index, Links, Search };
 
 Options ParseOptions(const std::vector<std::string>& args, Command command)
 {
@@ -351,6 +354,52 @@ int Find(const std::vector<std::string>& args)
     return 0;
 }
 
+// The references of a document that lead somewhere, as the browser draws them: where each
+// lies (as find gives positions) and the line of the document it leads to.
+int Links(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Links);
+    if (o.Names.size() != 1) throw UsageError("links przyjmuje dokładnie jedną NAZWĘ");
+    Library library(o);
+    const TDocumentId id = library.Resolve(o.Names[0]);
+    const TPlik plik = library.Data->Open(id).Plik;
+    // The other codes are read only when a reference names them, once each.
+    std::map<int, std::optional<std::pair<TPlik, TArticleIndex>>> others;
+    const auto indexOf = [&](int code) -> const TArticleIndex* {
+        auto [at, fresh] = others.try_emplace(code);
+        if (fresh) {
+            const TDocumentId other = TDocumentId::ForCode(code);
+            if (library.Data->Holds(other)) {
+                TPlik text = library.Data->Open(other).Plik;
+                TArticleIndex index(text);
+                at->second.emplace(std::move(text), std::move(index));
+            }
+        }
+        return at->second ? &at->second->second : nullptr;
+    };
+    const std::vector<TTextLink> links = FindLinks(plik, TArticleIndex(plik), indexOf, id.IsCode() ? id.Code : -1);
+    const std::string own = Cp1250ToUtf8(library.Name(id));
+    std::map<int, std::string> titles;
+    std::string out = "{\"links\": [";
+    for (std::size_t i = 0; i < links.size(); ++i) {
+        const TTextLink& l = links[i];
+        if (i) out += ", ";
+        out += "{\"line\": " + std::to_string(l.Line) + ", \"start\": " + std::to_string(l.Start) +
+               ", \"length\": " + std::to_string(l.Length) + ", \"document\": ";
+        if (l.Code < 0)
+            json::AppendString(out, own);
+        else {
+            auto [title, fresh] = titles.try_emplace(l.Code);
+            if (fresh) title->second = Cp1250ToUtf8(library.Name(TDocumentId::ForCode(l.Code)));
+            json::AppendString(out, title->second);
+        }
+        out += ", \"target\": " + std::to_string(l.Target) + "}";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 int Goto(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Goto);
@@ -576,6 +625,7 @@ int main(int argc, char** argv)
         if (command == "export") return Export(args);
         if (command == "find") return Find(args);
         if (command == "goto") return Goto(args);
+        if (command == "links") return Links(args);
         if (command == "index") return Index(args);
         if (command == "search") return Search(args);
         if (command == "convert") return Convert(args);

@@ -158,21 +158,6 @@ void TNavigator::Hover(TDocumentTab* tab, int index)
 
 void TNavigator::HidePreview() { FPreview->hide(); }
 
-namespace {
-
-// "art. 415", "art. 445 § 2": how a provision is named, from its line.
-std::string LabelOf(const TPlik& plik, std::uint32_t line)
-{
-    const TWiersz w = plik[line];
-    if (IsArticleLine(w)) return "art. " + Cp1250ToUtf8(LineLabel(w).value_or(""));
-    std::string label = "\xC2\xA7 " + Cp1250ToUtf8(LineLabel(w).value_or(""));
-    for (std::uint32_t a = line; a-- > 0;)
-        if (IsArticleLine(plik[a])) return "art. " + Cp1250ToUtf8(LineLabel(plik[a]).value_or("")) + " " + label;
-    return label;
-}
-
-} // namespace
-
 void TNavigator::ShowPreview(TDocumentTab* tab, int index)
 {
     if (!tab || index < 0 || std::size_t(index) >= tab->TextLinks().size()) return;
@@ -188,7 +173,7 @@ void TNavigator::ShowPreview(TDocumentTab* tab, int index)
     }
     QString shown = Cp1250::ToQString(text).simplified();
     if (shown.size() > PreviewLength) shown = shown.left(PreviewLength) + QChar(0x2026);
-    QString label = QString::fromStdString(LabelOf(plik, link.Target));
+    QString label = QString::fromStdString(ProvisionLabel(plik, link.Target));
     if (other) label = Cp1250::ToQString(std::string(CodeTable[std::size_t(link.Code)].Title)) + QStringLiteral(", ") + label;
     const QRect at = tab->Viewer()->TextLinkRect(index);
     FPreview->Show(label, shown, tab->Viewer()->viewport()->mapToGlobal(at.bottomLeft() + QPoint(0, 4)));

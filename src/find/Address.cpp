@@ -219,6 +219,21 @@ TAddressResult ParseAddress(std::string_view utf8)
     return result;
 }
 
+std::string ProvisionLabel(const TPlik& plik, std::size_t line)
+{
+    std::string paragraph;
+    for (std::size_t l = std::min(line + 1, plik.size()); l-- > 0;) {
+        const TWiersz w = plik[l];
+        if (IsArticleLine(w)) {
+            std::string label = "art. " + Cp1250ToUtf8(LineLabel(w).value_or(""));
+            if (!paragraph.empty()) label += " \xC2\xA7 " + paragraph;
+            return label;
+        }
+        if (paragraph.empty() && IsParagraphLine(w)) paragraph = Cp1250ToUtf8(LineLabel(w).value_or(""));
+    }
+    return {};
+}
+
 std::optional<std::size_t> FindArticle(const TPlik& plik, const TAddress& address)
 {
     const std::size_t count = plik.size();

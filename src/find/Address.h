@@ -68,6 +68,11 @@ std::string CodeTitle(std::string_view cp1250Code);
 // The line an address leads to in a document, or none.
 std::optional<std::size_t> FindArticle(const TPlik& plik, const TAddress& address);
 
+// The provision a line stands in, named as an address names it, UTF-8: "art. 415", or
+// "art. 445 § 2" within a paragraph of its own line; empty before the first article. An
+// address of this name leads back to the article (or paragraph) line.
+std::string ProvisionLabel(const TPlik& plik, std::size_t line);
+
 // "Nie ma artykułu 999 w: Kodeks cywilny" (UTF-8; title in Windows-1250).
 std::string NoArticleMessage(const TAddress& address, std::string_view title);
 // "Nie ma w bibliotece: Kodeks pracy".

@@ -112,6 +112,7 @@ enum class Where : std::uint8_t { Same, Code, Elsewhere };
 struct TWhere {
     Where Kind = Where::Same;
     int Code = -1;
+    bool Said = false; // "niniejszej ustawy", "niniejszego kodeksu": the document says it is itself
 };
 
 // Reads the references of one line's text, comparing folded.
@@ -341,6 +342,8 @@ public:
         const TWords words = ReadWords(i, key);
         if (words.Code >= 0) return {Where::Code, words.Code};
         const std::string_view first = words.First, second = words.Second;
+        if ((first == "niniejszej" || first == "niniejszego") && (second == "ustawy" || second == "kodeksu"))
+            return {Where::Same, -1, true};
         if (first == "ustawy") {
             // "ustawy – Kodeks pracy": the act is that code, named by its title.
             const std::size_t k = SkipSpaces(words.FirstEnd);
@@ -590,6 +593,10 @@ std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, co
             TWhere where = scan.DecideWhere(group.back().End);
             if (where.Kind == Where::Code && where.Code == ownCode) where = {};
             if (where.Kind == Where::Elsewhere) continue;
+            // A journal entry amends a code: its "art. 1 otrzymuje brzmienie" and the quoted
+            // new wording speak of the code's articles, not its own. Only a reference that
+            // says it is the entry's own, or names a code, leads somewhere.
+            if (ownCode < 0 && where.Kind == Where::Same && !where.Said) continue;
             const TArticleIndex* index = where.Kind == Where::Code ? otherCodes(where.Code) : &own;
             if (!index) continue;
             for (const TPart& p : group) {

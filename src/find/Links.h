@@ -72,9 +72,10 @@ struct TTextLink {
 using CodeIndexes = std::function<const TArticleIndex*(int code)>;
 
 // Every reference of the document that leads somewhere, in text order. own is the
-// document's own index; ownCode its index in CodeTable (-1 for a journal entry), so that
-// "art. 5 kodeksu cywilnego" inside the civil code stays in the document.
+// document's own index; ownCode its index in CodeTable, so that "art. 5 kodeksu cywilnego"
+// inside the civil code stays in the document, or -1 for a journal entry, whose bare
+// references speak of the code it amends and so lead nowhere.
 std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, const CodeIndexes& others,
-                                 int ownCode = -1);
+                                 int ownCode);
 
 } // namespace lexoria

@@ -4,9 +4,17 @@
 #include "FindRanges.h"
 #include "MainWindowFixture.h"
 #include "Navigator.h"
+#include "BookmarksMenu.h"
 #include "Session.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -223,6 +231,152 @@ TEST(Session, ADamagedSettingsFileGivesTheDefaults)
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(earlier)), {}), "an earlier one");
         if (c.SetAside || c.Tabs) EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
     }
+}
+
+// A window with the bookmarks kept in a file of the test's own.
+class Bookmarks : public Reading {
+protected:
+    void Prepare(TfLexoria& window) override { window.EnableBookmarks(File()); }
+    fs::path File() const { return Dir / "bookmarks.json"; }
+    std::string Saved() const
+    {
+        std::ifstream in(File());
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    // The menu "Zakładki" opened as a user opens it, by its letter.
+    QMenu* OpenMenu()
+    {
+        QTest::keyClick(Window.get(), Qt::Key_Z, Qt::AltModifier);
+        auto* menu = Window->findChild<QMenu*>("Zakladki1");
+        EXPECT_TRUE(menu && QTest::qWaitForWindowExposed(menu));
+        return menu;
+    }
+    QAction* Item(QMenu* menu, const char* text) const
+    {
+        for (QAction* a : menu->actions())
+            if (a->text() == QString::fromUtf8(text)) return a;
+        return nullptr;
+    }
+    void ScrollToLine(std::size_t line) { ActiveViewer()->ScrollToPixel(LineTop(line)); }
+    // Acts in the bookmarks manager once it is open (it runs its own event loop).
+    static void WhenManagerOpens(std::function<void(TBookmarksDialog*)> act)
+    {
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, act] {
+            if (auto* dialog = dynamic_cast<TBookmarksDialog*>(QApplication::activeModalWidget())) {
+                poll->deleteLater();
+                poll->stop();
+                act(dialog);
+            }
+        });
+        poll->start();
+    }
+
+    static inline test::TempDir Dir;
+};
+
+// Ctrl+D keeps the provision at the top of the view, by its document and label; the menu
+// lists it and a click goes there, also in the next run; the manager renames it.
+TEST_F(Bookmarks, AddedRenamedAndUsedAfterARestart)
+{
+    fs::remove(File());
+    ClickTitle("Kodeks cywilny");
+    ScrollToLine(170);
+    ASSERT_EQ(Window->ActiveTab()->TopLine(), 170);
+    QTest::keyClick(ActiveViewer(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Window->statusBar()->currentMessage(), "Dodano zakładkę: Kodeks cywilny, art. 415");
+    EXPECT_NE(Saved().find("{\"name\": \"Kodeks cywilny, art. 415\", \"document\": \"Kodeks cywilny\", \"label\": \"art. 415\", \"line\": 170}"),
+              std::string::npos)
+        << Saved();
+    // Again on the same provision: not twice. At the very start: the document itself.
+    QTest::keyClick(ActiveViewer(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Window->statusBar()->currentMessage(), "Zakładka już jest: Kodeks cywilny, art. 415");
+    ScrollToLine(0);
+    QTest::keyClick(ActiveViewer(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(Window->statusBar()->currentMessage(), "Dodano zakładkę: Kodeks cywilny");
+
+    // The manager: the first renamed in place, the second moved up, then "OK".
+    QMenu* menu = OpenMenu();
+    QAction* manage = Item(menu, "&Zarządzaj zakładkami…");
+    ASSERT_NE(manage, nullptr);
+    WhenManagerOpens([](TBookmarksDialog* dialog) {
+        QListWidget* list = dialog->List();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "Zmień &nazwę") QTest::mouseClick(b, Qt::LeftButton);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor) {
+            ADD_FAILURE() << "no editor for the name";
+            return dialog->reject();
+        }
+        editor->selectAll();
+        QTest::keyClicks(editor, "Czyny niedozwolone");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "W &górę") QTest::mouseClick(b, Qt::LeftButton);
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "OK") QTest::mouseClick(b, Qt::LeftButton);
+    });
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(manage).center());
+    const std::string saved = Saved();
+    EXPECT_LT(saved.find("\"name\": \"Kodeks cywilny\""), saved.find("\"name\": \"Czyny niedozwolone\"")) << saved;
+
+    // The next run: the menu lists them; a click opens the code at the article.
+    Window->close();
+    Window = std::make_unique<TfLexoria>(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
+    Window->EnableBookmarks(File());
+    Window->show();
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    menu = OpenMenu();
+    QAction* item = Item(menu, "Czyny niedozwolone");
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), 170);
+}
+
+// The label leads, the line only when the label is gone; a document the library lacks is
+// greyed; a damaged file is set aside with a note.
+TEST_F(Bookmarks, TheLabelLeadsAndWhatIsGoneIsGreyed)
+{
+    std::ofstream(File()) << R"({"version": 1, "bookmarks": [
+    {"name": "Moved", "document": "Kodeks cywilny", "label": "art. 415", "line": 3},
+    {"name": "Label gone", "document": "Kodeks pracy", "label": "art. 9999", "line": 20},
+    {"name": "Gone", "document": "Kodeks nieistniejący", "label": "art. 1", "line": 0}
+]})";
+    Window->EnableBookmarks(File());
+    const auto go = [&](const char* name) {
+        QMenu* menu = OpenMenu();
+        QAction* item = Item(menu, name);
+        EXPECT_NE(item, nullptr) << name;
+        if (item) QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        menu->hide();
+        return item;
+    };
+    go("Moved");
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), 170);
+    go("Label gone");
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks pracy");
+    EXPECT_EQ(Window->ActiveTab()->TopLine(), 20);
+    QTest::keyClick(ActiveViewer(), Qt::Key_Left, Qt::AltModifier); // a jump like any other
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
+    QAction* gone = go("Gone");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_FALSE(gone->isEnabled());
+    EXPECT_EQ(Window->DocumentTabs().size(), 2u);
+
+    std::ofstream(File()) << "{\"version\": 1, \"bookmarks\": [";
+    fs::remove(File().string() + ".damaged");
+    Window->EnableBookmarks(File());
+    EXPECT_TRUE(fs::exists(File().string() + ".damaged"));
+    EXPECT_TRUE(Window->statusBar()->currentMessage().startsWith("Zakładki: ")) << Window->statusBar()->currentMessage().toStdString();
+    QMenu* menu = OpenMenu();
+    EXPECT_EQ(menu->actions().size(), 2) << "only Dodaj and Zarządzaj";
+    menu->hide();
 }
 
 } // namespace

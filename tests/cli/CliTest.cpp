@@ -183,6 +183,95 @@ TEST(CliGoto, PrintsTheDocumentLineAndText)
     }
 }
 
+// links prints the references that lead somewhere, where they lie and where they lead; a
+// reference into another code names that code.
+TEST(CliLinks, PrintsEachReferenceWithItsDocumentAndLine)
+{
+    struct Case {
+        std::string Args;
+        int Exit;
+        std::string Out;
+    };
+    const Case cases[] = {
+        {"links 'Kodeks pracy'", 0,
+         "{\"links\": [{\"line\": 20, \"start\": 226, \"length\": 8, \"document\": \"Kodeks cywilny\", \"target\": 170}, "
+         "{\"line\": 20, \"start\": 237, \"length\": 3, \"document\": \"Kodeks cywilny\", \"target\": 171}]}\n"},
+        {"links 'kodeks cywilny'", 0,
+         "{\"links\": [{\"line\": 100, \"start\": 68, \"length\": 3, \"document\": \"Kodeks cywilny\", \"target\": 99}, "
+         "{\"line\": 171, \"start\": 101, \"length\": 8, \"document\": \"Kodeks cywilny\", \"target\": 170}, "
+         "{\"line\": 171, \"start\": 112, \"length\": 12, \"document\": \"Kodeks cywilny\", \"target\": 173}]}\n"},
+        {"links Dz.U.1990.55.321", 0, "{\"links\": []}\n"},
+        {"links 'Kodeks nieznany'", 1, ""},
+        {"links", 2, ""},
+        {"links 'Kodeks pracy' 'Kodeks cywilny'", 2, ""},
+        {"links --whole-words 'Kodeks pracy'", 2, ""},
+    };
+    for (const Case& c : cases) {
+        const Result r = RunCli(c.Args);
+        EXPECT_EQ(r.Exit, c.Exit) << c.Args;
+        if (c.Exit == 0) {
+            EXPECT_EQ(r.Out, c.Out) << c.Args;
+        }
+    }
+}
+
+// The same on the official text of Kodeks cywilny, imported: lists, ranges, a bare number
+// after a paragraph, raised labels and a bare paragraph, each checked against find (where
+// the words lie) and go to (where the provision is).
+TEST(CliLinks, OnTheImportedCivilCode)
+{
+    const std::filesystem::path pdf =
+        std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-cywilny-2025.pdf";
+    if (!std::filesystem::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    TempDir library;
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(pdf)).Exit, 0);
+    const std::string options =
+        "--data " + Quote(library / "Lexoria") + " --dictionary " + Quote(library / "Zuvadaruv.sko") + " ";
+    const std::string links = RunCli("links " + options + "'Kodeks cywilny'").Out;
+    ASSERT_EQ(links.rfind("{\"links\": [", 0), 0u) << links.substr(0, 200);
+    // Where a phrase lies: its line and first character.
+    const auto at = [&](const std::string& phrase) {
+        const std::string out = RunCli("find " + options + "'Kodeks cywilny' '" + phrase + "'").Out;
+        long line = -1, start = -1, length = 0;
+        EXPECT_EQ(std::sscanf(out.c_str(), "{\"matches\": [[%ld, %ld, %ld]", &line, &start, &length), 3) << phrase;
+        return std::pair{line, start};
+    };
+    const auto lineOf = [&](const std::string& address) {
+        const std::string out = RunCli("goto " + options + "'" + address + " kc'").Out;
+        long line = -1;
+        EXPECT_EQ(std::sscanf(out.c_str(), "{\"document\": \"Kodeks cywilny\", \"line\": %ld", &line), 1) << address;
+        return line;
+    };
+    struct Link {
+        long Offset, Length;
+        std::string Address;
+    };
+    struct Case {
+        std::string Phrase;
+        std::vector<Link> Links;
+    };
+    const Case cases[] = {
+        {"art. 417^1 i art. 417^2", {{0, 10, "art. 417^1"}, {13, 10, "art. 417^2"}}},
+        {"art. 445 § 1 i 2 oraz art. 446^2", {{0, 12, "art. 445 § 1"}, {15, 1, "art. 445 § 2"}, {22, 10, "art. 446^2"}}},
+        {"art. 444–448", {{0, 8, "art. 444"}, {9, 3, "art. 448"}}},
+        {"mowa w § 1, odpowiedzialność", {{7, 3, "art. 33^1 § 1"}}},
+    };
+    for (const Case& c : cases) {
+        const auto [line, start] = at(c.Phrase);
+        for (const Link& l : c.Links) {
+            const std::string expected = "{\"line\": " + std::to_string(line) + ", \"start\": " +
+                                         std::to_string(start + l.Offset) + ", \"length\": " + std::to_string(l.Length) +
+                                         ", \"document\": \"Kodeks cywilny\", \"target\": " +
+                                         std::to_string(lineOf(l.Address)) + "}";
+            EXPECT_NE(links.find(expected), std::string::npos) << c.Phrase << ": " << expected;
+        }
+    }
+    // "art. 2 pkt 1 ustawy z dnia ...": another act, no link.
+    const auto [other, start] = at("mowa w art. 2 pkt 1 ustawy");
+    EXPECT_EQ(links.find("{\"line\": " + std::to_string(other) + ", \"start\": " + std::to_string(start + 7)),
+              std::string::npos);
+}
+
 // index and search over the sample library, with the cache in a folder of the test's own.
 TEST(CliSearch, PrintsTheTotalAndTheResultsInTheirOrder)
 {

@@ -261,6 +261,18 @@ TEST(Links, ABareParagraphIsOneOfTheArticleInHand)
     EXPECT_EQ(r.Seen, expected);
 }
 
+// A journal entry amends a code: its bare references speak of the code's articles, so only
+// one that names a code, or says it is the entry's own, leads anywhere.
+TEST(Links, AJournalEntryLinksOnlyWhatItNames)
+{
+    std::vector<RunList> lines = CivilLines();
+    lines.push_back(Text("1) art. 1 otrzymuje brzmienie: „Art. 1. Zob. art. 5 § 1.”;"));
+    lines.push_back(Text("2) art. 5 k.p.c., art. 2 niniejszej ustawy."));
+    const TResult r = LinksOf(MakePlik(lines), LibraryWithCivilProcedure(), -1);
+    const std::vector<TSeen> expected = {{"art. 5", "kpc 5"}, {"art. 2", "2"}};
+    EXPECT_EQ(r.Seen, expected);
+}
+
 TEST(Links, PositionsAreThoseOfTheLinesText)
 {
     // The prefix run counts, a marker adds nothing, and the line ends inside nothing.
@@ -270,7 +282,7 @@ TEST(Links, PositionsAreThoseOfTheLinesText)
         {{2, "Art"}, {0, ". 3. Zob. "}, {4, ""}, {0, "art. 1 i"}, {4, ""}, {0, " 2"}},
         {{0, "art. 2"}},
     });
-    const auto links = FindLinks(plik, TArticleIndex(plik), nullptr);
+    const auto links = FindLinks(plik, TArticleIndex(plik), nullptr, Civil);
     const std::vector<TTextLink> expected = {
         {2, 13, 6, -1, 0}, {2, 22, 1, -1, 1}, {3, 0, 6, -1, 1}};
     EXPECT_EQ(links, expected);

@@ -1,0 +1,1061 @@
+// Whole PDFs through the importer: small acts drawn here with QPdfWriter as the official
+// consolidated texts are set (PdfDrawing.h), read by pdftotext as a program of its own,
+// converted into source markup and packed into a library of their own; the files it must
+// refuse, each leaving the library as it was; and the official text of Kodeks cywilny from
+// ../shared/isap/ end to end, when it is there.
+#include "PdfDrawing.h"
+
+#include "ActConverter.h"
+#include "Address.h"
+#include "DocumentText.h"
+#include "Fixtures.h"
+#include "Folding.h"
+#include "Importer.h"
+#include "Library.h"
+#include "LibrarySearch.h"
+#include "MessageSink.h"
+#include "PdfReader.h"
+#include "Query.h"
+#include "References.h"
+#include "Renderer.h"
+#include "WordList.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The project's root, where ../shared/isap/ holds the official texts (given by the build).
+#ifndef LEXORIA_SOURCE_DIR
+#define LEXORIA_SOURCE_DIR "."
+#endif
+
+using namespace lexoria;
+namespace fs = std::filesystem;
+namespace pdf = lexoria::test::pdf;
+using lexoria::test::PdfDrawing;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+fs::path OfficialFile() { return fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-cywilny-2025.pdf"; }
+// The sample library's sources, which the first import starts from (the build copies them
+// beside the program as "sources").
+fs::path SampleSources() { return fs::path(LEXORIA_SOURCE_DIR) / "data" / "sample"; }
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct TMarkup {
+    Lines Head, Body, Notes;
+};
+
+TMarkup Parts(const std::string& markup)
+{
+    TMarkup m;
+    std::istringstream in(markup);
+    bool notes = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line == "@footnotes")
+            notes = true;
+        else if (line.rfind("@", 0) == 0)
+            m.Head.push_back(line);
+        else
+            (notes ? m.Notes : m.Body).push_back(line);
+    }
+    return m;
+}
+
+// The lines of an act after its opening (Opening's three).
+Lines AfterOpening(const Lines& body) { return Lines(body.begin() + std::min<std::ptrdiff_t>(3, std::ptrdiff_t(body.size())), body.end()); }
+
+// The first page of a small act: its furniture, then the act's kind, date and title.
+void Opening(PdfDrawing& d, const std::string& title = "Kodeks cywilny", const std::string& date = "z dnia 23 kwietnia 1964 r.",
+             int pages = 1)
+{
+    d.Header(1, pages).Date();
+    d.Y = 148.6;
+    d.Centred("USTAWA").Centred(date, false).Centred(title);
+}
+
+// The next page, with the furniture every page of the current files has.
+void Turn(PdfDrawing& d, int pages)
+{
+    d.NewPage();
+    d.Header(d.Page(), pages).Date();
+}
+
+// The act in a file of its own, as pdftotext reads it and the converter turns it into markup.
+class PdfAct : public ::testing::Test {
+protected:
+    fs::path Draw(const std::function<void(PdfDrawing&)>& draw)
+    {
+        const fs::path file = Dir / ("akt-" + std::to_string(++FFiles) + ".pdf");
+        PdfDrawing d(file);
+        draw(d);
+        d.Finish();
+        return file;
+    }
+
+    TConvertedAct Read(const fs::path& file, WordList& words)
+    {
+        const TPdfText text = ReadPdfWords(file);
+        EXPECT_EQ(text.Error, "");
+        TConvertedAct act = ConvertAct(text.Pages, words);
+        EXPECT_EQ(act.Error, "");
+        return act;
+    }
+
+    // One case of a rule: what to draw after the opening, the lines that must come after the
+    // opening's three, and the notes. Every act then ends with a long article, as real acts
+    // have many: the converter measures the text column on justified rows and on rows that
+    // start at the left edge, which a page of short rows alone does not show.
+    struct TCase {
+        const char* Name;
+        std::function<void(PdfDrawing&)> Draw;
+        Lines Text;
+        Lines Notes = {};
+    };
+
+    // Each case drawn after the opening, converted, and its lines and notes compared; the
+    // acts for more checks.
+    std::vector<TConvertedAct> Check(const std::vector<TCase>& cases, WordList& words)
+    {
+        std::vector<TConvertedAct> acts;
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            const auto draw = [&](PdfDrawing& d) {
+                Opening(d);
+                c.Draw(d);
+                d.Article(Closing);
+            };
+            const TConvertedAct act = Read(Draw(draw), words);
+            const TMarkup m = Parts(act.Markup);
+            EXPECT_EQ(Lines(m.Body.begin(), m.Body.begin() + std::min<std::ptrdiff_t>(3, std::ptrdiff_t(m.Body.size()))),
+                      (Lines{"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny"}));
+            Lines text = c.Text;
+            text.push_back(Closing);
+            EXPECT_EQ(AfterOpening(m.Body), text);
+            EXPECT_EQ(m.Notes, c.Notes);
+            const auto starts = std::count_if(m.Notes.begin(), m.Notes.end(), [](const std::string& n) { return n.rfind("* ", 0) == 0; });
+            EXPECT_EQ(act.Footnotes + act.MarginNotes, int(starts));
+            acts.push_back(act);
+        }
+        return acts;
+    }
+
+    std::vector<TConvertedAct> Check(const std::vector<TCase>& cases)
+    {
+        MemoryWordList words;
+        return Check(cases, words);
+    }
+
+    static constexpr const char* Closing =
+        "Art. 1088. Ustawa wchodzi w życie z dniem 1 stycznia 1965 r., a przepisy wprowadzające, wydane na jej podstawie, "
+        "stosuje się od tego samego dnia do wszystkich stosunków prawnych, które powstały przed jej wejściem w życie.";
+
+    test::TempDir Dir;
+
+private:
+    int FFiles = 0;
+};
+
+// ------------------------------------------------------------------------------------------
+// The rules, one table each.
+
+// The opening: a letter-spaced kind, the journal line above it and the side box beside it
+// (current files), a footnote marker on the title.
+TEST_F(PdfAct, OpeningTitleJournalLineAndSideBox)
+{
+    struct TOpening {
+        const char* Name;
+        std::function<void(PdfDrawing&)> Draw;
+        Lines Head, Body, Notes;
+    };
+    const TOpening cases[] = {
+        {"a current file",
+         [](PdfDrawing& d) {
+             d.Header(1, 1).Date();
+             d.Y = 148.6;
+             d.Centred("Dz. U. 1964 Nr 16 poz. 93", false).Space(48);
+             d.Margin(d.Y, {"Opracowano na", "podstawie: t.j.", "Dz. U. z 2025 r.", "poz. 1071, 1172."}, pdf::SideBoxX);
+             d.Spaced("U S T AWA");
+             d.Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny^1)");
+             d.Centred("KSIĘGA PIERWSZA").Centred("CZĘŚĆ OGÓLNA");
+             d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
+             d.Footnote("1)", "Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę 2000/31/WE Parlamentu Europejskiego "
+                              "i Rady z dnia 8 czerwca 2000 r.");
+         },
+         {"@name Kodeks cywilny", "@title-lines 3"},
+         {"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny[*]", "Dz. U. 1964 Nr 16 poz. 93",
+          "Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172.", "KSIĘGA PIERWSZA", "CZĘŚĆ OGÓLNA",
+          "Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi."},
+         {"* Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę 2000/31/WE Parlamentu Europejskiego i Rady z dnia 8 "
+          "czerwca 2000 r."}},
+        {"a title with its footnote marker, no side box",
+         [](PdfDrawing& d) {
+             Opening(d, "Kodeks pracy^1)", "z dnia 26 czerwca 1974 r.");
+             d.Centred("DZIAŁ PIERWSZY").Centred("Przepisy ogólne");
+             d.Article("Art. 1. Kodeks pracy określa prawa i obowiązki pracowników i pracodawców.");
+             d.Footnote("1)", "Niniejszy kodeks wdraża dyrektywy Unii Europejskiej.");
+         },
+         {"@name Kodeks pracy", "@title-lines 3"},
+         {"USTAWA", "z dnia 26 czerwca 1974 r.", "Kodeks pracy[*]", "DZIAŁ PIERWSZY", "Przepisy ogólne",
+          "Art. 1. Kodeks pracy określa prawa i obowiązki pracowników i pracodawców."},
+         {"* Niniejszy kodeks wdraża dyrektywy Unii Europejskiej."}},
+    };
+    for (const TOpening& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MemoryWordList words;
+        const TConvertedAct act = Read(Draw(c.Draw), words);
+        const TMarkup m = Parts(act.Markup);
+        EXPECT_EQ(m.Head, c.Head);
+        EXPECT_EQ(m.Body, c.Body);
+        EXPECT_EQ(m.Notes, c.Notes);
+        EXPECT_EQ(act.MarginNotes, 0) << "the side box is a line of the opening, not a margin note";
+    }
+}
+
+TEST_F(PdfAct, RaisedNumbersInLabelsAndAsFootnoteMarkers)
+{
+    const std::vector<TCase> cases = {
+        {"a raised label beside a plain one",
+         [](PdfDrawing& d) {
+             d.Article("Art. 22. Osoba fizyczna ma zdolność prawną.");
+             d.Article("Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej "
+                       "niezwiązanej bezpośrednio z jej działalnością gospodarczą lub zawodową.");
+             d.Article("Art. 221. Przepis o numerze bez podniesionej części.");
+         },
+         {"Art. 22. Osoba fizyczna ma zdolność prawną.",
+          "Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
+          "bezpośrednio z jej działalnością gospodarczą lub zawodową.",
+          "Art. 221. Przepis o numerze bez podniesionej części."}},
+        {"two raised digits, and a paragraph on the article's row",
+         [](PdfDrawing& d) {
+             d.Article("Art. 449^10. § 1. Jeżeli poszkodowanym jest konsument, nie można wyłączyć ani ograniczyć "
+                       "odpowiedzialności określonej w przepisach niniejszego tytułu.");
+         },
+         {"Art. 449^10. § 1. Jeżeli poszkodowanym jest konsument, nie można wyłączyć ani ograniczyć odpowiedzialności "
+          "określonej w przepisach niniejszego tytułu."}},
+        {"raised numbers in references",
+         [](PdfDrawing& d) { d.Article("Art. 385^4. Przepisy art. 33^1 § 1 oraz art. 385^1–385^3 stosuje się odpowiednio."); },
+         {"Art. 385^4. Przepisy art. 33^1 § 1 oraz art. 385^1–385^3 stosuje się odpowiednio."}},
+        {"footnote markers inside a sentence and at a unit's end",
+         [](PdfDrawing& d) {
+             d.Article("Art. 1. Pierwszy przepis^1) zmieniony ustawą.");
+             d.Article("Art. 2. (uchylony)^2)");
+             d.Footnote("1)", "Zmieniony przez ustawę z dnia 2 lutego 1996 r.");
+             d.Footnote("2)", "Uchylony przez ustawę z dnia 28 lipca 1990 r.");
+         },
+         {"Art. 1. Pierwszy przepis [*] zmieniony ustawą.", "Art. 2. (uchylony)[*]"},
+         {"* Zmieniony przez ustawę z dnia 2 lutego 1996 r.", "* Uchylony przez ustawę z dnia 28 lipca 1990 r."}},
+    };
+    for (const TConvertedAct& act : Check(cases)) EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+}
+
+// The running header, the page numbers and the date go, whichever kind of file; a sentence
+// runs on from one page to the next past the footnotes at the first page's foot.
+TEST_F(PdfAct, FurnitureGoesAndTheTextRunsOnAcrossPages)
+{
+    struct TFurniture {
+        const char* Name;
+        bool Current;             // header and date (current files) or a centred number (older)
+        const char* FirstNumber;  // older files: the page numbers
+        const char* SecondNumber;
+        bool Top;                 // the numbers above the text, not at the foot
+        bool Footnote;
+    };
+    const TFurniture cases[] = {
+        {"header and date", true, "", "", false, false},
+        {"header and date, and a footnote at the foot", true, "", "", false, true},
+        {"centred page numbers of older files at the foot, and a footnote", false, "- 1 -", "-2-", false, true},
+        {"centred page numbers of older files at the top", false, "- 1 -", "-2-", true, false},
+    };
+    for (const TFurniture& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto draw = [&](PdfDrawing& d) {
+            if (c.Current) {
+                Opening(d, "Kodeks cywilny", "z dnia 23 kwietnia 1964 r.", 2);
+            } else {
+                d.Y = 148.6;
+                d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
+                d.PageNumber(c.FirstNumber, c.Top);
+            }
+            d.Y = 610;
+            d.Full(pdf::Indent, std::string("Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny") +
+                                    (c.Footnote ? "^1) ze" : " ze"));
+            d.Full(pdf::Left, "społeczno-gospodarczym przeznaczeniem tego prawa lub z zasadami współżycia");
+            if (c.Footnote) d.Footnote("1)", "Przypis na dole pierwszej strony.");
+            if (c.Current) {
+                Turn(d, 2);
+            } else {
+                d.NewPage();
+                d.PageNumber(c.SecondNumber, c.Top);
+            }
+            d.Row(pdf::Left, "społecznego. Takie działanie nie korzysta z ochrony.").Space();
+            d.Article("Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne.");
+        };
+        MemoryWordList words;
+        const TConvertedAct act = Read(Draw(draw), words);
+        const TMarkup m = Parts(act.Markup);
+        EXPECT_EQ(AfterOpening(m.Body),
+                  (Lines{std::string("Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny") +
+                             (c.Footnote ? " [*]" : "") +
+                             " ze społeczno-gospodarczym przeznaczeniem tego prawa lub z zasadami współżycia społecznego. "
+                             "Takie działanie nie korzysta z ochrony.",
+                         "Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne."}));
+        EXPECT_EQ(m.Notes, c.Footnote ? Lines{"* Przypis na dole pierwszej strony."} : Lines{});
+        for (const char* furniture : {"Kancelaria", "1/2", "2/2", "2025-11-13", "- 1 -", "-2-"})
+            EXPECT_EQ(act.Markup.find(furniture), std::string::npos) << furniture;
+        EXPECT_EQ(act.Pages, 2);
+    }
+}
+
+TEST_F(PdfAct, FootnotesJoinedAcrossPagesInMarkerOrderWithoutTheirNumbers)
+{
+    const std::vector<TCase> cases = {
+        {"a footnote that runs on to the next page",
+         [](PdfDrawing& d) {
+             d.Article("Art. 1. Pierwszy przepis^1) zmieniony.");
+             d.Footnote("1)", "Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia", true);
+             Turn(d, 2);
+             d.Article("Art. 2. Drugi przepis^2) zmieniony.");
+             d.FootText("15 marca 2005 r. sygn. akt K 9/04 (Dz. U. poz. 462).");
+             d.Footnote("2)", "Drugi przypis.");
+         },
+         {"Art. 1. Pierwszy przepis [*] zmieniony.", "Art. 2. Drugi przepis [*] zmieniony."},
+         {"* Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia 15 marca 2005 r. sygn. akt K 9/04 "
+          "(Dz. U. poz. 462).",
+          "* Drugi przypis."}},
+        {"a footnote that lists, its list's numbers kept",
+         [](PdfDrawing& d) {
+             d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne^1).");
+             d.Footnote("1)", "Niniejsza ustawa w zakresie swojej regulacji wdraża:");
+             d.FootText("1) dyrektywę pierwszą;");
+             d.FootText("2) dyrektywę drugą.");
+         },
+         {"Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne.[*]"},
+         {"* Niniejsza ustawa w zakresie swojej regulacji wdraża:", "  1) dyrektywę pierwszą;", "  2) dyrektywę drugą."}},
+        {"stars of older files",
+         [](PdfDrawing& d) {
+             d.Article("Art. 4. Przepis^*) w starszym zapisie.");
+             d.Article("Art. 5. Inny przepis^**) w starszym zapisie.");
+             d.Footnote("*)", "Przypis oznaczony gwiazdką.");
+             d.Footnote("**)", "Przypis oznaczony dwiema gwiazdkami.");
+         },
+         {"Art. 4. Przepis [*] w starszym zapisie.", "Art. 5. Inny przepis [*] w starszym zapisie."},
+         {"* Przypis oznaczony gwiazdką.", "* Przypis oznaczony dwiema gwiazdkami."}},
+    };
+    for (const TConvertedAct& act : Check(cases)) EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+}
+
+// A note in the right margin is a footnote whose marker ends the unit it stands beside,
+// taken in the order of the markers with the footnotes of the page foot.
+TEST_F(PdfAct, MarginNoteEndsTheUnitBesideIt)
+{
+    const std::vector<TCase> cases = {
+        {"beside the first rows of a paragraph in brackets",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left,
+                         "Art. 385^5. § 1. Przepisy dotyczące konsumenta stosuje się do osoby fizycznej zawierającej umowę "
+                         "bezpośrednio związaną z jej działalnością gospodarczą.");
+             const double y = d.Y;
+             d.Paragraph(pdf::Indent, pdf::Left,
+                         "<§ 1^1. Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada ona charakter zawodowy "
+                         "dla osoby fizycznej, o której mowa w § 1, osoba ta może złożyć oświadczenie.>");
+             d.Paragraph(pdf::Indent, pdf::Left, "§ 2. (uchylony)");
+             d.Margin(y + 9, {"Dodany § 1^1 w", "art. 385^5 wejdzie", "w życie z dn.", "27.11.2025 r."});
+         },
+         {"Art. 385^5. § 1. Przepisy dotyczące konsumenta stosuje się do osoby fizycznej zawierającej umowę bezpośrednio "
+          "związaną z jej działalnością gospodarczą.",
+          "§ 1^1. <Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada ona charakter zawodowy dla osoby "
+          "fizycznej, o której mowa w § 1, osoba ta może złożyć oświadczenie.>[*]",
+          "§ 2. (uchylony)"},
+         {"* Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r."}},
+        {"beside a one-row article between two others",
+         [](PdfDrawing& d) {
+             d.Article("Art. 10. Krótki przepis.");
+             const double y = d.Y;
+             d.Article("Art. 11. Przepis, który wejdzie w życie później.");
+             d.Article("Art. 12. Dalszy przepis.");
+             d.Margin(y + 9, {"Art. 11 wejdzie", "w życie z dn.", "1.01.2026 r."});
+         },
+         {"Art. 10. Krótki przepis.", "Art. 11. Przepis, który wejdzie w życie później.[*]", "Art. 12. Dalszy przepis."},
+         {"* Art. 11 wejdzie w życie z dn. 1.01.2026 r."}},
+        {"between two footnotes, in the order of the markers",
+         [](PdfDrawing& d) {
+             d.Article("Art. 20. Przepis^1) zmieniony.");
+             const double y = d.Y;
+             d.Article("Art. 21. Przepis, który wejdzie w życie później.");
+             d.Article("Art. 22. Przepis^2) zmieniony.");
+             d.Margin(y + 9, {"Art. 21 wejdzie", "w życie później."});
+             d.Footnote("1)", "Pierwszy przypis.");
+             d.Footnote("2)", "Drugi przypis.");
+         },
+         {"Art. 20. Przepis [*] zmieniony.", "Art. 21. Przepis, który wejdzie w życie później.[*]", "Art. 22. Przepis [*] zmieniony."},
+         {"* Pierwszy przypis.", "* Art. 21 wejdzie w życie później.", "* Drugi przypis."}},
+    };
+    const std::vector<TConvertedAct> acts = Check(cases);
+    ASSERT_EQ(acts.size(), cases.size());
+    for (const TConvertedAct& act : acts) EXPECT_EQ(act.MarginNotes, 1);
+}
+
+TEST_F(PdfAct, CentredHeadingsAndTheirNames)
+{
+    const std::vector<TCase> cases = {
+        {"a heading and its name",
+         [](PdfDrawing& d) {
+             d.Centred("Rozdział I").Centred("Przepisy ogólne");
+             d.Article("Art. 1. Przepis pierwszy.");
+         },
+         {"Rozdział I", "Przepisy ogólne", "Art. 1. Przepis pierwszy."}},
+        {"a name over two rows",
+         [](PdfDrawing& d) {
+             d.Centred("DZIAŁ III").Centred(Lines{"Wykonanie i skutki niewykonania zobowiązań", "z umów wzajemnych"});
+             d.Article("Art. 487. Przepis pierwszy.");
+         },
+         {"DZIAŁ III", "Wykonanie i skutki niewykonania zobowiązań z umów wzajemnych", "Art. 487. Przepis pierwszy."}},
+        {"headings one under another",
+         [](PdfDrawing& d) {
+             d.Centred("KSIĘGA DRUGA").Centred("WŁASNOŚĆ I INNE PRAWA RZECZOWE").Centred("TYTUŁ I").Centred("Własność");
+             d.Centred("DZIAŁ I").Centred("Przepisy ogólne");
+             d.Article("Art. 140. Przepis pierwszy.");
+         },
+         {"KSIĘGA DRUGA", "WŁASNOŚĆ I INNE PRAWA RZECZOWE", "TYTUŁ I", "Własność", "DZIAŁ I", "Przepisy ogólne",
+          "Art. 140. Przepis pierwszy."}},
+        {"a name that starts with a heading word",
+         [](PdfDrawing& d) {
+             d.Centred("Oddział 3").Centred("Dział spadku");
+             d.Article("Art. 1035. Przepis pierwszy.");
+         },
+         // the name is a plain line, not a heading of its own
+         {"Oddział 3", "\\Dział spadku", "Art. 1035. Przepis pierwszy."}},
+    };
+    Check(cases);
+}
+
+// An article's label at a row's start with its text (current files), or centred on a row of
+// its own with its text below (older files): one line either way.
+TEST_F(PdfAct, ArticleLabelWithItsTextOrCentredAlone)
+{
+    const std::vector<TCase> cases = {
+        {"at a row's start",
+         [](PdfDrawing& d) {
+             d.Article("Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny ze społeczno-gospodarczym "
+                       "przeznaczeniem tego prawa lub z zasadami współżycia społecznego.");
+             d.Article("Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne.");
+         },
+         {"Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny ze społeczno-gospodarczym przeznaczeniem "
+          "tego prawa lub z zasadami współżycia społecznego.",
+          "Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne."}},
+        {"centred alone, its text below",
+         [](PdfDrawing& d) {
+             d.Centred("Art. 5.");
+             d.Paragraph(pdf::Indent, pdf::Left,
+                         "Nie można czynić ze swego prawa użytku, który by był sprzeczny ze społeczno-gospodarczym "
+                         "przeznaczeniem tego prawa lub z zasadami współżycia społecznego.")
+                 .Space();
+             d.Centred("Art. 6.");
+             d.Paragraph(pdf::Indent, pdf::Left, "Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne.");
+         },
+         {"Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny ze społeczno-gospodarczym przeznaczeniem "
+          "tego prawa lub z zasadami współżycia społecznego.",
+          "Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne."}},
+        {"centred alone under a heading, its paragraphs below",
+         [](PdfDrawing& d) {
+             d.Centred("Rozdział I").Centred("Zdolność prawna");
+             d.Centred("Art. 8.");
+             d.Paragraph(pdf::Indent, pdf::Left, "§ 1. Każdy człowiek od chwili urodzenia ma zdolność prawną.");
+             d.Paragraph(pdf::Indent, pdf::Left, "§ 2. (uchylony)");
+         },
+         {"Rozdział I", "Zdolność prawna", "Art. 8. § 1. Każdy człowiek od chwili urodzenia ma zdolność prawną.", "§ 2. (uchylony)"}},
+    };
+    Check(cases);
+}
+
+// Paragraphs, ustępy, points, letters and tirets each on a line of their own; a number or a
+// "§" that opens a row inside a sentence is no label.
+TEST_F(PdfAct, EveryUnitOnALineOfItsOwn)
+{
+    const double LetterText = 105.98, TiretText = 117.0;
+    const std::vector<TCase> cases = {
+        {"paragraphs",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left,
+                         "Art. 922. § 1. Prawa i obowiązki majątkowe zmarłego przechodzą z chwilą jego śmierci na jedną lub "
+                         "kilka osób stosownie do przepisów księgi niniejszej.");
+             d.Paragraph(pdf::Indent, pdf::Left, "§ 2. Nie należą do spadku prawa i obowiązki zmarłego ściśle związane z jego osobą.");
+         },
+         {"Art. 922. § 1. Prawa i obowiązki majątkowe zmarłego przechodzą z chwilą jego śmierci na jedną lub kilka osób "
+          "stosownie do przepisów księgi niniejszej.",
+          "§ 2. Nie należą do spadku prawa i obowiązki zmarłego ściśle związane z jego osobą."}},
+        {"ustępy",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left, "Art. 10. 1. Pełnoletnim jest, kto ukończył lat osiemnaście.");
+             d.Paragraph(pdf::Indent, pdf::Left,
+                         "2. Przez zawarcie małżeństwa małoletni uzyskuje pełnoletność. Nie traci jej w razie unieważnienia "
+                         "małżeństwa.");
+         },
+         {"Art. 10. 1. Pełnoletnim jest, kto ukończył lat osiemnaście.",
+          "2. Przez zawarcie małżeństwa małoletni uzyskuje pełnoletność. Nie traci jej w razie unieważnienia małżeństwa."}},
+        {"points, letters and tirets",
+         [&](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left, "Art. 1031. § 2. Minister Sprawiedliwości określi, w drodze rozporządzenia:");
+             d.Item(pdf::Left, pdf::Indent, "1)", "wzór wykazu inwentarza obejmujący:");
+             d.Item(pdf::Indent, LetterText, "a)", "dane, o których mowa w art. 1031^1 § 3,");
+             d.Item(pdf::Indent, LetterText, "b)", "imię i nazwisko, numer Powszechnego Elektronicznego Systemu Ewidencji "
+                                                   "Ludności (PESEL), jeżeli został nadany, oraz ostatni adres spadkodawcy:");
+             d.Item(LetterText, TiretText, "–", "w kraju,");
+             d.Item(LetterText, TiretText, "–", "za granicą;");
+             d.Item(pdf::Left, pdf::Indent, "2)", "sposób udostępnienia druków wzoru wykazu inwentarza.");
+         },
+         {"Art. 1031. § 2. Minister Sprawiedliwości określi, w drodze rozporządzenia:", "1) wzór wykazu inwentarza obejmujący:",
+          "a) dane, o których mowa w art. 1031^1 § 3,",
+          "b) imię i nazwisko, numer Powszechnego Elektronicznego Systemu Ewidencji Ludności (PESEL), jeżeli został nadany, "
+          "oraz ostatni adres spadkodawcy:",
+          "– w kraju,", "– za granicą;", "2) sposób udostępnienia druków wzoru wykazu inwentarza."}},
+        {"a paragraph sign that opens a row inside a sentence",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left, "Art. 7. § 1. Przepis pierwszy.");
+             d.Full(pdf::Indent, "§ 2. Przepis ten stosuje się odpowiednio w przypadku, o którym mowa w");
+             d.Row(pdf::Left, "§ 4. zdanie drugie.");
+         },
+         {"Art. 7. § 1. Przepis pierwszy.", "§ 2. Przepis ten stosuje się odpowiednio w przypadku, o którym mowa w § 4. zdanie drugie."}},
+        {"a number after an abbreviation at a row's end",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left, "Art. 8. 1. Przepis pierwszy.");
+             d.Full(pdf::Indent, "2. Przepisu nie stosuje się do umów, o których mowa w art. 5 ust.");
+             d.Row(pdf::Left, "2. zdanie pierwsze.");
+         },
+         {"Art. 8. 1. Przepis pierwszy.", "2. Przepisu nie stosuje się do umów, o których mowa w art. 5 ust. 2. zdanie pierwsze."}},
+    };
+    Check(cases);
+}
+
+// A unit whose label opens inside "<" ">" (not yet in force) or "[" "]" (the wording it
+// replaces) still starts its line with the label.
+TEST_F(PdfAct, BracketsMoveBehindTheLabel)
+{
+    const std::vector<TCase> cases = {
+        {"a paragraph",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left, "Art. 1. § 1. Przepis pierwszy.");
+             d.Paragraph(pdf::Indent, pdf::Left,
+                         "<§ 1^1. Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada ona charakter zawodowy, "
+                         "osoba ta może złożyć oświadczenie.>");
+         },
+         {"Art. 1. § 1. Przepis pierwszy.",
+          "§ 1^1. <Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada ona charakter zawodowy, osoba ta może "
+          "złożyć oświadczenie.>"}},
+        {"an article", [](PdfDrawing& d) { d.Article("<Art. 10^1. Przepis dodany, który wejdzie w życie później.>"); },
+         {"Art. 10^1. <Przepis dodany, który wejdzie w życie później.>"}},
+        {"an ustęp and a point",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left, "Art. 2. 1. Przepis pierwszy zawiera:");
+             d.Item(pdf::Left, pdf::Indent, "1)", "punkt pierwszy,");
+             d.Item(pdf::Left, pdf::Indent, "<2)", "punkt dodany.>");
+             d.Paragraph(pdf::Indent, pdf::Left, "<2. Ustęp dodany.>");
+         },
+         {"Art. 2. 1. Przepis pierwszy zawiera:", "1) punkt pierwszy,", "2) <punkt dodany.>", "2. <Ustęp dodany.>"}},
+        {"the wording replaced",
+         [](PdfDrawing& d) {
+             d.Paragraph(pdf::Indent, pdf::Left, "Art. 3. § 1. Przepis pierwszy.");
+             d.Paragraph(pdf::Indent, pdf::Left, "[§ 2. Dawne brzmienie przepisu.]");
+         },
+         {"Art. 3. § 1. Przepis pierwszy.", "§ 2. [Dawne brzmienie przepisu.]"}},
+    };
+    Check(cases);
+}
+
+// A word broken at a row's end with "-": joined when the word list knows the whole word,
+// the hyphen kept when only the part after it is a word, joined when neither is.
+TEST_F(PdfAct, WordsBrokenAtARowsEnd)
+{
+    struct THyphen {
+        const char *Name, *Row, *Next, *Text;
+    };
+    const THyphen cases[] = {
+        {"a word the list knows", "Art. 7. Spółka, która w czasie postępowania stała się nie-", "wypłacalna, odpowiada za długi.",
+         "Art. 7. Spółka, która w czasie postępowania stała się niewypłacalna, odpowiada za długi."},
+        {"a compound", "Art. 7. Nie można czynić użytku sprzecznego ze społeczno-", "gospodarczym przeznaczeniem prawa.",
+         "Art. 7. Nie można czynić użytku sprzecznego ze społeczno-gospodarczym przeznaczeniem prawa."},
+        {"a compound broken at its own hyphen", "Art. 7. Nie można czynić użytku sprzecznego ze społeczno-",
+         "-gospodarczym przeznaczeniem prawa.",
+         "Art. 7. Nie można czynić użytku sprzecznego ze społeczno-gospodarczym przeznaczeniem prawa."},
+        {"a rare word the list lacks", "Art. 7. Całkowita kwota kosztów kredytu obejmuje koszty pozaodset-",
+         "kowych opłat i prowizji.", "Art. 7. Całkowita kwota kosztów kredytu obejmuje koszty pozaodsetkowych opłat i prowizji."},
+        {"a range of years", "Art. 7. Przepisy obowiązujące w okresie przejściowym w latach 1964-",
+         "1965 stosuje się nadal.", "Art. 7. Przepisy obowiązujące w okresie przejściowym w latach 1964-1965 stosuje się nadal."},
+    };
+    for (const THyphen& c : cases) {
+        SCOPED_TRACE(c.Name);
+        MemoryWordList words{"niewypłacalna", "wypłacalna", "gospodarczym"};
+        Check({{c.Name,
+                [&](PdfDrawing& d) {
+                    d.Full(pdf::Indent, c.Row);
+                    d.Row(pdf::Left, c.Next);
+                },
+                {c.Text}}},
+              words);
+    }
+}
+
+// Text that Windows-1250 lacks: its nearest form, or "?" with a warning that names the page.
+TEST_F(PdfAct, CharactersOutsideTheCodePage)
+{
+    struct TChar {
+        const char *Name, *Text, *Written;
+        const char* Warning; // empty: none
+    };
+    const TChar cases[] = {
+        {"a minus sign", "Art. 2. Stopa wynosi −1 punkt.", "Art. 2. Stopa wynosi -1 punkt.", ""},
+        {"quotation marks and a dash of the code page", "Art. 2. Tak zwany „zadatek” – to kwota.",
+         "Art. 2. Tak zwany „zadatek” – to kwota.", ""},
+        {"a snowman", "Art. 2. Znak ☃ nie istnieje.", "Art. 2. Znak ? nie istnieje.", "U+2603"},
+    };
+    for (const TChar& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto draw = [&](PdfDrawing& d) {
+            Opening(d, "Kodeks cywilny", "z dnia 23 kwietnia 1964 r.", 2);
+            d.Article("Art. 1. Przepis na pierwszej stronie.");
+            Turn(d, 2);
+            d.Article(c.Text);
+        };
+        MemoryWordList words;
+        const TConvertedAct act = Read(Draw(draw), words);
+        EXPECT_EQ(AfterOpening(Parts(act.Markup).Body), (Lines{"Art. 1. Przepis na pierwszej stronie.", c.Written}));
+        if (*c.Warning) {
+            ASSERT_EQ(act.Warnings.size(), 1u);
+            EXPECT_EQ(act.Warnings[0].Page, 2);
+            EXPECT_NE(act.Warnings[0].Text.find(c.Warning), std::string::npos) << act.Warnings[0].Text;
+        } else {
+            EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Into the user's library.
+
+// Every file and folder under a folder, with the files' bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(e.path(), folder).generic_string();
+        if (e.is_directory())
+            entries[name + "/"] = "";
+        else
+            entries[name] = ReadAll(e.path());
+    }
+    return entries;
+}
+
+// The names that differ between two snapshots, for a message.
+std::string Differences(const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b)
+{
+    std::string out;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) out += " " + name;
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) out += " +" + name;
+    return out;
+}
+
+// Small acts of two codes.
+void DrawKodeksCywilny(const fs::path& file)
+{
+    PdfDrawing d(file);
+    Opening(d);
+    d.Centred("KSIĘGA PIERWSZA").Centred("CZĘŚĆ OGÓLNA");
+    d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi^1).");
+    d.Article("Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
+              "bezpośrednio z jej działalnością gospodarczą lub zawodową.");
+    d.Article("Art. 221. Przepis o numerze bez podniesionej części.");
+    d.Article("Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+    d.Footnote("1)", "Zmieniony przez art. 1 ustawy z dnia 2 lutego 1996 r. (Dz. U. 1996. 24. 110).");
+}
+
+void DrawKodeksPracy(const fs::path& file)
+{
+    PdfDrawing d(file);
+    Opening(d, "Kodeks pracy", "z dnia 26 czerwca 1974 r.");
+    d.Centred("DZIAŁ PIERWSZY").Centred("Przepisy ogólne");
+    d.Article("Art. 1. Kodeks pracy określa prawa i obowiązki pracowników i pracodawców.");
+    d.Article("Art. 2. Pracownikiem jest osoba zatrudniona na podstawie umowy o pracę.");
+}
+
+// A PDF of empty pages written out by hand (QPdfWriter takes long over thousands of pages in
+// a sanitizer's build): the catalogue, one page tree, the pages, the cross-reference table.
+void WriteEmptyPages(const fs::path& file, int pages)
+{
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    const auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int page = 0; page < pages; ++page) kids += std::to_string(page + 3) + " 0 R ";
+    object("<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids + "] >>");
+    for (int page = 0; page < pages; ++page) object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>");
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(file, std::ios::binary) << pdf;
+}
+
+// A copy of a PDF encrypted by qpdf (Debian package qpdf): with a password to open it, or
+// with none, only copying its text forbidden. False when qpdf could not do it.
+bool Encrypt(const fs::path& in, const fs::path& out, const char* password)
+{
+    QStringList arguments{QStringLiteral("--encrypt"), QString::fromUtf8(password), QStringLiteral("wlasciciel"),
+                          QStringLiteral("256")};
+    if (!*password) arguments << QStringLiteral("--extract=n");
+    arguments << QStringLiteral("--") << QString::fromStdU16String(in.u16string()) << QString::fromStdU16String(out.u16string());
+    return QProcess::execute(QStringLiteral("qpdf"), arguments) == 0;
+}
+
+class PdfImport : public ::testing::Test {
+protected:
+    fs::path Library() const { return Dir / "biblioteka"; }
+
+    // The text of an article of a code as the library shows it (UTF-8), empty when none.
+    static std::string Article(const fs::path& folder, const char* code, const char* address)
+    {
+        SilentSink sink;
+        TLibrary library(folder / DataFolderName, folder / DictionaryFileName, sink);
+        const auto id = library.Resolve(Cp(code));
+        if (!id) return "(no " + std::string(code) + ")";
+        const TPlik plik = library.Open(*id).Plik;
+        const auto line = FindArticle(plik, *ParseAddress(address).Address);
+        return line ? Cp1250ToUtf8(LineText(plik[*line])) : std::string();
+    }
+
+    static std::string Cp(std::string_view utf8)
+    {
+        std::string cp;
+        Utf8ToCp1250(utf8, cp);
+        return cp;
+    }
+
+    test::TempDir Dir;
+    MemoryWordList Words;
+};
+
+// The first import starts from the sample's sources and replaces the imported code's; a
+// second import of another code keeps the first.
+TEST_F(PdfImport, FirstImportStartsFromTheSampleAndASecondKeepsTheFirst)
+{
+    const fs::path kc = Dir / "kc.pdf", kp = Dir / "kp.pdf";
+    DrawKodeksCywilny(kc);
+    DrawKodeksPracy(kp);
+    std::vector<int> pages;
+    TImportProgress progress;
+    progress.Pages = [&](std::size_t, int page, int) { pages.push_back(page); };
+
+    const std::vector<TImportedAct> first = ImportActs(Library(), {kc}, SampleSources(), Words, progress);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].File, kc);
+    EXPECT_EQ(first[0].Document, "Kodeks cywilny");
+    EXPECT_EQ(first[0].Pages, 1);
+    EXPECT_EQ(first[0].Articles, 4);
+    EXPECT_EQ(first[0].Footnotes, 1);
+    EXPECT_EQ(first[0].MarginNotes, 0);
+    EXPECT_TRUE(first[0].Warnings.empty());
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pages.back(), 1);
+
+    // The sample's sources beside the imported one, as they were.
+    const fs::path sources = Library() / "sources";
+    for (const auto& e : fs::recursive_directory_iterator(SampleSources())) {
+        if (!e.is_regular_file() || e.path().extension() != ".txt") continue;
+        const std::string name = fs::relative(e.path(), SampleSources()).generic_string();
+        if (name == "codes/00-kodeks-cywilny.txt") continue;
+        EXPECT_EQ(ReadAll(sources / name), ReadAll(e.path())) << name;
+    }
+    const std::string imported = ReadAll(sources / "codes" / "00-kodeks-cywilny.txt");
+    EXPECT_EQ(imported.rfind("@name Kodeks cywilny\n", 0), 0u) << imported;
+    EXPECT_NE(imported.find("\nArt. 22^1. Za konsumenta"), std::string::npos) << imported;
+
+    // The library opens with the imported text, and the other codes the sample's.
+    {
+        SilentSink sink;
+        TLibrary library(Library() / DataFolderName, Library() / DictionaryFileName, sink);
+        EXPECT_EQ(library.Catalogue().size(), CodeTable.size());
+    }
+    EXPECT_EQ(Article(Library(), "Kodeks cywilny", "art. 22^1"),
+              "Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
+              "bezpośrednio z jej działalnością gospodarczą lub zawodową.");
+    EXPECT_EQ(Article(Library(), "Kodeks cywilny", "art. 221"), "Art. 221. Przepis o numerze bez podniesionej części.");
+    EXPECT_EQ(Article(Library(), "Kodeks cywilny", "art. 3"), "") << "the sample's text of the code is gone";
+    const std::string samplePracy = Article(Library(), "Kodeks pracy", "art. 1");
+    EXPECT_FALSE(samplePracy.empty());
+
+    // A second import, of another code.
+    const std::vector<TImportedAct> second = ImportActs(Library(), {kp}, SampleSources(), Words);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].Document, "Kodeks pracy");
+    EXPECT_EQ(ReadAll(sources / "codes" / "00-kodeks-cywilny.txt"), imported);
+    EXPECT_EQ(Article(Library(), "Kodeks pracy", "art. 1"),
+              "Art. 1. Kodeks pracy określa prawa i obowiązki pracowników i pracodawców.");
+    EXPECT_NE(Article(Library(), "Kodeks pracy", "art. 1"), samplePracy);
+    EXPECT_EQ(Article(Library(), "Kodeks cywilny", "art. 415"),
+              "Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+}
+
+TEST_F(PdfImport, ACancelledImportChangesNothing)
+{
+    const fs::path kc = Dir / "kc.pdf", kp = Dir / "kp.pdf";
+    DrawKodeksCywilny(kc);
+    DrawKodeksPracy(kp);
+    const fs::path empty = Dir / "pusty";
+    fs::create_directories(empty);
+    ImportActs(Library(), {kc}, SampleSources(), Words);
+
+    struct TCancel {
+        const char* Name;
+        bool AtOnce; // at the first question, or once the last file has been read whole
+    };
+    for (const TCancel& c : {TCancel{"at once", true}, TCancel{"once the files are read", false}})
+        for (const fs::path& folder : {Library(), empty}) {
+            SCOPED_TRACE(std::string(c.Name) + " into " + folder.string());
+            const auto before = Snapshot(folder);
+            bool cancel = c.AtOnce;
+            TImportProgress progress;
+            progress.Pages = [&](std::size_t file, int page, int pages) { cancel |= file == 1 && pages > 0 && page == pages; };
+            progress.Cancelled = [&] { return cancel; };
+            EXPECT_TRUE(ImportActs(folder, {kp, kc}, SampleSources(), Words, progress).empty());
+            EXPECT_TRUE(cancel);
+            const auto after = Snapshot(folder);
+            EXPECT_TRUE(before == after) << "changed:" << Differences(before, after);
+        }
+}
+
+// Files the import refuses, each named in the error with the reason, the library as it was.
+// Each comes second, after a good file of another code, which must not be imported either.
+TEST_F(PdfImport, RefusalsNameTheFileAndLeaveTheLibraryAsItWas)
+{
+    const fs::path kc = Dir / "kc.pdf", kp = Dir / "kp.pdf";
+    DrawKodeksCywilny(kc);
+    DrawKodeksPracy(kp);
+    ImportActs(Library(), {kc}, SampleSources(), Words);
+    const auto before = Snapshot(Library());
+
+    std::string titles;
+    for (const TCodeTitle& code : CodeTable) titles += std::string(titles.empty() ? "" : ", ") + Cp1250ToUtf8(code.Title);
+    struct TRefusal {
+        const char* Name;
+        std::function<bool(const fs::path&)> Make; // false: the tool it needs is missing
+        std::string Reason;
+    };
+    const std::vector<TRefusal> cases = {
+        {"no such file", [](const fs::path&) { return true; }, "nie ma takiego pliku"},
+        {"not a PDF",
+         [](const fs::path& f) {
+             std::ofstream(f) << "To jest zwykły tekst, nie PDF.\n";
+             return true;
+         },
+         "to nie jest plik PDF"},
+        {"a PDF cut short",
+         [&](const fs::path& f) {
+             DrawKodeksCywilny(f);
+             fs::resize_file(f, fs::file_size(f) / 2);
+             return true;
+         },
+         "to nie jest plik PDF albo jest uszkodzony lub ucięty"},
+        {"locked with a password",
+         [&](const fs::path& f) {
+             const fs::path open = f.parent_path() / ("jawny-" + f.filename().string());
+             DrawKodeksCywilny(open);
+             const bool made = Encrypt(open, f, "tajne");
+             fs::remove(open);
+             return made;
+         },
+         "plik jest chroniony hasłem"},
+        {"no text layer",
+         [](const fs::path& f) {
+             PdfDrawing(f).Picture();
+             return true;
+         },
+         "brak warstwy tekstowej (to skan?)"},
+        {"text without an article",
+         [](const fs::path& f) {
+             PdfDrawing d(f);
+             d.Header(1, 1).Date();
+             d.Centred("Informacja").Paragraph(pdf::Indent, pdf::Left, "To jest zwykłe pismo, w którym nie ma żadnego przepisu.");
+             return true;
+         },
+         "to nie jest akt prawny z artykułami"},
+        {"over 100 MB",
+         [](const fs::path& f) {
+             std::ofstream(f, std::ios::binary) << "%PDF-1.4\n";
+             fs::resize_file(f, MaxPdfBytes + 1);
+             return true;
+         },
+         "plik ma ponad 100 MB"},
+        {"over 5000 pages",
+         [](const fs::path& f) {
+             WriteEmptyPages(f, MaxPdfPages + 1);
+             return true;
+         },
+         "plik ma ponad 5000 stron"},
+        {"an act that is none of the codes",
+         [](const fs::path& f) {
+             PdfDrawing d(f);
+             Opening(d, "o ochronie danych osobowych", "z dnia 29 sierpnia 1997 r.");
+             d.Article("Art. 1. Każdy ma prawo do ochrony dotyczących go danych osobowych.");
+             return true;
+         },
+         "„o ochronie danych osobowych” nie jest żadnym z kodeksów biblioteki; na razie można importować: " + titles + "."},
+    };
+    int n = 0;
+    for (const TRefusal& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = Dir / ("zly-" + std::to_string(++n) + ".pdf");
+        if (!c.Make(file)) {
+            ADD_FAILURE() << "could not make the file: qpdf (Debian package qpdf) is needed for it";
+            continue;
+        }
+        std::string error = "(no error)";
+        try {
+            ImportActs(Library(), {kp, file}, SampleSources(), Words);
+        } catch (const ImportError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, file.string() + ": " + c.Reason);
+        const auto after = Snapshot(Library());
+        EXPECT_TRUE(before == after) << "changed:" << Differences(before, after);
+        std::error_code ec;
+        fs::remove(file, ec);
+    }
+}
+
+// A password that only guards against copying or changes asks the reader for nothing.
+TEST_F(PdfImport, APdfLockedOnlyAgainstCopyingImports)
+{
+    const fs::path open = Dir / "jawny.pdf", locked = Dir / "kc.pdf";
+    DrawKodeksCywilny(open);
+    ASSERT_TRUE(Encrypt(open, locked, "")) << "qpdf (Debian package qpdf) is needed to lock a PDF";
+    const TConvertedFile converted = ConvertPdf(locked, Words);
+    EXPECT_EQ(converted.Act.Document, "Kodeks cywilny");
+    EXPECT_EQ(converted.Act.Articles, 4);
+    EXPECT_NE(converted.Markup.find("\nArt. 415. Kto z winy swej"), std::string::npos) << converted.Markup;
+}
+
+// A folder with a library of another kind (no sources/) is refused and left alone.
+TEST_F(PdfImport, AFolderWithALibraryButNoSourcesIsRefused)
+{
+    const fs::path kc = Dir / "kc.pdf";
+    DrawKodeksCywilny(kc);
+    ImportActs(Library(), {kc}, SampleSources(), Words);
+    fs::remove_all(Library() / "sources");
+    const auto before = Snapshot(Library());
+    std::string error = "(no error)";
+    try {
+        ImportActs(Library(), {kc}, SampleSources(), Words);
+    } catch (const ImportError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error.rfind(Library().string() + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find("bez źródeł (sources/)"), std::string::npos) << error;
+    const auto after = Snapshot(Library());
+    EXPECT_TRUE(before == after) << "changed:" << Differences(before, after);
+}
+
+// ------------------------------------------------------------------------------------------
+
+// The official consolidated text of Kodeks cywilny imported into a library of its own: its
+// counts, go to, the table of contents and the library search.
+TEST(PdfOfficialFile, KodeksCywilnyImportedAndBrowsed)
+{
+    const fs::path pdfFile = OfficialFile();
+    if (!fs::exists(pdfFile))
+        GTEST_SKIP() << "the official text for this test is not here: " << pdfFile.lexically_normal().string();
+    test::TempDir dir;
+    const fs::path folder = dir / "biblioteka";
+    SortedFileWordList words;
+    const std::vector<TImportedAct> acts = ImportActs(folder, {pdfFile}, SampleSources(), words);
+    ASSERT_EQ(acts.size(), 1u);
+    EXPECT_EQ(acts[0].Document, "Kodeks cywilny");
+    EXPECT_EQ(acts[0].Pages, 242);
+    EXPECT_EQ(acts[0].Articles, 1296);
+    EXPECT_EQ(acts[0].Footnotes, 9);
+    EXPECT_EQ(acts[0].MarginNotes, 5);
+    EXPECT_TRUE(acts[0].Warnings.empty()) << acts[0].Warnings.front().Text;
+
+    SilentSink sink;
+    TLibrary library(folder / DataFolderName, folder / DictionaryFileName, sink);
+    std::string title;
+    Utf8ToCp1250("Kodeks cywilny", title);
+    const auto id = library.Resolve(title);
+    ASSERT_TRUE(id);
+    const TPlik plik = library.Open(*id).Plik;
+    const auto go = [&](const char* address) {
+        const auto line = FindArticle(plik, *ParseAddress(address).Address);
+        return line ? Cp1250ToUtf8(LineText(plik[*line])) : std::string();
+    };
+    EXPECT_EQ(go("art. 415"), "Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+    const std::string raised = go("art. 22^1"), plain = go("art. 221");
+    EXPECT_EQ(raised.rfind("Art. 22^1. ", 0), 0u) << raised;
+    EXPECT_EQ(plain.rfind("Art. 221. ", 0), 0u) << plain;
+    EXPECT_NE(raised, plain);
+
+    TRVDocument view;
+    view.FirstJumpNo = FirstMarkerJump;
+    TStringList contents;
+    TAktywne aktywne;
+    RenderLines(plik, view, contents, aktywne);
+    // The title first, then every heading of the code.
+    ASSERT_GE(contents.size(), 2u);
+    EXPECT_EQ(Cp1250ToUtf8(contents[0]), "USTAWA");
+    std::size_t headings = 0;
+    for (const std::string& entry : contents) {
+        const std::string text = Cp1250ToUtf8(entry.substr(std::min(entry.size(), entry.find_first_not_of(' '))));
+        for (const char* word : {"KSIĘGA ", "CZĘŚĆ ", "TYTUŁ ", "DZIAŁ ", "Rozdział ", "Oddział "})
+            headings += text.rfind(word, 0) == 0;
+    }
+    EXPECT_EQ(headings, 143u);
+    EXPECT_EQ(contents.size(), headings + 2);
+
+    const fs::path index = dir / "indeks" / "index.sqlite";
+    fs::create_directories(index.parent_path());
+    LibrarySearch search(library, index);
+    search.Refresh();
+    const TSearchAnswer answer = search.Search(ParseQuery("zasiedzenie"), SearchScope::Library, {}, 0, 10);
+    std::vector<std::string> found;
+    for (const TSearchHit& hit : answer.Results.Hits) found.push_back(hit.DocumentTitle + " " + hit.Label);
+    EXPECT_NE(std::find(found.begin(), found.end(), "Kodeks cywilny art. 172"), found.end()) << ::testing::PrintToString(found);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // QPdfWriter needs a GUI application; no display is needed for it.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
