@@ -142,7 +142,7 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     split->setStretchFactor(1, 1);
     column->addWidget(split, 1);
 
-    FStart = new TStartPanel(FField);
+    new TStartPanel(FField);
     // The find bar, under the document, hidden until asked for.
     FFindBar = new TFindBar(FField);
     FFindBar->hide();
@@ -201,6 +201,10 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
 }
 
 TfLexoria::~TfLexoria() = default;
+
+QAction* TfLexoria::LargeButtonsAction() const { return findChild<QAction*>(QStringLiteral("Duzewylczniki1")); }
+
+TStartPanel* TfLexoria::StartPanel() const { return FField->findChild<TStartPanel*>(); }
 
 void TfLexoria::BuildToolbar()
 {
@@ -265,8 +269,7 @@ void TfLexoria::BuildMenus()
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
     action(view, QStringLiteral("&Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
     action(view, QStringLiteral("&Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
-    FLargeButtons = action(view, LargeCaption, {}, &TfLexoria::Duzewylczniki1Click);
-    FLargeButtons->setObjectName(QStringLiteral("Duzewylczniki1"));
+    action(view, LargeCaption, {}, &TfLexoria::Duzewylczniki1Click)->setObjectName(QStringLiteral("Duzewylczniki1"));
     view->addSeparator();
     action(view, QStringLiteral("&Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
     view->addSeparator();
@@ -609,10 +612,10 @@ void TfLexoria::Kolorta1Click()
 // setting that the tab control will be created with (its captions say which).
 void TfLexoria::Duzewylczniki1Click()
 {
-    const bool nowSmall = FLargeButtons->text() != LargeCaption;
+    const bool nowSmall = LargeButtonsAction()->text() != LargeCaption;
     if (FTabs) FTabs->SetSmallCloseBtn(nowSmall);
     const QString caption = nowSmall ? LargeCaption : SmallCaption;
-    FLargeButtons->setText(caption);
+    LargeButtonsAction()->setText(caption);
     if (auto* inTabsMenu = FTabsMenu->findChild<QAction*>(QStringLiteral("Duzewylczniki2"))) inTabsMenu->setText(caption);
     if (FTabs) {
         // The window's font is sized in pixels, so the step is a pixel rather than a point.
@@ -719,7 +722,7 @@ void TfLexoria::SaveCurrentSession()
     for (const TDocumentTab* tab : DocumentTabs()) session.Documents.push_back({Cp1250ToUtf8(tab->Title()), tab->TopLine()});
     session.Active = FTabs ? FTabs->currentIndex() : -1;
     session.Styles = FStyles->Style;
-    session.LargeButtons = FLargeButtons->text() != LargeCaption;
+    session.LargeButtons = LargeButtonsAction()->text() != LargeCaption;
     const Qt::ToolButtonStyle style = FToolbar->Toolbar()->toolButtonStyle();
     session.ButtonStyle = style == Qt::ToolButtonIconOnly ? 0 : style == Qt::ToolButtonTextOnly ? 2 : 1;
     session.CodeList = !FCodeList->isHidden();

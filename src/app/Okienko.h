@@ -184,6 +184,10 @@ private:
     void SaveCurrentSession();
     void tOtwarcieTimer();
     void tOdswiezTablicaTimer();
+    // Parts found by their names rather than kept: the item "Duże wyłączniki" (its caption is
+    // the setting) and the start panel of the document area.
+    QAction* LargeButtonsAction() const;
+    TStartPanel* StartPanel() const;
 
     class WindowSink;
     std::filesystem::path FProgramFolder;
@@ -197,10 +201,8 @@ private:
     TUserListBox* FCodeList = nullptr;
     TUserListBox* FContentsList = nullptr;
     QWidget* FField = nullptr; // pPole, the document area
-    TStartPanel* FStart = nullptr;
     QMenu* FViewerMenu = nullptr; // pmPodreczne
     QMenu* FTabsMenu = nullptr;   // pmZakladki
-    QAction* FLargeButtons = nullptr;
     TDocumentOutput* FOutput = nullptr;
     TFindBar* FFindBar = nullptr;
     TGoToBox* FGoToBox = nullptr;

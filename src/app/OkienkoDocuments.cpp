@@ -84,10 +84,10 @@ void TfLexoria::pPoleResize()
         FFindBar->setGeometry(0, documents.bottom() + 1, FField->width(), FFindBar->height());
         FFindBar->raise();
     }
-    FStart->CentreIn(documents);
+    StartPanel()->CentreIn(documents);
     // Above a find bar the panel keeps its links in view when it does not fit whole.
-    if (FFindBar->isVisible() && FStart->height() > documents.height())
-        FStart->move(FStart->x(), documents.bottom() + 1 - FStart->height());
+    if (FFindBar->isVisible() && StartPanel()->height() > documents.height())
+        StartPanel()->move(StartPanel()->x(), documents.bottom() + 1 - StartPanel()->height());
     if (FTabs) FTabs->setGeometry(documents);
 }
 
@@ -110,7 +110,7 @@ void TfLexoria::CreateTabs()
         CloseDocument(index, true);
         tOtwarcie.start();
     });
-    FTabs->SetSmallCloseBtn(FLargeButtons->text() == QStringLiteral("Duże wyłączniki"));
+    FTabs->SetSmallCloseBtn(LargeButtonsAction()->text() == QStringLiteral("Duże wyłączniki"));
     pPoleResize();
     FTabs->show();
 }

@@ -229,7 +229,9 @@ TEST(Session, ADamagedSettingsFileGivesTheDefaults)
         EXPECT_EQ(fs::exists(dir / "lexoria.conf.damaged.1"), c.SetAside);
         std::ifstream earlier(dir / "lexoria.conf.damaged");
         EXPECT_EQ(std::string((std::istreambuf_iterator<char>(earlier)), {}), "an earlier one");
-        if (c.SetAside || c.Tabs) EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
+        if (c.SetAside || c.Tabs) {
+            EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
+        }
     }
 }
 
