@@ -22,6 +22,8 @@ for f in usr/share/applications/lexoria.desktop usr/share/icons/hicolor/scalable
          usr/share/lexoria/Lexoria/Lexoria.rdu usr/share/doc/lexoria/copyright; do
   [ -f "$tmp/x/$f" ] || fail "missing $f"
 done
+[ -d "$tmp/x/usr/share/lexoria/sources" ] || fail "missing the sample's sources (a first import starts from them)"
+dpkg-deb -f "$deb" Depends | grep -q 'poppler-utils' || fail "Depends lacks poppler-utils: $(dpkg-deb -f "$deb" Depends)"
 [ -z "$(ls "$tmp/x/usr/bin" | grep -v '^lexoria\(-cli\)\?$')" ] || fail "usr/bin holds more than the programs"
 
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" XDG_DATA_DIRS="$tmp/x/usr/share" \

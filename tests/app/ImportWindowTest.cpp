@@ -1,0 +1,122 @@
+// Official PDFs imported from the window as a user brings them: dropped on it. The import
+// goes into a library of the test's own, which the window then reads from.
+#include "Fixtures.h"
+#include "MainWindowFixture.h"
+#include "PdfDrawing.h"
+
+#include <QApplication>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace lexoria;
+using namespace lexoria::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The user's own library folder ($XDG_DATA_HOME/lexoria) in a folder of the test's own, set
+// before the window looks for its library.
+class ImportWindow : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        FOldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(Data.Path().string()));
+        MainWindowFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        qputenv("XDG_DATA_HOME", FOldData);
+    }
+    // Files dropped on the window: whether it took them.
+    bool Drop(const std::vector<fs::path>& files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const fs::path& f : files) urls << QUrl::fromLocalFile(QString::fromStdString(f.string()));
+        data.setUrls(urls);
+        const QPoint at = Window->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window.get(), &enter);
+        if (!enter.isAccepted()) return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Window.get(), &drop);
+        return drop.isAccepted();
+    }
+    void WaitForImport()
+    {
+        auto* progress = Window->findChild<QProgressDialog*>();
+        for (int i = 0; i < 600 && progress && progress->isVisible(); ++i) QTest::qWait(50);
+        QTest::qWait(50);
+    }
+    fs::path Library() const { return Data / "lexoria"; }
+
+    TempDir Data, Files;
+    QByteArray FOldData;
+};
+
+void DrawCivilCode(const fs::path& file)
+{
+    PdfDrawing d(file);
+    d.Header(1, 1).Date();
+    d.Y = 148.6;
+    d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
+    d.Centred("KSIĘGA PIERWSZA").Centred("CZĘŚĆ OGÓLNA");
+    d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
+    d.Article("Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
+              "bezpośrednio z jej działalnością gospodarczą lub zawodową.");
+    d.Article("Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+}
+
+// A PDF dropped on the window is imported with a progress dialog; the code comes up in a tab
+// with the imported text, and the library is the user's own from then on.
+TEST_F(ImportWindow, ADroppedPdfIsImportedAndOpened)
+{
+    const fs::path pdf = Files / "kc.pdf";
+    DrawCivilCode(pdf);
+    ASSERT_TRUE(Drop({pdf}));
+    WaitForImport();
+    EXPECT_TRUE(Dlg->Messages.empty()) << (Dlg->Messages.empty() ? "" : Dlg->Messages.front().toStdString());
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
+    const TPlik& plik = Window->ActiveTab()->Plik();
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < plik.size(); ++i) lines.push_back(LineText(plik[i]));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "KSI\xCAGA PIERWSZA"), lines.end());
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Art. 22^1. Za konsumenta"); }));
+    EXPECT_EQ(Window->GoToAddress("22^1"), QString()) << "go to finds the raised label";
+    EXPECT_TRUE(fs::exists(Library() / "sources"));
+    EXPECT_EQ(Window->DataFolder(), Library() / "Lexoria" / "");
+    EXPECT_EQ(CodeList()->count(), 15);
+}
+
+// What is no PDF is not taken; a PDF that is no act is named with its reason and changes
+// nothing.
+TEST_F(ImportWindow, OtherFilesAreRefusedAndNothingChanges)
+{
+    const fs::path text = Files / "notatka.txt", broken = Files / "zepsuty.pdf";
+    std::ofstream(text) << "tekst";
+    std::ofstream(broken) << "%PDF-1.4\nnic";
+    EXPECT_FALSE(Drop({text}));
+    EXPECT_FALSE(Drop({broken, text})) << "all or nothing";
+    ASSERT_TRUE(Drop({broken}));
+    WaitForImport();
+    ASSERT_EQ(Dlg->Messages.size(), 1u);
+    EXPECT_TRUE(Dlg->Messages[0].startsWith("error: ")) << Dlg->Messages[0].toStdString();
+    EXPECT_TRUE(Dlg->Messages[0].contains("zepsuty.pdf")) << Dlg->Messages[0].toStdString();
+    EXPECT_FALSE(fs::exists(Library()));
+    EXPECT_TRUE(Window->DocumentTabs().empty());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
