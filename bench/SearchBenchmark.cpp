@@ -121,7 +121,11 @@ int main()
     const double indexBytes = double(fs::file_size(indexPath));
     std::printf("build: %.1f s, %.1f MB/s of text (decoding included)\n", buildSeconds, double(textBytes) / 1e6 / buildSeconds);
     std::printf("index: %.1f MB, %.2f x the text\n", indexBytes / 1e6, indexBytes / double(textBytes));
-    if (std::getenv("KEEPX")) return 0;
+    // A copy of the library and its index for looking into by hand.
+    if (const char* keep = std::getenv("LEXORIA_BENCH_KEEP")) {
+        fs::create_directories(keep);
+        fs::copy(dir.Path(), keep, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
 
     // The peer's text, and the words and lines the queries are drawn from.
     Scan scan;
@@ -199,6 +203,7 @@ int main()
         t = Clock::now();
         const std::size_t count = scan.Count(q.Words, q.Phrase, q.Prefix);
         peer.push_back(Ms(Clock::now() - t));
+        if (std::getenv("LEXORIA_BENCH_VERBOSE")) std::printf("Q %8.3f ms total %7lld  %s\n", ours.back(), (long long)r.Total, q.Text.c_str());
         // The scan counts a word wherever it starts a word, so it may see more than whole words.
         if (!q.Prefix && std::size_t(r.Total) > count) ++disagree;
     }

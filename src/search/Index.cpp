@@ -2,13 +2,16 @@
 
 #include "Folding.h"
 #include "Narzedzia.h"
+#include "Ranking.h"
 #include "References.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <regex>
+#include <tuple>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -17,7 +20,9 @@ namespace lexoria {
 
 namespace {
 
-constexpr const char* IndexVersion = "lexoria-index-2";
+// 3: the documents' first rows and the rows' lengths kept for ranking.
+constexpr const char* IndexVersion = "lexoria-index-3";
+constexpr std::string_view IndexVersionStem = "lexoria-index-";
 
 std::int64_t ModifiedSeconds(const fs::path& p)
 {
@@ -62,7 +67,7 @@ void CreateSchema(sql::Database& db)
     db.Exec("CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT);"
             "CREATE TABLE files(path TEXT, size INTEGER, modified INTEGER);"
             "CREATE TABLE documents(id INTEGER PRIMARY KEY, name BLOB, title TEXT, code INTEGER, year INTEGER,"
-            " number INTEGER, position INTEGER, source TEXT);"
+            " number INTEGER, position INTEGER, source TEXT, first INTEGER);"
             "CREATE TABLE provisions(id INTEGER PRIMARY KEY, doc INTEGER, kind INTEGER, line INTEGER,"
             " footnote INTEGER, label TEXT);"
             "CREATE TABLE citations(ref TEXT, provision INTEGER);"
@@ -173,7 +178,10 @@ IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, 
         sql::Database db(index.string(), SQLITE_OPEN_READONLY);
         db.BusyTimeout(2000);
         sql::Statement version(db, "SELECT value FROM meta WHERE key = 'version'");
-        if (!version.Step() || version.Text(0) != IndexVersion) return IndexState::Damaged;
+        if (!version.Step()) return IndexState::Damaged;
+        // An index of another version of this program is no damage: it is built anew, in place.
+        if (version.Text(0) != IndexVersion)
+            return version.Text(0).starts_with(IndexVersionStem) ? IndexState::Missing : IndexState::Damaged;
         std::vector<TIndexedFile> recorded;
         sql::Statement files(db, "SELECT path, size, modified FROM files ORDER BY rowid");
         while (files.Step()) recorded.push_back({files.Text(0), files.Int(1), files.Int(2)});
@@ -216,7 +224,7 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
         meta.Bind(1, std::string_view(IndexVersion)).Run();
         sql::Statement file(db, "INSERT INTO files VALUES (?1, ?2, ?3)");
         for (const TIndexedFile& f : library.Files) file.Bind(1, f.Path).Bind(2, f.Size).Bind(3, f.Modified).Run();
-        sql::Statement doc(db, "INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        sql::Statement doc(db, "INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
         sql::Statement prov(db, "INSERT INTO provisions VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
         sql::Statement text(db, "INSERT INTO fts(rowid, body, label) VALUES (?1, ?3, ?2)");
         sql::Statement cite(db, "INSERT INTO citations VALUES (?1, ?2)");
@@ -227,7 +235,8 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
             const TLibraryDocument& entry = library.Documents[d];
             doc.Bind(1, std::int64_t(d + 1)).BindBlob(2, entry.Name).Bind(3, entry.Title).Bind(4, std::int64_t(entry.Code));
             doc.Bind(5, std::int64_t(entry.Year)).Bind(6, std::int64_t(entry.Number)).Bind(7, std::int64_t(entry.Position));
-            doc.Bind(8, entry.Source).Run();
+            // A document's provisions take the rowids from its first on, one after another.
+            doc.Bind(8, entry.Source).Bind(9, id + 1).Run();
             TStringList mainLines, footnoteLines, catalogue;
             TPlik plik;
             pliki.LoadDocument(dataFolder, entry.Name, mainLines, footnoteLines, plik, LineMode::Collect,
@@ -247,8 +256,18 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
         }
     }
     db.Exec("CREATE INDEX citations_ref ON citations(ref);"
-            "INSERT INTO fts(fts) VALUES ('optimize');"
-            "COMMIT");
+            "INSERT INTO fts(fts) VALUES ('optimize');");
+    // Every row's length in one small record, read whole at the first search: FTS5 would
+    // look each up in its own table, row by row.
+    const std::vector<std::uint16_t> lengths = ReadRowLengths(db);
+    std::string bytes(lengths.size() * 2, '\0');
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        bytes[2 * i] = char(lengths[i] & 0xFF);
+        bytes[2 * i + 1] = char(lengths[i] >> 8);
+    }
+    sql::Statement keep(db, "INSERT INTO meta VALUES ('lengths', ?1)");
+    keep.BindBlob(1, bytes).Run();
+    db.Exec("COMMIT");
 }
 
 bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library,
@@ -289,17 +308,55 @@ bool SetAsideIndex(const fs::path& path)
     return false;
 }
 
+struct TSearchIndex::TTables {
+    std::vector<std::uint16_t> Lengths;
+    struct TDocument {
+        std::string Name, Title, Source;
+        int Code = -1, Year = 0, Number = 0, Position = 0;
+    };
+    std::vector<TDocument> Documents;   // by id - 1
+    std::vector<std::int64_t> First;    // each document's first rowid
+    bool Vocabulary = false;            // temp.lexoria_vocab made
+};
+
 TSearchIndex::TSearchIndex(const fs::path& path) : FDb(path.string(), SQLITE_OPEN_READONLY)
 {
     FDb.BusyTimeout(2000);
     sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
     if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
+    RegisterCollect(FDb);
+}
+
+TSearchIndex::~TSearchIndex() = default;
+
+TSearchIndex::TTables& TSearchIndex::Tables()
+{
+    if (FTables) return *FTables;
+    auto t = std::make_unique<TTables>();
+    sql::Statement lengths(FDb, "SELECT value FROM meta WHERE key = 'lengths'");
+    if (lengths.Step()) {
+        const std::string bytes = lengths.Text(0);
+        t->Lengths.resize(bytes.size() / 2);
+        for (std::size_t i = 0; i < t->Lengths.size(); ++i)
+            t->Lengths[i] = std::uint16_t(std::uint8_t(bytes[2 * i]) | std::uint8_t(bytes[2 * i + 1]) << 8);
+    }
+    sql::Statement docs(FDb, "SELECT id, name, title, code, year, number, position, source, first FROM documents ORDER BY id");
+    while (docs.Step()) {
+        // Ids run from 1 without gaps, as the build gives them.
+        if (docs.Int(0) != std::int64_t(t->Documents.size()) + 1) throw sql::Error("documents out of order", SQLITE_CORRUPT);
+        t->Documents.push_back({docs.Text(1), docs.Text(2), docs.Text(7), int(docs.Int(3)), int(docs.Int(4)),
+                                int(docs.Int(5)), int(docs.Int(6))});
+        t->First.push_back(docs.Int(8));
+    }
+    FTables = std::move(t);
+    return *FTables;
 }
 
 TSearchIndex::TSearchIndex(TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library)
     : FDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
 {
     BuildIndexInto(FDb, pliki, dataFolder, library);
+    RegisterCollect(FDb);
 }
 
 TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, const std::string& documentName,
@@ -366,27 +423,149 @@ TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, cons
         if (results.Hits.size() > limit) results.Hits.resize(limit);
         return results;
     }
-    const std::string match = FtsExpression(query);
-    // Over the whole library nothing is filtered out: the index alone counts the matches and
-    // ranks them, and only the best few are joined with what they belong to (with room for
-    // ties of rank at the cut, which the join orders).
+    return SearchWords(query, scope, documentName, limit, skip);
+}
+
+// The words of a query, ranked as ORDER BY bm25(fts, 1.0, 10.0) ranks them (see Ranking.h),
+// ties in document order. Over the whole library the answer is what it has always been:
+// the best limit + 64 rows by rank (among equal ranks the earlier rows), ordered by rank and
+// then by document; within a scope, the best by rank and then by document.
+TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope, const std::string& documentName,
+                                         std::size_t limit, const std::set<std::string>& skip)
+{
+    TTables& t = Tables();
+    TSearchResults results;
     const bool whole = scope == SearchScope::Library && skip.empty();
-    sql::Statement count(FDb, whole ? std::string("SELECT count(*) FROM fts WHERE fts MATCH ?1")
-                                    : "SELECT count(*) FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
-                                      " WHERE fts MATCH ?1" + where);
-    count.Bind(1, match);
-    if (!whole) bindScope(count);
-    if (count.Step()) results.Total = count.Int(0);
-    const std::string ties = ", d.code < 0, d.code, d.year, d.number, d.position, p.line, p.kind, p.footnote LIMIT ?5";
-    sql::Statement hits(FDb, whole ? columns + "FROM (SELECT rowid AS id, bm25(fts, 1.0, 10.0) AS r FROM fts WHERE fts MATCH ?1"
-                                               " ORDER BY r LIMIT ?5 + 64) m JOIN provisions p ON p.id = m.id"
-                                               " JOIN documents d ON d.id = p.doc ORDER BY m.r" + ties
-                                   : columns + "FROM fts JOIN provisions p ON p.id = fts.rowid JOIN documents d ON d.id = p.doc"
-                                               " WHERE fts MATCH ?1" + where + " ORDER BY bm25(fts, 1.0, 10.0)" + ties);
-    hits.Bind(1, match);
-    if (!whole) bindScope(hits);
-    hits.Bind(5, std::int64_t(limit));
-    while (hits.Step()) results.Hits.push_back(read(hits));
+    std::vector<char> allowed;
+    std::int64_t from = 0, to = std::numeric_limits<std::int64_t>::max();
+    if (!whole) {
+        allowed.resize(t.Documents.size());
+        bool any = false;
+        for (std::size_t i = 0; i < t.Documents.size(); ++i) {
+            const TTables::TDocument& d = t.Documents[i];
+            const bool in = (scope == SearchScope::Library || (scope == SearchScope::Codes && d.Code >= 0) ||
+                             (scope == SearchScope::Journals && d.Code < 0) ||
+                             (scope == SearchScope::Document && d.Name == documentName)) &&
+                            !skip.count(d.Source);
+            allowed[i] = in;
+            if (in && scope == SearchScope::Document) {
+                // One document's rows are one run of rowids: the index is asked for those only.
+                const std::int64_t end = i + 1 < t.First.size() ? t.First[i + 1] - 1 : std::numeric_limits<std::int64_t>::max();
+                from = any ? std::min(from, t.First[i]) : t.First[i];
+                to = any ? std::max(to, end) : end;
+                any = true;
+            }
+        }
+        if (scope == SearchScope::Document && !any) return results;
+    }
+
+    // The query's phrases in the order FTS5 numbers them: the groups' terms, then the
+    // excluded ones. A single word's row count is in the vocabulary; an excluded phrase
+    // never occurs in a matching row, so its weight never counts.
+    std::vector<const TQueryTerm*> phrases;
+    for (const auto& group : query.Groups)
+        for (const TQueryTerm& term : group) phrases.push_back(&term);
+    const std::size_t counted = phrases.size();
+    for (const TQueryTerm& term : query.Excluded) phrases.push_back(&term);
+    TCollect c;
+    c.Lengths = &t.Lengths;
+    c.DocumentFirst = &t.First;
+    c.Allowed = whole ? nullptr : &allowed;
+    c.Keep = limit == 0 ? 0 : whole ? limit + 64 : limit;
+    c.PhraseHits.assign(phrases.size(), -1);
+    for (std::size_t i = counted; i < phrases.size(); ++i) c.PhraseHits[i] = 0;
+    for (std::size_t i = 0; i < counted; ++i) {
+        const TQueryTerm& term = *phrases[i];
+        if (term.Tokens.size() != 1 || term.Prefix) continue;
+        if (!t.Vocabulary) {
+            FDb.Exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.lexoria_vocab USING fts5vocab(main, 'fts', 'row')");
+            t.Vocabulary = true;
+        }
+        sql::Statement vocab(FDb, "SELECT doc FROM temp.lexoria_vocab WHERE term = ?1");
+        vocab.Bind(1, term.Tokens[0]);
+        c.PhraseHits[i] = vocab.Step() ? vocab.Int(0) : 0;
+    }
+    // One phrase alone whose row count is not known: it is ranked without its weight, which
+    // scales every score alike, and weighed afterwards, when the pass has counted it.
+    std::size_t weighLater = phrases.size();
+    if (counted == 1 && c.PhraseHits[0] < 0) {
+        c.Unscaled = true;
+        c.PhraseHits[0] = 0;
+        weighLater = 0;
+    }
+
+    const std::string match = FtsExpression(query);
+    std::string sql = c.Keep == 0 && whole ? "SELECT count(*) FROM fts WHERE fts MATCH ?1"
+                                           : "SELECT count(*) FROM fts WHERE fts MATCH ?1 AND lexoria_collect(fts, ?2)";
+    if (scope == SearchScope::Document) sql += " AND rowid BETWEEN ?3 AND ?4";
+    sql::Statement pass(FDb, sql);
+    pass.Bind(1, match);
+    if (!(c.Keep == 0 && whole) && sqlite3_bind_pointer(pass.Handle(), 2, &c, "lexoria_collect", nullptr) != SQLITE_OK)
+        throw sql::Error("lexoria_collect", SQLITE_ERROR);
+    if (scope == SearchScope::Document) pass.Bind(3, from).Bind(4, to);
+    if (pass.Step()) results.Total = pass.Int(0);
+    if (c.Candidates.empty()) return results;
+
+    // The scores as bm25() gives them (it answers their negatives: smaller is better).
+    struct TCandidate {
+        double Rank;
+        std::int64_t Row;
+    };
+    std::vector<TCandidate> candidates;
+    candidates.reserve(c.Candidates.size());
+    if (weighLater < phrases.size()) {
+        std::int64_t hits = results.Total;
+        if (!whole || phrases.size() > 1) {
+            TQuery alone;
+            alone.Groups.push_back({*phrases[weighLater]});
+            sql::Statement count(FDb, "SELECT count(*) FROM fts WHERE fts MATCH ?1");
+            count.Bind(1, FtsExpression(alone));
+            hits = count.Step() ? count.Int(0) : 0;
+        }
+        const double idf = Bm25Idf(c.Rows, hits);
+        for (const auto& [g, row] : c.Candidates) candidates.push_back({-1.0 * (0.0 + idf * g), row});
+    } else {
+        for (const auto& [score, row] : c.Candidates) candidates.push_back({-1.0 * score, row});
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const TCandidate& a, const TCandidate& b) { return std::tie(a.Rank, a.Row) < std::tie(b.Rank, b.Row); });
+    if (whole && candidates.size() > c.Keep) candidates.resize(c.Keep);
+    // Rows of equal rank are ordered by document: the ranks that reach into the first limit
+    // rows are looked up whole.
+    std::size_t needed = 0;
+    while (needed < candidates.size() && (needed < limit || (needed > 0 && candidates[needed].Rank == candidates[needed - 1].Rank)))
+        ++needed;
+    candidates.resize(needed);
+
+    struct THit {
+        double Rank;
+        TSearchHit Hit;
+        std::tuple<bool, int, int, int, int, std::int32_t, int, std::int32_t> Key;
+    };
+    std::vector<THit> found;
+    sql::Statement provision(FDb, "SELECT doc, kind, label, line, footnote FROM provisions WHERE id = ?1");
+    for (const TCandidate& cand : candidates) {
+        provision.Bind(1, cand.Row);
+        if (!provision.Step()) throw sql::Error("a row without its provision", SQLITE_CORRUPT);
+        const std::int64_t doc = provision.Int(0);
+        if (doc < 1 || std::size_t(doc) > t.Documents.size()) throw sql::Error("a provision without its document", SQLITE_CORRUPT);
+        const TTables::TDocument& d = t.Documents[std::size_t(doc - 1)];
+        THit h;
+        h.Rank = cand.Rank;
+        h.Hit.Document = doc;
+        h.Hit.DocumentName = d.Name;
+        h.Hit.DocumentTitle = d.Title;
+        h.Hit.Kind = ProvisionKind(provision.Int(1));
+        h.Hit.Label = provision.Text(2);
+        h.Hit.Line = std::int32_t(provision.Int(3));
+        h.Hit.Footnote = std::int32_t(provision.Int(4));
+        h.Key = {d.Code < 0, d.Code, d.Year, d.Number, d.Position, h.Hit.Line, int(h.Hit.Kind), h.Hit.Footnote};
+        found.push_back(std::move(h));
+        provision.Reset();
+    }
+    std::sort(found.begin(), found.end(),
+              [](const THit& a, const THit& b) { return std::tie(a.Rank, a.Key) < std::tie(b.Rank, b.Key); });
+    for (std::size_t i = 0; i < found.size() && i < limit; ++i) results.Hits.push_back(std::move(found[i].Hit));
     return results;
 }
 

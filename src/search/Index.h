@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -99,6 +100,7 @@ public:
     explicit TSearchIndex(const std::filesystem::path& path);
     // An index held in memory, built now.
     TSearchIndex(TPliki& pliki, const std::filesystem::path& dataFolder, const TLibraryContents& library);
+    ~TSearchIndex();
 
     // documentName (Windows-1250) only with SearchScope::Document. Documents of the volumes
     // in `skip` give no hits (their text changed since the index was built).
@@ -115,7 +117,14 @@ public:
     std::vector<TChange> ChangedBy(const TJournalRef& entry);
 
 private:
+    // What ranking needs of the index, read at the first search: row lengths, documents.
+    struct TTables;
+    TTables& Tables();
+    TSearchResults SearchWords(const TQuery& query, SearchScope scope, const std::string& documentName,
+                               std::size_t limit, const std::set<std::string>& skip);
+
     sql::Database FDb;
+    std::unique_ptr<TTables> FTables;
 };
 
 // Fills in the snippets of hits: each hit's document is decoded (once) through load, which

@@ -115,6 +115,8 @@ public:
         sqlite3_reset(FStmt);
         sqlite3_clear_bindings(FStmt);
     }
+    // For what the wrapper does not bind (a pointer for an extension function).
+    sqlite3_stmt* Handle() const { return FStmt; }
     std::int64_t Int(int col) const { return sqlite3_column_int64(FStmt, col); }
     double Real(int col) const { return sqlite3_column_double(FStmt, col); }
     bool Null(int col) const { return sqlite3_column_type(FStmt, col) == SQLITE_NULL; }
