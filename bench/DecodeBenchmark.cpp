@@ -6,6 +6,10 @@
 // forms, memcpy from a copy. Every heap allocation is counted, so the figures show whether
 // decoding allocates per run. The ratios are printed at the end of the run.
 //
+// Two copies stand for memory's speed: the text itself (3.4 MB, which stays in the cache:
+// BM_MemcpyCached) and a buffer far larger than any cache (BM_MemcpyMemory), what the
+// machine's memory moves.
+//
 // This machine's speed drifts from second to second, so separate benchmarks can disagree by
 // a third. BM_PairedRatio times decoding and zstd in turns and gives the median ratio of the
 // pairs, which is the steadier figure to compare against.
@@ -25,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <unistd.h>
 
 // ---- Allocation counting: every malloc-family call of the process goes through here. ----
@@ -212,7 +217,7 @@ void BM_Zlib(benchmark::State& state)
 }
 BENCHMARK(BM_Zlib)->Unit(benchmark::kMillisecond);
 
-void BM_Memcpy(benchmark::State& state)
+void BM_MemcpyCached(benchmark::State& state)
 {
     Fixture& f = Get();
     std::string out(f.Text.size(), '\0');
@@ -223,7 +228,23 @@ void BM_Memcpy(benchmark::State& state)
     }
     Report(state, 0);
 }
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyCached)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyMemory(benchmark::State& state)
+{
+    // 256 MB each way: eight times more than the largest last-level cache in sight.
+    constexpr std::size_t Size = 256u << 20;
+    std::unique_ptr<char[]> from(new char[Size]), to(new char[Size]);
+    std::memset(from.get(), 'x', Size);
+    std::memset(to.get(), 0, Size);
+    for (auto _ : state) {
+        std::memcpy(to.get(), from.get(), Size);
+        benchmark::DoNotOptimize(to.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(Size));
+}
+BENCHMARK(BM_MemcpyMemory)->Unit(benchmark::kMillisecond);
 
 
 // Decode and zstd timed in turns, so that both see the same machine: a shared VM's speed
@@ -289,12 +310,15 @@ int main(int argc, char** argv)
     const double decode = mbps("BM_Decode");
     const double zstd = mbps("BM_Zstd");
     const double zlib = mbps("BM_Zlib");
-    const double memcpyRate = mbps("BM_Memcpy");
-    std::printf("\ndecode %.0f MB/s, zstd %.0f MB/s, zlib %.0f MB/s, memcpy %.0f MB/s\n", decode, zstd,
-                zlib, memcpyRate);
-    if (zstd > 0 && zlib > 0 && memcpyRate > 0)
-        std::printf("ratio decode/zstd %.2f, decode/zlib %.2f, decode/memcpy %.3f\n", decode / zstd,
-                    decode / zlib, decode / memcpyRate);
+    const double cached = mbps("BM_MemcpyCached"), memory = mbps("BM_MemcpyMemory");
+    std::printf("\ndecode %.0f MB/s, zstd %.0f MB/s, zlib %.0f MB/s, memcpy in the cache %.0f MB/s, "
+                "memcpy through memory %.0f MB/s\n",
+                decode, zstd, zlib, cached, memory);
+    if (zstd > 0 && zlib > 0)
+        std::printf("ratio decode/zstd %.2f, decode/zlib %.2f\n", decode / zstd, decode / zlib);
+    if (cached > 0 && memory > 0)
+        std::printf("ratio decode/memcpy in the cache %.3f, decode/memcpy through memory %.3f\n", decode / cached,
+                    decode / memory);
     if (reporter.Paired > 0)
         std::printf("paired runs: zstd's time / decoding's time, median %.2f\n", reporter.Paired);
     benchmark::Shutdown();

@@ -11,6 +11,8 @@
 #include "Renderer.h"
 #include "TRichView.h"
 
+#include "ScratchXdg.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QTextCursor>
@@ -140,6 +142,7 @@ BENCHMARK(BM_KeystrokeFrequent)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    lexoria::bench::PinXdgFolders();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

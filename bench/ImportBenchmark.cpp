@@ -7,70 +7,22 @@
 // named by LEXORIA_IMPORT_PDF; without it the benchmark says so and skips. Every run has XDG
 // folders of its own, so that nothing of the user's is read or written.
 
+#include "Spawn.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
+using lexoria::bench::Spawn;
+using lexoria::bench::TRun;
 
 namespace {
-
-struct Run {
-    double Seconds = 0;
-    double PeakMegabytes = 0; // the largest process of the run (the program or one it started)
-    int Status = -1;
-};
-
-// Runs a program with its output thrown away and the XDG folders pinned under scratch.
-Run Spawn(const std::vector<std::string>& args, const fs::path& scratch)
-{
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry(*e);
-        if (!entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("XDG_CONFIG_HOME=") &&
-            !entry.starts_with("XDG_CACHE_HOME="))
-            env.push_back(entry);
-    }
-    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
-        env.push_back(std::string(name) + "=" + (scratch / name).string());
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-        int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) == pid) {
-            run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            run.PeakMegabytes = double(usage.ru_maxrss) / 1024.0;
-        }
-    }
-    run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
-}
 
 fs::path OfficialFile()
 {
@@ -100,8 +52,8 @@ void BM_ImportBesidePdftotext(benchmark::State& state)
     for (auto _ : state) {
         fs::remove_all(scratch);
         fs::create_directories(scratch);
-        const Run reading = Spawn({"pdftotext", "-bbox", "--", pdf.string(), "-"}, scratch);
-        const Run import = Spawn({LEXORIA_CLI, "import", "--library", (scratch / "library").string(), pdf.string()}, scratch);
+        const TRun reading = Spawn({"pdftotext", "-bbox", "--", pdf.string(), "-"}, scratch);
+        const TRun import = Spawn({LEXORIA_CLI, "import", "--library", (scratch / "library").string(), pdf.string()}, scratch);
         if (reading.Status != 0 || import.Status != 0) {
             state.SkipWithError("pdftotext or lexoria-cli import failed");
             break;

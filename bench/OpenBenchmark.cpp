@@ -2,9 +2,13 @@
 // one run (offscreen):
 //   open:      render the lines into the model, format, and paint the first screen, beside
 //              QTextBrowser::setHtml of the same document and its first paint;
-//   memory:    resident memory that the open document adds, beside QTextBrowser's;
-//   page-down: scroll one page and paint it, beside QPlainTextEdit holding the same text.
+//   memory:    heap memory that the open document holds, beside QTextBrowser's;
+//   page-down: scroll one page and paint it, beside QPlainTextEdit holding the same text;
+//   links:     finding the references in the text that the viewer draws as links, against
+//              opening (at most a tenth of it).
+// The summary takes each benchmark's median when it is repeated (--benchmark_repetitions).
 #include "CorpusGenerator.h"
+#include "Links.h"
 #include "Cp1250.h"
 #include "Pliki.h"
 #include "Renderer.h"
@@ -20,9 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <fstream>
+#include <malloc.h>
 #include <map>
-#include <unistd.h>
 
 using namespace lexoria;
 
@@ -30,15 +33,12 @@ namespace {
 
 constexpr int Width = 900, Height = 700;
 
-// The resident set. The memory benchmarks run first, ours before QTextBrowser's, so that
-// neither is hidden by memory that an earlier benchmark freed (and if anything, ours is
-// the one that counts a fresh heap).
-long ResidentBytes()
+// The heap in use. Not the resident set: a repetition reuses the heap that the one before it
+// freed, and would read as nothing added.
+long HeapBytes()
 {
-    std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    const struct mallinfo2 m = mallinfo2();
+    return long(m.uordblks + m.hblkhd);
 }
 
 struct Fixture {
@@ -96,12 +96,12 @@ void BM_MemoryViewer(benchmark::State& state)
     QImage screen = Screen();
     long added = 0;
     for (auto _ : state) {
-        const long before = ResidentBytes();
+        const long before = HeapBytes();
         auto view = OpenViewer(screen);
-        added = ResidentBytes() - before;
+        added = HeapBytes() - before;
         view.reset();
     }
-    state.counters["resident_MB"] = double(added) / 1e6;
+    state.counters["heap_MB"] = double(added) / 1e6;
 }
 BENCHMARK(BM_MemoryViewer)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -110,14 +110,14 @@ void BM_MemoryTextBrowser(benchmark::State& state)
     QImage screen = Screen();
     long added = 0;
     for (auto _ : state) {
-        const long before = ResidentBytes();
+        const long before = HeapBytes();
         auto browser = std::make_unique<QTextBrowser>();
         browser->resize(Width, Height);
         browser->setHtml(Get().Html);
         browser->render(&screen);
-        added = ResidentBytes() - before;
+        added = HeapBytes() - before;
     }
-    state.counters["resident_MB"] = double(added) / 1e6;
+    state.counters["heap_MB"] = double(added) / 1e6;
 }
 BENCHMARK(BM_MemoryTextBrowser)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -148,6 +148,21 @@ void BM_OpenTextBrowser(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenTextBrowser)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The links of the text, as the window finds them when it opens a document.
+void BM_FindLinks(benchmark::State& state)
+{
+    const TPlik& plik = Get().Plik;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const TArticleIndex own(plik);
+        const std::vector<TTextLink> links = FindLinks(plik, own, nullptr, 0);
+        found = links.size();
+        benchmark::DoNotOptimize(links.data());
+    }
+    state.counters["links"] = double(found);
+}
+BENCHMARK(BM_FindLinks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_PageDownViewer(benchmark::State& state)
 {
@@ -183,12 +198,15 @@ BENCHMARK(BM_PageDownPlainTextEdit)->Unit(benchmark::kMicrosecond)->MinTime(2.0)
 
 class Collect : public benchmark::ConsoleReporter {
 public:
+    // One figure a benchmark: its run, or with repetitions their median (never the mean, the
+    // deviation or the coefficient of variation, which come as rows of their own).
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
-            const std::string name = r.benchmark_name().substr(0, r.benchmark_name().find('/'));
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            const std::string name = r.run_name.function_name;
             Time[name] = r.GetAdjustedRealTime();
-            auto it = r.counters.find("resident_MB");
+            auto it = r.counters.find("heap_MB");
             if (it != r.counters.end()) Memory[name] = it->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
@@ -214,6 +232,9 @@ int main(int argc, char** argv)
     if (m.count("BM_MemoryViewer") && m.count("BM_MemoryTextBrowser"))
         std::printf("memory: viewer %.1f MB, QTextBrowser %.1f MB, ratio %.3f (goal <= 0.2)\n", m["BM_MemoryViewer"],
                     m["BM_MemoryTextBrowser"], m["BM_MemoryViewer"] / m["BM_MemoryTextBrowser"]);
+    if (t.count("BM_FindLinks") && t.count("BM_OpenViewer"))
+        std::printf("links: %.2f ms, %.1f %% of opening (goal <= 10 %%)\n", t["BM_FindLinks"],
+                    100 * t["BM_FindLinks"] / t["BM_OpenViewer"]);
     if (t.count("BM_PageDownViewer") && t.count("BM_PageDownPlainTextEdit"))
         std::printf("page-down: viewer %.0f us, QPlainTextEdit %.0f us, ratio %.2f (goal <= 1.0)\n",
                     t["BM_PageDownViewer"], t["BM_PageDownPlainTextEdit"],

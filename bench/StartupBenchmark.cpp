@@ -1,8 +1,13 @@
 // Start-up to a shown main window with the code list filled, and opening the largest code of
 // the sample library in it, offscreen.
+#include "Navigator.h"
+#include "NoDialogs.h"
 #include "Okienko.h"
 
+#include "ScratchXdg.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTest>
 
@@ -12,25 +17,12 @@ using namespace lexoria;
 
 namespace {
 
-class NoDialogs final : public Dialogs {
-public:
-    void Message(QWidget*, const QString&) override {}
-    bool OkCancel(QWidget*, const QString&, const QString&, BoxIcon) override { return false; }
-    std::optional<TFontChoice> ChooseFont(QWidget*, const TFontChoice&) override { return std::nullopt; }
-    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
-    std::optional<TSaveChoice> SaveFile(QWidget*, const QString&, int) override { return std::nullopt; }
-    bool ConfirmReplace(QWidget*, const QString&) override { return false; }
-    std::optional<QString> SavePdfFile(QWidget*, const QString&) override { return std::nullopt; }
-    void Error(QWidget*, const QString&) override {}
-    void Run(QDialog&) override {}
-    QStringList OpenPdfFiles(QWidget*) override { return {}; }
-};
 
 QListWidget* CodeList(TfLexoria& window) { return window.findChild<QListWidget*>("clbSpisKodeksow"); }
 
 void BM_StartUp(benchmark::State& state)
 {
-    auto dialogs = std::make_shared<NoDialogs>();
+    auto dialogs = std::make_shared<bench::NoDialogs>();
     for (auto _ : state) {
         TfLexoria window(LEXORIA_PROGRAM_DIR, dialogs);
         window.show();
@@ -44,7 +36,7 @@ BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenKodeksCywilny(benchmark::State& state)
 {
-    auto dialogs = std::make_shared<NoDialogs>();
+    auto dialogs = std::make_shared<bench::NoDialogs>();
     TfLexoria window(LEXORIA_PROGRAM_DIR, dialogs);
     window.show();
     QApplication::processEvents();
@@ -61,10 +53,46 @@ void BM_OpenKodeksCywilny(benchmark::State& state)
 }
 BENCHMARK(BM_OpenKodeksCywilny)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// A link's preview, from its timer to the preview painted: the link in Kodeks pracy that leads
+// into Kodeks cywilny, whose text the first preview reads (first_ms), later ones have.
+void BM_LinkPreview(benchmark::State& state)
+{
+    auto dialogs = std::make_shared<bench::NoDialogs>();
+    TfLexoria window(LEXORIA_PROGRAM_DIR, dialogs);
+    window.show();
+    QApplication::processEvents();
+    CodeList(window)->setCurrentRow(9); // Kodeks pracy
+    QApplication::processEvents();
+    TDocumentTab* tab = window.ActiveTab();
+    auto* navigator = window.findChild<TNavigator*>();
+    if (!tab || !navigator || tab->TextLinks().empty()) {
+        state.SkipWithError("no link in Kodeks pracy");
+        return;
+    }
+    QImage picture(600, 300, QImage::Format_RGB32);
+    const auto show = [&] {
+        navigator->ShowPreview(tab, 0);
+        navigator->Preview()->render(&picture);
+    };
+    QElapsedTimer first;
+    first.start();
+    show();
+    const double firstMs = double(first.nsecsElapsed()) / 1e6;
+    for (auto _ : state) {
+        show();
+        state.PauseTiming();
+        navigator->HidePreview();
+        state.ResumeTiming();
+    }
+    state.counters["first_ms"] = firstMs;
+}
+BENCHMARK(BM_LinkPreview)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    lexoria::bench::PinXdgFolders();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,7 @@
 // A real search index with bytes flipped, as a damaged cache file would be: the input is a
-// list of flips (a 4-byte offset and a byte to XOR there). Inspecting, opening and searching
-// it end in an answer or an error of SQLite's, never in a crash or a read out of bounds.
+// list of flips (a 4-byte offset and a byte to XOR there). Opening and searching it end in an
+// answer or an error of SQLite's, never in a crash or a read out of bounds. The index is read
+// from memory, as the file would be (the file's own checks have their tests).
 #include "Index.h"
 #include "Packer.h"
 
@@ -57,11 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&offset, data + i, 4);
         bytes[offset % bytes.size()] ^= char(data[i + 4]);
     }
-    const fs::path path = f.Dir / "index.sqlite";
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
     try {
-        InspectIndex(path, f.Contents);
-        TSearchIndex index(path);
+        TSearchIndex index(TSearchIndex::TImage{bytes});
         for (const char* q : {"ustawa", "\"kodeks reguluje\"", "zasiedz*", "Dz.U.2005.12.345"}) {
             TSearchResults r = index.Search(ParseQuery(q), SearchScope::Library, {}, 20);
             MakeSnippets(r, ParseQuery(q), [&](const std::string& name, TPlik& plik, TStringList& footnotes) {

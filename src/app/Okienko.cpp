@@ -202,10 +202,6 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
 
 TfLexoria::~TfLexoria() = default;
 
-QAction* TfLexoria::LargeButtonsAction() const { return findChild<QAction*>(QStringLiteral("Duzewylczniki1")); }
-
-TStartPanel* TfLexoria::StartPanel() const { return FField->findChild<TStartPanel*>(); }
-
 void TfLexoria::BuildToolbar()
 {
     const auto button = [this](const QString& caption, const QString& hint, const QString& icon, auto slot) {
@@ -770,6 +766,36 @@ void TfLexoria::dropEvent(QDropEvent* event)
     if (files.isEmpty()) return;
     event->acceptProposedAction();
     FImport->Start(files);
+}
+
+void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
+{
+    // The documents whose text was replaced close: their tabs hold the old text.
+    std::vector<TDocumentId> replaced;
+    for (const TImportedAct& act : acts)
+        if (const int code = CodeOfActTitle(act.Document); code >= 0) replaced.push_back(TDocumentId::ForCode(code));
+    for (bool closed = true; closed;) {
+        closed = false;
+        const std::vector<TDocumentTab*> tabs = DocumentTabs();
+        for (std::size_t i = 0; i < tabs.size() && !closed; ++i) {
+            if (std::find(replaced.begin(), replaced.end(), tabs[i]->Id()) == replaced.end()) continue;
+            FTabs->ShowPage(int(i));
+            CloseDocument(int(i), false);
+            closed = true;
+        }
+    }
+    // The library found again (the user's own now wins), with a library object of its own:
+    // its dictionary and volumes are new files.
+    FLibrary = std::make_unique<TLibrary>(FProgramFolder / DictionaryFileName, *FSink);
+    FLibrary->Locate(FProgramFolder);
+    FCodeList->Update([&] { FCodeList->clear(); });
+    LoadCatalogue();
+    ConnectSearch();
+    FSearch->Worker()->Refresh(); // the index follows the new library
+    RefreshCodeList(true);
+    if (!replaced.empty())
+        if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
+    statusBar()->showMessage(QStringLiteral("Zaimportowano: %1").arg(QString::fromStdString(acts.front().Document)), 10000);
 }
 
 } // namespace lexoria

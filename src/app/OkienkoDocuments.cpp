@@ -36,6 +36,10 @@ void TfLexoria::Guarded(const std::function<void()>& action)
     }
 }
 
+QAction* TfLexoria::LargeButtonsAction() const { return findChild<QAction*>(QStringLiteral("Duzewylczniki1")); }
+
+TStartPanel* TfLexoria::StartPanel() const { return FField->findChild<TStartPanel*>(); }
+
 void TfLexoria::ShowNoDocumentMessage()
 {
     FDialogs->Message(this, QStringLiteral("Najpierw otwórz jakiś kodeks z listy kodeksów."));
@@ -211,7 +215,7 @@ void TfLexoria::ShowContents(const TStringList* contents)
     FContentsList->Update([&] {
         FContentsList->clear();
         if (contents)
-            for (const std::string& line : *contents) FContentsList->addItem(Cp1250::ToQString(line));
+            for (const std::string& line : *contents) FContentsList->addItem(SuperscriptDigits(Cp1250::ToQString(line)));
     });
 }
 
@@ -381,7 +385,7 @@ void TfLexoria::DodajZakladkeClick()
     b.Document = Cp1250ToUtf8(FLibrary->Title(tab->Id()));
     b.Line = tab->TopLine();
     b.Label = ProvisionLabel(tab->Plik(), std::size_t(b.Line));
-    b.Name = b.Label.empty() ? b.Document : b.Document + ", " + b.Label;
+    b.Name = SuperscriptDigits(QString::fromStdString(b.Label.empty() ? b.Document : b.Document + ", " + b.Label)).toStdString();
     FBookmarks->Add(b);
 }
 
@@ -478,35 +482,6 @@ void TfLexoria::FillChangesStrips()
         if (tab->Id().IsJournal()) FSearch->Worker()->AskChanges({tab->Id().Year, tab->Id().Number, tab->Id().Position});
 }
 
-void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
-{
-    // The documents whose text was replaced close: their tabs hold the old text.
-    std::vector<TDocumentId> replaced;
-    for (const TImportedAct& act : acts)
-        if (const int code = CodeOfActTitle(act.Document); code >= 0) replaced.push_back(TDocumentId::ForCode(code));
-    for (bool closed = true; closed;) {
-        closed = false;
-        const std::vector<TDocumentTab*> tabs = DocumentTabs();
-        for (std::size_t i = 0; i < tabs.size() && !closed; ++i) {
-            if (std::find(replaced.begin(), replaced.end(), tabs[i]->Id()) == replaced.end()) continue;
-            FTabs->ShowPage(int(i));
-            CloseDocument(int(i), false);
-            closed = true;
-        }
-    }
-    // The library found again (the user's own now wins), with a library object of its own:
-    // its dictionary and volumes are new files.
-    FLibrary = std::make_unique<TLibrary>(FProgramFolder / DictionaryFileName, *FSink);
-    FLibrary->Locate(FProgramFolder);
-    FCodeList->Update([&] { FCodeList->clear(); });
-    LoadCatalogue();
-    ConnectSearch();
-    FSearch->Worker()->Refresh(); // the index follows the new library
-    RefreshCodeList(true);
-    if (!replaced.empty())
-        if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
-    statusBar()->showMessage(QStringLiteral("Zaimportowano: %1").arg(QString::fromStdString(acts.front().Document)), 10000);
-}
 
 void TfLexoria::tOtwarcieTimer()
 {

@@ -23,6 +23,10 @@ int main(int argc, char** argv)
         QPalette dark;
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) dark.setColor(role, QColor(224, 224, 224));
         for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) dark.setColor(role, QColor(40, 40, 40));
+        // As a dark desktop theme has it: what is disabled is grey, without a light etching.
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
+        dark.setColor(QPalette::Disabled, QPalette::Light, QColor(40, 40, 40));
         QApplication::setPalette(dark);
     }
     auto dialogs = std::make_shared<lexoria::QtDialogs>();

@@ -8,6 +8,8 @@
 #include "TRichView.h"
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,12 +40,20 @@ TLinkPreview::TLinkPreview(QWidget* parent) : QFrame(parent, Qt::ToolTip)
     column->addWidget(FText);
 }
 
-void TLinkPreview::Show(const QString& label, const QString& text, const QPoint& globalPos)
+void TLinkPreview::Show(const QString& label, const QString& text, const QRect& link)
 {
     FLabel->setText(label);
     FText->setText(text);
     adjustSize();
-    move(globalPos);
+    // Below the link, kept on its screen: moved left at the right edge, above the link at
+    // the bottom.
+    QPoint at = link.bottomLeft() + QPoint(0, 4);
+    if (const QScreen* screen = QGuiApplication::screenAt(link.center())) {
+        const QRect room = screen->availableGeometry();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - width())));
+        if (at.y() + height() > room.bottom() + 1) at.setY(std::max(room.top(), link.top() - 4 - height()));
+    }
+    move(at);
     show();
     raise();
 }
@@ -171,12 +181,14 @@ void TNavigator::ShowPreview(TDocumentTab* tab, int index)
         if (StartsProvision(plik[i]) || IsParagraphLine(plik[i])) break;
         text += " " + LineText(plik[i]);
     }
-    QString shown = Cp1250::ToQString(text).simplified();
+    QString shown = SuperscriptDigits(Cp1250::ToQString(text).simplified());
     if (shown.size() > PreviewLength) shown = shown.left(PreviewLength) + QChar(0x2026);
-    QString label = QString::fromStdString(ProvisionLabel(plik, link.Target));
-    if (other) label = Cp1250::ToQString(std::string(CodeTable[std::size_t(link.Code)].Title)) + QStringLiteral(", ") + label;
+    // Named with its document, also in the same one, as a bookmark is named.
+    const std::string title = other ? std::string(CodeTable[std::size_t(link.Code)].Title) : tab->Title();
+    const QString label = Cp1250::ToQString(title) + QStringLiteral(", ") +
+                          SuperscriptDigits(QString::fromStdString(ProvisionLabel(plik, link.Target)));
     const QRect at = tab->Viewer()->TextLinkRect(index);
-    FPreview->Show(label, shown, tab->Viewer()->viewport()->mapToGlobal(at.bottomLeft() + QPoint(0, 4)));
+    FPreview->Show(label, shown, QRect(tab->Viewer()->viewport()->mapToGlobal(at.topLeft()), at.size()));
 }
 
 } // namespace lexoria

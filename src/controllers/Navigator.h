@@ -25,7 +25,8 @@ namespace lexoria {
 class TLinkPreview final : public QFrame {
 public:
     explicit TLinkPreview(QWidget* parent = nullptr);
-    void Show(const QString& label, const QString& text, const QPoint& globalPos);
+    // link: the link's rectangle on the screen.
+    void Show(const QString& label, const QString& text, const QRect& link);
     QString Label() const;
     QString Text() const;
 

@@ -136,7 +136,10 @@ TSearchBox::TSearchBox(QWidget* parent) : QWidget(parent)
     row->setSpacing(2);
     FEdit = new QLineEdit(this);
     FEdit->setObjectName(QStringLiteral("eSzukajWBibliotece"));
-    FEdit->setPlaceholderText(QStringLiteral("Szukaj w bibliotece (Ctrl+Shift+F)"));
+    // The box is narrow: a shortcut cut off in the hint would read as another one (Ctrl+S),
+    // so the hint names the search and the tooltip its key.
+    FEdit->setPlaceholderText(QStringLiteral("Szukaj w bibliotece"));
+    FEdit->setToolTip(QStringLiteral("Szukaj w bibliotece (Ctrl+Shift+F)"));
     FEdit->setClearButtonEnabled(true);
     FEdit->installEventFilter(this);
     FScope = new QComboBox(this);

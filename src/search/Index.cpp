@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <regex>
@@ -20,7 +21,8 @@ namespace lexoria {
 
 namespace {
 
-// 3: the documents' first rows and the rows' lengths kept for ranking.
+// 3: the documents' first rows, the rows' lengths and the frequent words' row counts kept
+// for ranking.
 constexpr const char* IndexVersion = "lexoria-index-3";
 constexpr std::string_view IndexVersionStem = "lexoria-index-";
 
@@ -267,7 +269,13 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
     }
     sql::Statement keep(db, "INSERT INTO meta VALUES ('lengths', ?1)");
     keep.BindBlob(1, bytes).Run();
-    db.Exec("COMMIT");
+    // How many rows hold each frequent word, for ranking: FTS5 would count them afresh for
+    // every query, reading the word's whole list of rows.
+    db.Exec("CREATE VIRTUAL TABLE temp.lexoria_build_vocab USING fts5vocab(main, 'fts', 'row');"
+            "CREATE TABLE frequent(term TEXT PRIMARY KEY, rows INTEGER) WITHOUT ROWID;"
+            "INSERT INTO frequent SELECT term, doc FROM temp.lexoria_build_vocab WHERE doc >= 1000;"
+            "DROP TABLE temp.lexoria_build_vocab;"
+            "COMMIT");
 }
 
 bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library,
@@ -322,6 +330,20 @@ struct TSearchIndex::TTables {
 TSearchIndex::TSearchIndex(const fs::path& path) : FDb(path.string(), SQLITE_OPEN_READONLY)
 {
     FDb.BusyTimeout(2000);
+    sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
+    if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
+    RegisterCollect(FDb);
+}
+
+TSearchIndex::TSearchIndex(TImage image) : FDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
+{
+    const auto size = sqlite3_int64(image.Bytes.size());
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(std::max<sqlite3_int64>(size, 1))));
+    if (!copy) throw sql::Error("out of memory", SQLITE_NOMEM);
+    std::memcpy(copy, image.Bytes.data(), image.Bytes.size());
+    const int rc = sqlite3_deserialize(FDb.Handle(), "main", copy, size, size,
+                                       SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+    if (rc != SQLITE_OK) throw sql::Error("not an index", rc);
     sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
     if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
     RegisterCollect(FDb);
@@ -477,6 +499,14 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
     for (std::size_t i = 0; i < counted; ++i) {
         const TQueryTerm& term = *phrases[i];
         if (term.Tokens.size() != 1 || term.Prefix) continue;
+        // A frequent word's count was kept when the index was built; a rarer one's list of
+        // rows is short enough to count now.
+        sql::Statement frequent(FDb, "SELECT rows FROM frequent WHERE term = ?1");
+        frequent.Bind(1, term.Tokens[0]);
+        if (frequent.Step()) {
+            c.PhraseHits[i] = frequent.Int(0);
+            continue;
+        }
         if (!t.Vocabulary) {
             FDb.Exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.lexoria_vocab USING fts5vocab(main, 'fts', 'row')");
             t.Vocabulary = true;

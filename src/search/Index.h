@@ -19,6 +19,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexoria {
@@ -100,6 +101,12 @@ public:
     explicit TSearchIndex(const std::filesystem::path& path);
     // An index held in memory, built now.
     TSearchIndex(TPliki& pliki, const std::filesystem::path& dataFolder, const TLibraryContents& library);
+    // An index file's bytes, read in memory as the file would be read (fuzzing the reader
+    // needs no file); throws sql::Error as the file's constructor does.
+    struct TImage {
+        std::string_view Bytes;
+    };
+    explicit TSearchIndex(TImage image);
     ~TSearchIndex();
 
     // documentName (Windows-1250) only with SearchScope::Document. Documents of the volumes

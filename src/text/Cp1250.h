@@ -21,3 +21,12 @@ std::string FromUtf8(std::string_view utf8);
 bool FromUtf8Exact(std::string_view utf8, std::string& cp1250);
 
 } // namespace lexoria::Cp1250
+
+namespace lexoria {
+
+// What a reader sees outside the text's own drawing (lists, previews, names, the clipboard):
+// a raised number ("22^1") in Unicode's superscript digits ("22¹"); a raised part with
+// letters keeps its "^", for which Unicode has no set.
+QString SuperscriptDigits(const QString& text);
+
+} // namespace lexoria

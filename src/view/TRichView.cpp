@@ -158,35 +158,6 @@ void TRichView::SelectAllText()
     viewport()->update();
 }
 
-namespace {
-
-// What other programs read: a raised number ("22^1") in Unicode's superscript digits
-// ("22¹"); a raised part with letters keeps its "^", for which Unicode has no set.
-QString SuperscriptDigits(const QString& text)
-{
-    static const QChar Raised[10] = {QChar(0x2070), QChar(0x00B9), QChar(0x00B2), QChar(0x00B3), QChar(0x2074),
-                                     QChar(0x2075), QChar(0x2076), QChar(0x2077), QChar(0x2078), QChar(0x2079)};
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('^') && i > 0 && text[i - 1].isLetterOrNumber()) {
-            qsizetype end = i + 1;
-            while (end < text.size() && text[end].isLetterOrNumber()) ++end;
-            bool digits = end > i + 1;
-            for (qsizetype k = i + 1; k < end; ++k) digits &= text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9');
-            if (digits) {
-                for (qsizetype k = i + 1; k < end; ++k) out += Raised[text[k].unicode() - '0'];
-                i = end - 1;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-} // namespace
-
 void TRichView::CopySelectionAsText()
 {
     if (!HasSelection()) return;

@@ -226,9 +226,35 @@ TEST_F(Search, ADamagedIndexIsSetAsideAndBuiltAgain)
     ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
     TSearchIndex index(indexPath);
     EXPECT_EQ(Run(index, "lodz").Total, 1);
-    // An index in memory answers the same.
+    // An index in memory answers the same, built or read from a file's bytes; bytes of no
+    // index are refused as the file is.
     TSearchIndex memory(Pliki, Data(), Contents());
     EXPECT_EQ(Run(memory, "zasiedz*").Total, 3);
+    std::ifstream in(indexPath, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    TSearchIndex image(TSearchIndex::TImage{bytes});
+    EXPECT_EQ(Run(image, "zasiedz*").Total, 3);
+    EXPECT_THROW(TSearchIndex(TSearchIndex::TImage{"garbage!" + bytes.substr(8)}), sql::Error);
+    EXPECT_THROW(TSearchIndex(TSearchIndex::TImage{""}), sql::Error);
+}
+
+// An index of an earlier version is no damage: it reads as missing, and is built anew in its
+// place without being set aside.
+TEST_F(Search, AnIndexOfAnotherVersionIsBuiltAnew)
+{
+    const fs::path indexPath = Dir / "index.sqlite";
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    {
+        sql::Database db(indexPath.string(), SQLITE_OPEN_READWRITE);
+        db.Exec("UPDATE meta SET value = 'lexoria-index-2' WHERE key = 'version'");
+    }
+    EXPECT_EQ(InspectIndex(indexPath, Contents()), IndexState::Missing);
+    EXPECT_THROW(TSearchIndex{indexPath}, sql::Error);
+    {
+        sql::Database db(indexPath.string(), SQLITE_OPEN_READWRITE);
+        db.Exec("UPDATE meta SET value = 'something else' WHERE key = 'version'");
+    }
+    EXPECT_EQ(InspectIndex(indexPath, Contents()), IndexState::Damaged);
 }
 
 } // namespace

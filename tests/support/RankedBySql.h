@@ -17,10 +17,9 @@ struct TRankedBySql {
     std::vector<std::int32_t> Lines, Footnotes;
 };
 
-inline TRankedBySql RankedBySql(const std::filesystem::path& index, const TQuery& query, SearchScope scope,
-                                const std::string& documentName, std::size_t limit)
+inline TRankedBySql RankedBySql(sql::Database& db, const TQuery& query, SearchScope scope, const std::string& documentName,
+                                std::size_t limit)
 {
-    sql::Database db(index.string(), SQLITE_OPEN_READONLY);
     const std::string where = " AND (?2 = 0 OR (?2 = 1 AND d.code >= 0) OR (?2 = 2 AND d.code < 0) OR (?2 = 3 AND d.name = ?3))";
     const std::string columns = "SELECT d.id, p.label, p.line, p.footnote ";
     const std::string ties = ", d.code < 0, d.code, d.year, d.number, d.position, p.line, p.kind, p.footnote LIMIT ?5";
@@ -48,6 +47,13 @@ inline TRankedBySql RankedBySql(const std::filesystem::path& index, const TQuery
         r.Footnotes.push_back(std::int32_t(hits.Int(3)));
     }
     return r;
+}
+
+inline TRankedBySql RankedBySql(const std::filesystem::path& index, const TQuery& query, SearchScope scope,
+                                const std::string& documentName, std::size_t limit)
+{
+    sql::Database db(index.string(), SQLITE_OPEN_READONLY);
+    return RankedBySql(db, query, scope, documentName, limit);
 }
 
 // The same of the index's answer.
