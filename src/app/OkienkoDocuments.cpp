@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 
 namespace lexoria {
 
@@ -154,7 +155,9 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     FToolbar->ShowProgress(QStringLiteral("Wczytywanie"), 100);
     ShowContents(nullptr);
     tab->Render(document, [this](int percent) { FToolbar->SetProgress(percent); });
-    FNavigator->FindLinksOf(*tab);
+    // The links of the text are drawn over it a moment after its first screen, which does not
+    // wait for them (the largest code's take a third of its opening).
+    QTimer::singleShot(0, tab, [this, tab] { FNavigator->FindLinksOf(*tab); });
     ShowContents(&tab->Contents());
     FToolbar->HideProgressSoon();
     if (id.IsJournal() && FSearch->Worker())

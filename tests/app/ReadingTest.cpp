@@ -48,6 +48,7 @@ protected:
     {
         const QRect r = CodeList()->visualItemRect(CodeList()->item(Row(title)));
         QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 10, r.center().y()));
+        QTest::qWait(1); // the links come a moment after the first screen
     }
     // The link of the active document that covers this text, scrolled into the middle of the
     // view (so the place of reading is not the line it leads to).
