@@ -27,6 +27,7 @@ int main(int argc, char** argv)
         for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             dark.setColor(QPalette::Disabled, role, QColor(128, 128, 128));
         dark.setColor(QPalette::Disabled, QPalette::Light, QColor(40, 40, 40));
+        dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
         QApplication::setPalette(dark);
     }
     auto dialogs = std::make_shared<lexoria::QtDialogs>();

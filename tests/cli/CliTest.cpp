@@ -428,12 +428,16 @@ TEST(CliIndexPath, OnlyAnIndexOfOursIsTouched)
     std::ofstream(thesis) << "Rozdział 1. Wstęp";
     std::filesystem::create_directory(dir / "d");
     std::ofstream(dir / "d" / "keep") << "x";
+    // Another program's SQLite file: the magic of its header, the application id not ours.
+    const std::filesystem::path other = dir / "other.sqlite";
+    std::ofstream(other, std::ios::binary) << std::string("SQLite format 3\0", 16) << std::string(4080, '\0');
     const auto contents = [](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     for (const std::string& args : {"index --index " + Quote(thesis), "search --index " + Quote(thesis) + " kodeks",
-                                    "search --index " + Quote(dir / "d") + " kodeks", "index --index " + Quote(dir / "d")}) {
+                                    "search --index " + Quote(dir / "d") + " kodeks", "index --index " + Quote(dir / "d"),
+                                    "index --index " + Quote(other), "search --index " + Quote(other) + " kodeks"}) {
         const Answer a = RunCliWithErrors(args, env);
         EXPECT_EQ(a.Exit, 1) << args;
         EXPECT_NE(a.Err.find("To nie jest indeks Lexorii: "), std::string::npos) << a.Err;
@@ -441,7 +445,8 @@ TEST(CliIndexPath, OnlyAnIndexOfOursIsTouched)
     EXPECT_EQ(contents(thesis), "Rozdział 1. Wstęp");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "d"));
     EXPECT_EQ(contents(dir / "d" / "keep"), "x");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2) << "nothing set aside";
+    EXPECT_EQ(std::filesystem::file_size(other), 4096u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3) << "nothing set aside";
 
     // A folder that is not there is not made.
     EXPECT_EQ(RunCli("index --index " + Quote(dir / "new" / "x.sqlite"), env).Exit, 1);
