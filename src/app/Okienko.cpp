@@ -548,6 +548,9 @@ void TfLexoria::OnSearchResult(const TSearchHit& hit, const TQuery& query, const
     for (const TWordSpan& s : MatchedWords(query, lines)) marks.push_back({std::uint32_t(hit.Line + s.Line), s.Start, s.Length});
     tab->SetMarks(std::move(marks), typed);
     emit ShowFindQuery(typed);
+    // The bar, now shown, took the bottom of the view: the provision is placed again, so that
+    // one at the end of a document is not left under it.
+    tab->GoTo(target);
     tab->Viewer()->setFocus();
 }
 

@@ -364,7 +364,11 @@ void TfLexoria::Show(const TNavigationTarget& target)
 void TfLexoria::Navigate(const TNavigationTarget& target)
 {
     const std::optional<TPlace> from = Here();
+    const TDocumentTab* before = ActiveTab();
     Show(target);
+    // A jump within the same document: the bar's count follows the place (another document
+    // coming forward re-runs the query by itself).
+    if (ActiveTab() == before) FFindBar->Resync();
     if (const std::optional<TPlace> to = Here(); to && to->Document == target.Document) FNavigator->Record(from, *to);
 }
 

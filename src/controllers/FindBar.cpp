@@ -118,6 +118,11 @@ void TFindBar::Previous()
     if (FTab) FTab->StepMatch(-1);
 }
 
+void TFindBar::Resync()
+{
+    if (isVisible() && FTab) FTab->Find(Query(), WholeWords(), FindFrom::View);
+}
+
 // The text stays scrolled where the current match was.
 void TFindBar::Close()
 {

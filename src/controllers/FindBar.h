@@ -33,6 +33,9 @@ public:
     void Open();
     void Next();
     void Previous();
+    // After a jump within the shown document: the query again, the current match the first
+    // one at or after the top of the view (as when its tab comes forward).
+    void Resync();
     void Close();
 
 public slots:

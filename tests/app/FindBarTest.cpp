@@ -23,6 +23,14 @@ using namespace lexoria;
 
 namespace {
 
+// The index's cache in a folder of the test's own, the pinned one back afterwards.
+struct ScratchCache {
+    ScratchCache() : Old(qgetenv("XDG_CACHE_HOME")) { qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(Dir.Path().string())); }
+    ~ScratchCache() { qputenv("XDG_CACHE_HOME", Old); }
+    test::TempDir Dir;
+    QByteArray Old;
+};
+
 class FindAndGoTo : public test::MainWindowFixture {
 protected:
     void SetUp() override
@@ -216,8 +224,7 @@ TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
 // shown with its words marked; a journal entry's "Zmienia:" strip.
 TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
 {
-    test::TempDir cache;
-    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    const ScratchCache cache;
     QTest::keyClick(Window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     auto* box = Part<QLineEdit>("eSzukajWBibliotece");
     ASSERT_TRUE(box->hasFocus());
@@ -228,7 +235,7 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     EXPECT_FALSE(ContentsList()->isVisible());
     Window->WaitForIndex(); // the first search built the index in the background, then answered
     EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: 1"));
-    EXPECT_TRUE(std::filesystem::exists(cache / "lexoria" / "index.sqlite"));
+    EXPECT_TRUE(std::filesystem::exists(cache.Dir / "lexoria" / "index.sqlite"));
     ASSERT_EQ(results->count(), 2); // the document's heading and its one result
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(1)).center());
 
@@ -244,6 +251,15 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     EXPECT_TRUE(Bar()->isVisible());
     EXPECT_EQ(Edit()->text(), "dobrej wiary") << "the query as the user typed it";
     EXPECT_EQ(Count(), "1 z 4");
+    QTest::keyClick(viewer, Qt::Key_F3);
+    EXPECT_EQ(Count(), "2 z 4") << "F3 steps through the provision's marks";
+    // Typed in, the bar finds again as it always does, over the whole document.
+    Edit()->selectAll();
+    QTest::keyClicks(Edit(), "wiary");
+    const auto wiary = FindMatches(Window->ActiveTab()->Folded(), "wiary", false);
+    ASSERT_FALSE(wiary.empty());
+    ASSERT_NE(wiary.size(), 4u) << "a count that tells the two finds apart";
+    EXPECT_TRUE(Count().endsWith(QStringLiteral(" z %1").arg(wiary.size()))) << Count().toStdString();
     QTest::keyClick(results, Qt::Key_Escape);
     EXPECT_FALSE(results->isVisible());
     EXPECT_TRUE(ContentsList()->isVisible());
@@ -262,7 +278,6 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     ASSERT_NE(strip, nullptr);
     EXPECT_TRUE(strip->isVisible());
     EXPECT_TRUE(strip->text().startsWith("Zmienia: Kodeks cywilny")) << strip->text().toStdString();
-    qunsetenv("XDG_CACHE_HOME");
 }
 
 // However a document comes forward (a click in the code list, go to), the bar's query runs on
@@ -315,6 +330,23 @@ TEST_F(FindAndGoTo, SwitchingTabsKeepsTheReadingPlace)
     const auto first = std::find_if(matches.begin(), matches.end(), [&](const TMatch& m) { return m.Line >= top; });
     ASSERT_NE(first, matches.end());
     EXPECT_EQ(ActiveViewer()->CurrentHighlight(), int(first - matches.begin()));
+}
+
+// Go to within the document shown, with the bar open: the current match is the first one at
+// or after the place gone to, not one left far above.
+TEST_F(FindAndGoTo, GoToWithTheBarOpenMovesTheCurrentMatchAlong)
+{
+    ClickTitle(Row("Kodeks cywilny"));
+    QTest::keyClick(Window.get(), Qt::Key_F3);
+    QTest::keyClicks(Edit(), "prawa");
+    ASSERT_EQ(Count(), "1 z 17");
+    GoTo("art. 20");
+    const std::size_t top = Window->ActiveTab()->TopLine();
+    const auto matches = FindMatches(Window->ActiveTab()->Folded(), "prawa", false);
+    const auto first = std::find_if(matches.begin(), matches.end(), [&](const TMatch& m) { return m.Line >= top; });
+    ASSERT_NE(first, matches.end());
+    EXPECT_EQ(ActiveViewer()->CurrentHighlight(), int(first - matches.begin()));
+    EXPECT_EQ(Count(), QStringLiteral("%1 z 17").arg(first - matches.begin() + 1));
 }
 
 // Esc closes the bar from the document as from the bar itself.
