@@ -24,6 +24,7 @@
 #include "Index.h"
 #include "Packer.h"
 #include "RankedBySql.h"
+#include "Snippets.h"
 #include "Spawn.h"
 
 #include <algorithm>
@@ -221,11 +222,6 @@ int main(int argc, char** argv)
 
     TSearchIndex index(indexPath);
     sql::Database before(indexPath.string(), SQLITE_OPEN_READONLY);
-    SilentSink loadSink;
-    const auto load = [&](const std::string& name, TPlik& plik, TStringList& footnotes) {
-        TStringList mainLines, catalogue;
-        pliki.LoadDocument(data, name, mainLines, footnotes, plik, LineMode::Collect, BlockRead::Block, catalogue);
-    };
     std::vector<double> ours, sqlOnly, peer, snippets;
     std::vector<std::vector<double>> oursByKind(5), sqlByKind(5);
     std::size_t disagree = 0, differ = 0;
@@ -236,7 +232,7 @@ int main(int argc, char** argv)
         ours.push_back(Ms(Clock::now() - t));
         oursByKind[std::size_t(q.Kind)].push_back(ours.back());
         t = Clock::now();
-        MakeSnippets(r, parsed, load);
+        MakeSnippets(r, parsed, pliki, data);
         snippets.push_back(Ms(Clock::now() - t));
         t = Clock::now();
         const test::TRankedBySql bySql = test::RankedBySql(before, parsed, SearchScope::Library, {}, 20);

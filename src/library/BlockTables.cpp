@@ -26,25 +26,26 @@ BlockParse ParseBlockTables(std::span<const std::byte> block, TBlockTables& t)
     t.LastMainToken = static_cast<std::int32_t>(r.U32());
     t.WordWidth = r.U8();
 
+    // The u8 tables are read as the bytes they are.
+    const auto bytesAt = [&](std::size_t position) { return reinterpret_cast<const std::uint8_t*>(block.data() + position); };
+
     const std::uint64_t marks = CountOf(r.U32());
     if (r.Overrun() || !r.Fits(marks, 2)) return BlockParse::Truncated;
-    // Not zero-filled first: a large code has a hundred thousand pairs, all read at once.
-    t.ZnakiStorage.reset(new TZnak[marks]);
-    static_assert(sizeof(TZnak) == 2, "a mark pair is stored as it lies in the file");
-    r.ReadBytes(t.ZnakiStorage.get(), marks * 2);
-    t.Znaki = {t.ZnakiStorage.get(), marks};
+    static_assert(sizeof(TZnak) == 2 && alignof(TZnak) == 1, "a mark pair is read as it lies in the file");
+    t.Znaki = {reinterpret_cast<const TZnak*>(block.data() + r.Position()), std::size_t(marks)};
+    r.Skip(std::size_t(marks) * 2);
 
     const std::uint64_t lines = CountOf(r.U32());
     if (r.Overrun() || !r.Fits(lines, 3)) return BlockParse::Truncated;
-    t.ZnakiWWierszu.resize(lines);
-    r.ReadBytes(t.ZnakiWWierszu.data(), lines);
-    t.SlowaWWierszu.resize(lines);
-    r.ReadU16Array(t.SlowaWWierszu.data(), lines);
+    t.ZnakiWWierszu = {bytesAt(r.Position()), std::size_t(lines)};
+    r.Skip(std::size_t(lines));
+    t.SlowaWWierszu = TU16Span(block.data() + r.Position(), std::size_t(lines));
+    r.Skip(std::size_t(lines) * 2);
 
     const std::uint64_t prefixes = std::uint64_t(r.U16()) + 1;
     if (r.Overrun() || !r.Fits(prefixes, 1)) return BlockParse::Truncated;
-    t.Art.resize(prefixes);
-    r.ReadBytes(t.Art.data(), prefixes);
+    t.Art = {bytesAt(r.Position()), std::size_t(prefixes)};
+    r.Skip(std::size_t(prefixes));
 
     const std::uint16_t entries = r.U16();
     if (r.Overrun() || !r.Fits(entries, 6)) return BlockParse::Truncated;
@@ -53,16 +54,15 @@ BlockParse ParseBlockTables(std::span<const std::byte> block, TBlockTables& t)
         p.Line = r.U16();
         const std::uint32_t count = std::uint32_t(r.U16()) + 1;
         if (r.Overrun() || !r.Fits(count, 2)) return BlockParse::Truncated;
-        p.FirstPosition = static_cast<std::uint32_t>(t.Positions.size());
-        p.PositionCount = count;
-        t.Positions.resize(t.Positions.size() + count);
-        r.ReadU16Array(t.Positions.data() + p.FirstPosition, count);
+        p.Positions = TU16Span(block.data() + r.Position(), count);
+        r.Skip(std::size_t(count) * 2);
+        t.PositionTotal += count;
     }
     if (entries > 0) {
         const std::uint16_t footnotes = r.U16();
         if (r.Overrun() || !r.Fits(footnotes, 1)) return BlockParse::Truncated;
-        t.BlokPrzypisow.resize(footnotes);
-        r.ReadBytes(t.BlokPrzypisow.data(), footnotes);
+        t.BlokPrzypisow = {bytesAt(r.Position()), footnotes};
+        r.Skip(footnotes);
         t.HasFootnoteText = footnotes > 0;
     }
 

@@ -15,12 +15,11 @@
 //       F       u16        footnote count, then F bytes (lines-1 per footnote); only if P > 0
 //       W       u32        last word number, then W+1 word numbers of the word width
 //
-// Every count is checked against the bytes that remain before anything is sized to it, so a
+// Every count is checked against the bytes that remain before anything is read by it, so a
 // block that ends early is refused instead of read out of bounds.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -36,29 +35,46 @@ using TSlowa_w_Wierszu = std::vector<std::uint16_t>;
 using TArt = std::vector<std::uint8_t>;
 using TBlokPrzypisow = std::vector<std::uint8_t>;
 
-// A line's footnote markers; its positions are FirstPosition .. FirstPosition+PositionCount-1
-// of TBlockTables::Positions (kept flat so that a block costs a fixed number of allocations).
+// Little-endian 16-bit numbers read where they lie in the block, at any alignment: the
+// tables are views, so that a block's tables cost no copy (a code has a hundred thousand
+// mark pairs and tens of thousands of lines, and a search may look at many codes).
+class TU16Span {
+public:
+    TU16Span() = default;
+    TU16Span(const std::byte* data, std::size_t count) : FData(reinterpret_cast<const unsigned char*>(data)), FCount(count) {}
+    std::size_t size() const { return FCount; }
+    bool empty() const { return FCount == 0; }
+    std::uint16_t operator[](std::size_t i) const
+    {
+        return static_cast<std::uint16_t>(FData[2 * i] | FData[2 * i + 1] << 8);
+    }
+    const unsigned char* Data() const { return FData; }
+
+private:
+    const unsigned char* FData = nullptr;
+    std::size_t FCount = 0;
+};
+
+// A line's footnote markers: the token positions at which they stand.
 struct TPrzypis {
     std::uint16_t Line;
-    std::uint32_t FirstPosition;
-    std::uint32_t PositionCount;
+    TU16Span Positions;
 };
 using TPrzypisy = std::vector<TPrzypis>;
 
+// Everything but the footnote entries is a view into the block.
 struct TBlockTables {
     std::uint8_t TitleLineByte = 0;
     std::int32_t LastMainToken = -1; // M, signed: 0xFFFFFFFF means no token
     std::uint8_t WordWidth = 0;
-    // The punctuation pairs, in storage that is not zero-filled before they are read.
     std::span<const TZnak> Znaki;
-    std::unique_ptr<TZnak[]> ZnakiStorage;
-    TZnaki_w_Wierszu ZnakiWWierszu;
-    TSlowa_w_Wierszu SlowaWWierszu;
-    TArt Art;
+    std::span<const std::uint8_t> ZnakiWWierszu;
+    TU16Span SlowaWWierszu;
+    std::span<const std::uint8_t> Art;
     TPrzypisy Przypisy;
-    std::vector<std::uint16_t> Positions;
+    std::size_t PositionTotal = 0; // the markers of all entries
     bool HasFootnoteText = false; // P > 0 and F > 0
-    TBlokPrzypisow BlokPrzypisow;
+    std::span<const std::uint8_t> BlokPrzypisow;
     std::int32_t LastWord = -1;    // W, signed like the other last numbers
     std::uint64_t WordTotal = 0;   // W+1, or 0 for 0xFFFFFFFF
     std::span<const std::byte> Words;
@@ -79,7 +95,7 @@ struct TBlockTables {
 
 enum class BlockParse { Ok, BadMagic, Truncated };
 
-// The word stream stays a view into block; the block must outlive the tables.
+// The tables are views into block; the block must outlive them.
 BlockParse ParseBlockTables(std::span<const std::byte> block, TBlockTables& tables);
 
 } // namespace lexoria

@@ -26,7 +26,9 @@ void TSlownik::Reserve(std::size_t entries, std::size_t poolBytes)
 {
     FWords.reserve(std::max(entries, MinTable));
     FData.reserve(entries);
-    FPool.reserve(poolBytes + Slack);
+    // Every word brings its padding: room for all of it, so that the pool is never copied
+    // as it grows.
+    FPool.reserve(poolBytes + Slack * (entries + 1));
 }
 
 // The pool always ends with Slack zero bytes after the last word.

@@ -3,6 +3,12 @@
 #include "Errors.h"
 
 #include <system_error>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace lexoria {
 
@@ -46,6 +52,41 @@ std::size_t ReadUpTo(std::ifstream& f, std::uint64_t offset, void* out, std::siz
     f.seekg(static_cast<std::streamoff>(offset), std::ios::beg);
     f.read(static_cast<char*>(out), static_cast<std::streamsize>(n));
     return f ? n : static_cast<std::size_t>(f.gcount());
+}
+
+TMappedFile::TMappedFile(const std::filesystem::path& p)
+{
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* data = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) {
+            FData = static_cast<const std::byte*>(data);
+            FSize = std::size_t(st.st_size);
+        }
+    }
+    ::close(fd);
+}
+
+TMappedFile::~TMappedFile()
+{
+    if (FData) ::munmap(const_cast<std::byte*>(FData), FSize);
+}
+
+TMappedFile::TMappedFile(TMappedFile&& o) noexcept
+    : FData(std::exchange(o.FData, nullptr)), FSize(std::exchange(o.FSize, 0))
+{
+}
+
+TMappedFile& TMappedFile::operator=(TMappedFile&& o) noexcept
+{
+    if (this != &o) {
+        if (FData) ::munmap(const_cast<std::byte*>(FData), FSize);
+        FData = std::exchange(o.FData, nullptr);
+        FSize = std::exchange(o.FSize, 0);
+    }
+    return *this;
 }
 
 } // namespace lexoria

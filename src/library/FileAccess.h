@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 
 namespace lexoria {
 
@@ -17,5 +18,26 @@ std::uint64_t FileSize(std::ifstream& f, const std::filesystem::path& p);
 void ReadExactly(std::ifstream& f, std::uint64_t offset, void* out, std::size_t n, const std::filesystem::path& p);
 // Reads up to n bytes at offset; how many there were.
 std::size_t ReadUpTo(std::ifstream& f, std::uint64_t offset, void* out, std::size_t n);
+
+// A regular file mapped read-only: its bytes come from the page cache when first touched,
+// and only those, with no copy and no buffer. For reading a little of large files (a few
+// lines of several codes of one volume). Empty when the file cannot be mapped.
+class TMappedFile {
+public:
+    TMappedFile() = default;
+    explicit TMappedFile(const std::filesystem::path& p);
+    ~TMappedFile();
+    TMappedFile(TMappedFile&& o) noexcept;
+    TMappedFile& operator=(TMappedFile&& o) noexcept;
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+
+    bool Mapped() const { return FData != nullptr; }
+    std::span<const std::byte> Bytes() const { return {FData, FSize}; }
+
+private:
+    const std::byte* FData = nullptr;
+    std::size_t FSize = 0;
+};
 
 } // namespace lexoria

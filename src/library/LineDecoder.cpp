@@ -162,21 +162,37 @@ LineDecoder::LineDecoder(const TBlockTables& tables, const TSlownik& dictionary,
     while (FSortedFrom > 0 && (FSortedFrom == FT.Przypisy.size() ||
                                FT.Przypisy[FSortedFrom - 1].Line <= FT.Przypisy[FSortedFrom].Line))
         --FSortedFrom;
-    if (FT.Przypisy.size() > 1) {
-        FEntryIndex.reserve(FT.Przypisy.size());
-        for (std::size_t i = 0; i < FT.Przypisy.size(); ++i)
-            FEntryIndex.push_back(std::uint64_t(FT.Przypisy[i].Line) << 32 | i);
-        std::sort(FEntryIndex.begin(), FEntryIndex.end());
-    }
 }
 
 void LineDecoder::Decode(TStringList& mainLines, TStringList& footnoteLines)
 {
     FindFootnoteEntry();
-    DecodeTokens(0, FT.LastMainToken, mainLines);
+    DecodeTokens(0, FT.LastMainToken, mainLines, true);
     StartFootnotePass();
-    // The footnote pass goes on in the word stream where the main pass stopped.
-    if (FT.HasFootnoteText) DecodeTokens(FWordCount, FT.LastWord, footnoteLines);
+    // The footnote pass goes on in the word stream where the main pass stopped; one that
+    // starts at the stream's first word runs as a main pass, as it always has.
+    if (FT.HasFootnoteText) DecodeTokens(FWordCount, FT.LastWord, footnoteLines, FWordCount == 0);
+}
+
+void LineDecoder::DecodeFrom(const TLineStart& start, std::int64_t lastToken, TStringList& target)
+{
+    FLine = start.Line;
+    FTokenCount = start.TokenCount;
+    FWordCount = start.WordCount;
+    FWordPtr = FT.Words.data() + std::size_t(start.WordCount) * std::size_t(FWordBytes);
+    FMarkIndex = start.MarkIndex;
+    FGapCount = start.GapCount;
+    FMarkBase = start.MarkBase;
+    FSearchStart = start.EntrySearch;
+    FMarkerCount = start.MarkerCount;
+    FLineTokens = 0;
+    FLineMarks = 0;
+    FMarkerIndex = 0;
+    FFootnoteLineCount = start.FootnoteLine;
+    FEntry = nullptr;
+    if (start.MainPass) FindFootnoteEntry();
+    PendingReset();
+    DecodeTokens(start.Token, lastToken, target, start.MainPass);
 }
 
 void LineDecoder::StartFootnotePass()
@@ -228,7 +244,14 @@ void LineDecoder::FindFootnoteEntry()
         found = FSearchStart;
     } else if (FSearchStart >= FSortedFrom && next > FLine) {
         // The entries from here on are in line order and all lie further on.
-    } else if (!FEntryIndex.empty()) {
+    } else if (entries.size() > 1) {
+        // Built the first time it is wanted: a block whose entries are in line order and
+        // met line by line never needs it.
+        if (FEntryIndex.empty()) {
+            FEntryIndex.reserve(entries.size());
+            for (std::size_t i = 0; i < entries.size(); ++i) FEntryIndex.push_back(std::uint64_t(entries[i].Line) << 32 | i);
+            std::sort(FEntryIndex.begin(), FEntryIndex.end());
+        }
         const std::uint64_t key = std::uint64_t(FLine) << 32 | FSearchStart;
         auto it = std::lower_bound(FEntryIndex.begin(), FEntryIndex.end(), key);
         if (it != FEntryIndex.end() && (*it >> 32) == std::uint64_t(FLine))
@@ -305,8 +328,7 @@ inline void LineDecoder::MarksAfterToken()
 
 void LineDecoder::EmitFootnoteMarkers(bool atLineEnd)
 {
-    if (!FEntry || FMarkerIndex >= FEntry->PositionCount ||
-        FT.Positions[FEntry->FirstPosition + FMarkerIndex] != FLineTokens)
+    if (!FEntry || FMarkerIndex >= FEntry->Positions.size() || FEntry->Positions[FMarkerIndex] != FLineTokens)
         return;
     do {
         ++FMarkerIndex;
@@ -322,7 +344,7 @@ void LineDecoder::EmitFootnoteMarkers(bool atLineEnd)
         }
         ++FGapCount;
         ++FTokenCount;
-    } while (atLineEnd && FMarkerIndex < FEntry->PositionCount);
+    } while (atLineEnd && FMarkerIndex < FEntry->Positions.size());
 
     // A group of marks that stands right after the markers.
     const auto& z = FT.Znaki;
@@ -608,8 +630,7 @@ std::size_t TextBytesBound(const TBlockTables& t, const TSlownik& dictionary)
            TSlownik::Slack;
 }
 
-void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
-                               TStringList& target)
+void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken, TStringList& target, bool mainPass)
 {
     FEnded = false;
     FTargetUsed = 0;
@@ -629,18 +650,18 @@ void LineDecoder::DecodeTokens(std::int64_t firstToken, std::int64_t lastToken,
     } finish{*this, target};
 
     switch (FWordBytes) {
-    case 1: DecodeTokensAs<1>(firstToken, lastToken, target); break;
-    case 2: DecodeTokensAs<2>(firstToken, lastToken, target); break;
-    case 4: DecodeTokensAs<4>(firstToken, lastToken, target); break;
-    default: DecodeTokensAs<0>(firstToken, lastToken, target); break;
+    case 1: DecodeTokensAs<1>(firstToken, lastToken, target, mainPass); break;
+    case 2: DecodeTokensAs<2>(firstToken, lastToken, target, mainPass); break;
+    case 4: DecodeTokensAs<4>(firstToken, lastToken, target, mainPass); break;
+    default: DecodeTokensAs<0>(firstToken, lastToken, target, mainPass); break;
     }
 }
 
 // One copy of the pass per kind, so that the line loop decides nothing twice.
 template <int Bytes>
-void LineDecoder::DecodeTokensAs(std::int64_t firstToken, std::int64_t lastToken, TStringList& target)
+void LineDecoder::DecodeTokensAs(std::int64_t firstToken, std::int64_t lastToken, TStringList& target, bool mainPass)
 {
-    if (firstToken == 0) {
+    if (mainPass) {
         if (FCollect)
             DecodeTokensOf<Bytes, true, true>(firstToken, lastToken, target);
         else
@@ -707,8 +728,8 @@ void LineDecoder::DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken
             if (n < 1) n = 1; // the line has passed its count: this word is its last
             if (lastToken - token + 1 < n) n = lastToken - token + 1;
             if (wordTotal - FWordCount < n) n = wordTotal - FWordCount;
-            if (FEntry && FMarkerIndex < FEntry->PositionCount) {
-                const std::int64_t pos = FT.Positions[FEntry->FirstPosition + FMarkerIndex];
+            if (FEntry && FMarkerIndex < FEntry->Positions.size()) {
+                const std::int64_t pos = FEntry->Positions[FMarkerIndex];
                 if (pos > FLineTokens && pos - FLineTokens < n) n = pos - FLineTokens;
             }
             Words<Bytes>(n);

@@ -35,6 +35,22 @@ inline constexpr AfterWord PlainSpace = std::uint64_t(1) << 32 | ' ';
 // An upper bound of the bytes that decoding a block writes into its text buffer.
 std::size_t TextBytesBound(const TBlockTables& tables, const TSlownik& dictionary);
 
+// Where the decoder stands when a line starts: every counter it carries from one line to the
+// next. BlockLines.h finds it for a line without decoding the lines before it.
+struct TLineStart {
+    bool MainPass = true;
+    std::int64_t Line = 0;
+    std::int64_t Token = 0;      // the pass's own count: prefixes and words (main), words (footnotes)
+    std::int64_t TokenCount = 0; // every token so far, footnote markers included
+    std::int64_t WordCount = 0;
+    std::size_t MarkIndex = 0;   // the next punctuation pair
+    std::int64_t GapCount = 0;
+    std::int64_t MarkBase = 0;
+    std::size_t EntrySearch = 0; // footnote entries met so far
+    std::int64_t MarkerCount = 0; // markers so far (main pass), footnotes so far (footnote pass)
+    std::int64_t FootnoteLine = 0; // footnote pass: lines of the current footnote so far
+};
+
 class LineDecoder {
 public:
     // doc receives the runs in collect mode; it is null in text mode.
@@ -45,8 +61,15 @@ public:
     // Each list is refilled in place and ends where its pass stopped.
     void Decode(TStringList& mainLines, TStringList& footnoteLines);
 
+    // Decodes from a line's start up to lastToken (the pass's own count, as in TLineStart)
+    // into target: the runs of main lines in collect mode, footnote lines as the footnote
+    // pass writes them. Nothing is pending when the line starts, so the text carried over
+    // from the line before is not there: start only at a line that drops it (one with a
+    // prefix, a footnote line) or at the first line.
+    void DecodeFrom(const TLineStart& start, std::int64_t lastToken, TStringList& target);
+
 private:
-    void DecodeTokens(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
+    void DecodeTokens(std::int64_t firstToken, std::int64_t lastToken, TStringList& target, bool mainPass);
     void EmitFootnoteMarkers(bool atLineEnd);
     void EmitPunctuationGroup();
     void FindFootnoteEntry();
@@ -67,7 +90,7 @@ private:
     template <bool mainPass, bool collect>
     void CloseLine(TStringList& target);
     template <int Bytes>
-    void DecodeTokensAs(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
+    void DecodeTokensAs(std::int64_t firstToken, std::int64_t lastToken, TStringList& target, bool mainPass);
     template <int Bytes, bool mainPass, bool collect>
     void DecodeTokensOf(std::int64_t firstToken, std::int64_t lastToken, TStringList& target);
     template <int Bytes>
@@ -84,7 +107,7 @@ private:
     std::size_t FEmptyLines = 0; // collect mode: the empty strings the main list is owed
     std::string FCarry;
 
-    std::vector<std::uint64_t> FEntryIndex; // (Line << 32 | entry), sorted
+    std::vector<std::uint64_t> FEntryIndex; // (Line << 32 | entry), sorted; made when first needed
     std::size_t FSortedFrom = 0;
 
     const std::byte* FWordPtr;

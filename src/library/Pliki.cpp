@@ -7,6 +7,7 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace lexoria {
 
@@ -14,20 +15,35 @@ namespace {
 
 // Empties the work buffer when a call leaves, also through an exception, and gives its
 // memory back: it may have held a block of several megabytes.
+template <class Buffer>
 struct WorkBufferGuard {
-    std::vector<std::byte>& Buffer;
-    ~WorkBufferGuard() { std::vector<std::byte>().swap(Buffer); }
+    Buffer& Work;
+    ~WorkBufferGuard() { Work.Release(); }
 };
+template <class Buffer>
+WorkBufferGuard(Buffer&) -> WorkBufferGuard<Buffer>;
 
 // The heading words as BuildHeadingIndex compares them: the capital forms of the prefix
 // table, and the capitalised forms with their first (ASCII) letter in lower case.
 struct HeadingWords {
     std::string Upper[9], Lower[9];
+    // The lengths and first two bytes a word can have and still be one of them: a
+    // dictionary has tens of thousands of words, and nearly all are told apart by these.
+    bool Possible[12][2][256] = {};
     HeadingWords()
     {
         for (int k = 0; k < 9; ++k) {
             Lower[k] = AsciiLower(RunPrefixes[KindFirstHeading + 2 * k]);
             Upper[k] = std::string(RunPrefixes[KindFirstHeading + 2 * k + 1]);
+        }
+        for (int c = 0; c < 256; ++c) {
+            const std::string byte(1, char(c));
+            for (int k = 0; k < 9; ++k) {
+                for (int at = 0; at < 2; ++at) {
+                    if (AsciiUpper(byte)[0] == Upper[k][std::size_t(at)]) Possible[Upper[k].size()][at][c] = true;
+                    if (AsciiLower(byte)[0] == Lower[k][std::size_t(at)]) Possible[Lower[k].size()][at][c] = true;
+                }
+            }
         }
     }
 };
@@ -36,9 +52,30 @@ struct HeadingWords {
 
 TPliki::TPliki(MessageSink& sink) : FSink(sink) {}
 
+void TPliki::WorkBuffer::Assign(std::span<const std::byte> bytes)
+{
+    if (!bytes.empty()) std::memcpy(Resize(bytes.size()), bytes.data(), bytes.size());
+    else Release();
+}
+
+std::byte* TPliki::WorkBuffer::Resize(std::size_t size)
+{
+    if (size != FSize) {
+        FData.reset(size ? new std::byte[size] : nullptr); // left as it is: the caller fills it
+        FSize = size;
+    }
+    return FData.get();
+}
+
+void TPliki::WorkBuffer::Release()
+{
+    FData.reset();
+    FSize = 0;
+}
+
 void TPliki::SetWorkBuffer(std::span<const std::byte> block)
 {
-    FStream.assign(block.begin(), block.end());
+    FStream.Assign(block);
 }
 
 // ---- Dictionary ------------------------------------------------------------------------
@@ -48,11 +85,22 @@ void TPliki::LoadDictionary(const std::filesystem::path& fileName)
     if (!FileExists(fileName)) return;
     WorkBufferGuard guard{FStream};
     {
+        // Parsed where it lies: no buffer to size, fill and give back (the dictionary is
+        // read at every start of the program).
+        const TMappedFile mapped(fileName);
+        if (mapped.Mapped() && mapped.Bytes().size() <= 0xFFFFFFFFu) {
+            if (!lexoria::ParseDictionary(mapped.Bytes(), FDictionary))
+                FSink.ShowMessage(std::string(messages::InvalidDictionary));
+            BuildHeadingIndex();
+            return;
+        }
+    }
+    {
         std::ifstream f = OpenReadOnly(fileName);
         const std::uint64_t size = FileSize(f, fileName);
         if (size > 0xFFFFFFFFu) throw ReadError("File \"" + fileName.string() + "\" is too large");
-        FStream.resize(static_cast<std::size_t>(size));
-        if (size) ReadExactly(f, 0, FStream.data(), FStream.size(), fileName);
+        std::byte* bytes = FStream.Resize(static_cast<std::size_t>(size));
+        if (size) ReadExactly(f, 0, bytes, FStream.Size(), fileName);
     }
     ParseDictionary();
 }
@@ -60,13 +108,14 @@ void TPliki::LoadDictionary(const std::filesystem::path& fileName)
 void TPliki::LoadDictionaryFrom(std::span<const std::byte> bytes)
 {
     WorkBufferGuard guard{FStream};
-    FStream.assign(bytes.begin(), bytes.end());
+    FStream.Assign(bytes);
     ParseDictionary();
 }
 
 void TPliki::ParseDictionary()
 {
-    if (!lexoria::ParseDictionary(FStream, FDictionary)) FSink.ShowMessage(std::string(messages::InvalidDictionary));
+    if (!lexoria::ParseDictionary(FStream.Bytes(), FDictionary))
+        FSink.ShowMessage(std::string(messages::InvalidDictionary));
     BuildHeadingIndex();
 }
 
@@ -83,7 +132,9 @@ void TPliki::BuildHeadingIndex()
 int TPliki::HeadingKindOf(std::string_view text)
 {
     static const HeadingWords words;
-    if (text.size() < 5 || text.size() > 11) return 0;
+    if (text.size() < 5 || text.size() > 11 || !words.Possible[text.size()][0][std::uint8_t(text[0])] ||
+        !words.Possible[text.size()][1][std::uint8_t(text[1])])
+        return 0;
     const std::string upper = AsciiUpper(text);
     const std::string lower = AsciiLower(text);
     for (int k = 0; k < 9; ++k)
@@ -119,8 +170,8 @@ void TPliki::LoadDocument(const std::filesystem::path& folder, const std::string
         });
         if (match != FDirectory.end()) {
             const TBlockExtent block = BlockExtentOf(FDirectory, std::size_t(match - FDirectory.begin()), volume, file);
-            FStream.resize(static_cast<std::size_t>(block.End - block.Start));
-            if (!FStream.empty()) ReadExactly(f, block.Start, FStream.data(), FStream.size(), file);
+            std::byte* bytes = FStream.Resize(static_cast<std::size_t>(block.End - block.Start));
+            if (!FStream.Empty()) ReadExactly(f, block.Start, bytes, FStream.Size(), file);
         } else {
             FSink.ShowMessage(std::string(messages::NotPresent) + name);
         }
@@ -132,7 +183,7 @@ void TPliki::LoadDocument(const std::filesystem::path& folder, const std::string
 
 void TPliki::DecodeBlock(TStringList& mainLines, TStringList& footnoteLines, LineMode lines, TPlik& plik)
 {
-    if (FStream.empty()) return;
+    if (FStream.Empty()) return;
     WorkBufferGuard guard{FStream};
     const bool collect = lines == LineMode::Collect;
 
@@ -154,7 +205,7 @@ void TPliki::DecodeBlock(TStringList& mainLines, TStringList& footnoteLines, Lin
     };
 
     TBlockTables t;
-    switch (ParseBlockTables(FStream, t)) {
+    switch (ParseBlockTables(FStream.Bytes(), t)) {
     case BlockParse::BadMagic:
         FSink.ShowMessage(std::string(messages::NotABlock));
         publish();
@@ -182,9 +233,9 @@ void TPliki::DecodeBlock(TStringList& mainLines, TStringList& footnoteLines, Lin
         // own lengths plus what prefixes and marks can add.
         // A damaged header can promise billions of words; the reservation never exceeds a
         // generous multiple of the block (a block that really decodes to more grows).
-        doc->Text.Reserve(std::min<std::size_t>(TextBytesBound(t, FDictionary), 64 * FStream.size() + 4096));
+        doc->Text.Reserve(std::min<std::size_t>(TextBytesBound(t, FDictionary), 64 * FStream.Size() + 4096));
         doc->LineStarts.reserve(t.Art.size() + 1);
-        doc->Runs.reserve(2 * t.Art.size() + 2 * t.Positions.size() + 2);
+        doc->Runs.reserve(2 * t.Art.size() + 2 * t.PositionTotal + 2);
     }
 
     LineDecoder decoder(t, FDictionary, doc.get());

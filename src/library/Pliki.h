@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ public:
     // Puts a block into the work buffer, as LoadDocument does after reading it; lets
     // tests, fuzzing and benchmarks decode a block without a volume around it.
     void SetWorkBuffer(std::span<const std::byte> block);
-    bool WorkBufferEmpty() const { return FStream.empty(); }
+    bool WorkBufferEmpty() const { return FStream.Empty(); }
 
     const TSlownik& Dictionary() const { return FDictionary; }
     const TRodzaje& HeadingIndex() const { return FRodzaje; }
@@ -66,8 +67,24 @@ public:
 private:
     void ParseDictionary();
 
+    // The bytes of the block being read: sized without being zero-filled first, since the
+    // file's bytes go straight over them (a code's block is megabytes).
+    class WorkBuffer {
+    public:
+        void Assign(std::span<const std::byte> bytes);
+        std::byte* Resize(std::size_t size); // the old bytes are not kept
+        void Release();
+        bool Empty() const { return FSize == 0; }
+        std::size_t Size() const { return FSize; }
+        std::span<const std::byte> Bytes() const { return {FData.get(), FSize}; }
+
+    private:
+        std::unique_ptr<std::byte[]> FData;
+        std::size_t FSize = 0;
+    };
+
     MessageSink& FSink;
-    std::vector<std::byte> FStream;
+    WorkBuffer FStream;
     TRodzaje FRodzaje;
     TPlik FLines;
     TTabDaneDZU FDirectory;

@@ -4,6 +4,8 @@
 #include "Errors.h"
 #include "FileAccess.h"
 
+#include <algorithm>
+
 namespace lexoria {
 
 namespace {
@@ -11,35 +13,69 @@ constexpr std::size_t HeaderBytes = 6;
 constexpr std::size_t RecordBytes = 13;
 } // namespace
 
-VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TTabDaneDZU& directory, TVolume& volume)
+namespace {
+
+// The header's answer: NotAVolume, or the number of directory records (0 for a header cut
+// short, which is an error).
+VolumeRead ReadHeader(std::span<const std::byte> head, const std::filesystem::path& file, std::uint64_t& records)
 {
-    volume.Size = FileSize(f, file);
-    std::byte head[HeaderBytes] = {};
-    const std::size_t got = ReadUpTo(f, 0, head, HeaderBytes);
-    ByteReader header(std::span<const std::byte>(head, got));
+    ByteReader header(head);
     char magic[3] = {0, 0, 0};
     header.ReadBytes(magic, 3);
     if (header.Overrun() || magic[0] != 'R' || magic[1] != 'D' || magic[2] != 'U') return VolumeRead::NotAVolume;
     header.Skip(1);
-    const std::uint64_t records = std::uint64_t(header.U16()) + 1;
+    records = std::uint64_t(header.U16()) + 1;
     if (header.Overrun()) throw ReadError("Read past the end of file \"" + file.string() + "\"");
+    return VolumeRead::Ok;
+}
 
+// Where the directory of so many records starts in a file of volume.Size bytes.
+void PlaceDirectory(std::uint64_t records, const std::filesystem::path& file, TVolume& volume)
+{
     const std::uint64_t directoryBytes = records * RecordBytes;
     // The directory must lie after the header; a larger one means a damaged file.
     if (directoryBytes > volume.Size || volume.Size - directoryBytes < HeaderBytes)
         throw ReadError("The directory of \"" + file.string() + "\" is larger than the file");
     volume.DirectoryStart = volume.Size - directoryBytes;
+}
 
-    std::vector<std::byte> raw(static_cast<std::size_t>(directoryBytes));
-    ReadExactly(f, volume.DirectoryStart, raw.data(), raw.size(), file);
+void ReadRecords(std::span<const std::byte> raw, TTabDaneDZU& directory)
+{
     ByteReader r(raw);
-    directory.assign(static_cast<std::size_t>(records), {});
+    directory.assign(raw.size() / RecordBytes, {});
     for (TVolumeEntry& e : directory) {
         e.Offset = static_cast<std::int64_t>(r.U64());
         e.Number = r.U16();
         e.Position = r.U16();
         e.Kind = r.U8();
     }
+}
+
+} // namespace
+
+VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TTabDaneDZU& directory, TVolume& volume)
+{
+    volume.Size = FileSize(f, file);
+    std::byte head[HeaderBytes] = {};
+    const std::size_t got = ReadUpTo(f, 0, head, HeaderBytes);
+    std::uint64_t records = 0;
+    if (ReadHeader(std::span<const std::byte>(head, got), file, records) == VolumeRead::NotAVolume) return VolumeRead::NotAVolume;
+    PlaceDirectory(records, file, volume);
+    std::vector<std::byte> raw(static_cast<std::size_t>(records * RecordBytes));
+    ReadExactly(f, volume.DirectoryStart, raw.data(), raw.size(), file);
+    ReadRecords(raw, directory);
+    return VolumeRead::Ok;
+}
+
+VolumeRead ReadVolume(std::span<const std::byte> bytes, const std::filesystem::path& file, TTabDaneDZU& directory,
+                      TVolume& volume)
+{
+    volume.Size = bytes.size();
+    std::uint64_t records = 0;
+    if (ReadHeader(bytes.first(std::min<std::size_t>(bytes.size(), HeaderBytes)), file, records) == VolumeRead::NotAVolume)
+        return VolumeRead::NotAVolume;
+    PlaceDirectory(records, file, volume);
+    ReadRecords(bytes.subspan(std::size_t(volume.DirectoryStart), std::size_t(records * RecordBytes)), directory);
     return VolumeRead::Ok;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ enum class VolumeRead { Ok, NotAVolume };
 // Reads the header and the directory of an open volume file. NotAVolume when the magic is
 // wrong; a header cut short or a directory that cannot fit the file is a ReadError.
 VolumeRead ReadVolume(std::ifstream& f, const std::filesystem::path& file, TTabDaneDZU& directory, TVolume& volume);
+// The same from the whole file's bytes in memory (a mapped file), with the same answers.
+VolumeRead ReadVolume(std::span<const std::byte> bytes, const std::filesystem::path& file, TTabDaneDZU& directory,
+                      TVolume& volume);
 
 struct TBlockExtent {
     std::uint64_t Start = 0, End = 0;

@@ -3,6 +3,7 @@
 #include "Folding.h"
 #include "Narzedzia.h"
 #include "Ranking.h"
+#include "Snippets.h"
 #include "References.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <regex>
+#include <optional>
 #include <tuple>
 #include <unistd.h>
 
@@ -21,9 +22,9 @@ namespace lexoria {
 
 namespace {
 
-// 3: the documents' first rows, the rows' lengths and the frequent words' row counts kept
+// 4: the documents' first rows, the rows' lengths and the frequent words' row counts kept
 // for ranking.
-constexpr const char* IndexVersion = "lexoria-index-3";
+constexpr const char* IndexVersion = "lexoria-index-4";
 constexpr std::string_view IndexVersionStem = "lexoria-index-";
 
 std::int64_t ModifiedSeconds(const fs::path& p)
@@ -79,16 +80,6 @@ void CreateSchema(sql::Database& db)
             " tokenize='unicode61 remove_diacritics 0');");
 }
 
-// The references of a line in both written forms, each scan run on its own (each starts its
-// list afresh).
-TDziennikiUstaw ReferencesIn(std::string_view line)
-{
-    TDziennikiUstaw spaced, compact;
-    ScanJournalReferences(line, spaced);
-    ScanCompactJournalReferences(line, compact);
-    spaced.insert(spaced.end(), compact.begin(), compact.end());
-    return spaced;
-}
 
 // The journal references a footnote's lines cite, as the reference scanner names them
 // ("2005.12.345"), each line scanned in both forms.
@@ -100,19 +91,6 @@ std::set<std::string> CitedReferences(const TStringList& lines)
     return refs;
 }
 
-// "2005.012.0345" and "2005.12.345" name the same entry.
-std::string CanonicalReference(const std::string& name)
-{
-    static const std::regex parts(R"((\d+)\.(\d+)\.(\d+))");
-    std::smatch m;
-    if (!std::regex_match(name, m, parts)) return name;
-    try {
-        return std::to_string(std::stoll(m.str(1))) + "." + std::to_string(std::stoll(m.str(2))) + "." +
-               std::to_string(std::stoll(m.str(3)));
-    } catch (...) {
-        return name;
-    }
-}
 
 } // namespace
 
@@ -129,6 +107,43 @@ fs::path DefaultIndexPath()
     return base / "lexoria" / "index.sqlite";
 }
 
+namespace {
+
+// "Dz.U.2005.12.345.txt": a journal entry's file, 1 to 4 digits of year, 1 to 5 of number
+// and of position (read by hand: a pattern costs more than the rest of describing a library
+// of two thousand entries).
+struct TEntryFile {
+    int Year, Number, Position;
+    std::string YearDigits;
+};
+
+std::optional<TEntryFile> ReadEntryFile(std::string_view file)
+{
+    constexpr std::string_view head = "Dz.U.", tail = ".txt";
+    if (!file.starts_with(head) || !file.ends_with(tail)) return std::nullopt;
+    std::string_view rest = file.substr(head.size(), file.size() - head.size() - tail.size());
+    int values[3];
+    std::string_view year;
+    for (int part = 0; part < 3; ++part) {
+        std::size_t n = 0;
+        while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+        if (n == 0 || n > (part == 0 ? 4u : 5u)) return std::nullopt;
+        int v = 0;
+        for (std::size_t i = 0; i < n; ++i) v = v * 10 + (rest[i] - '0');
+        values[part] = v;
+        if (part == 0) year = rest.substr(0, n);
+        rest.remove_prefix(n);
+        if (part < 2) {
+            if (rest.empty() || rest.front() != '.') return std::nullopt;
+            rest.remove_prefix(1);
+        }
+    }
+    if (!rest.empty()) return std::nullopt;
+    return TEntryFile{values[0], values[1], values[2], std::string(year)};
+}
+
+} // namespace
+
 TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, const fs::path& dictionary)
 {
     TLibraryContents lib;
@@ -140,20 +155,19 @@ TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, cons
     for (std::size_t i = 0; i < catalogue.size(); ++i)
         if (!catalogue[i].empty()) lib.Documents.push_back({catalogue[i], Cp1250ToUtf8(catalogue[i]), int(i), 0, 0, 0, codes});
     const fs::path held = dataFolder / "Dzienniki Ustaw";
-    static const std::regex entry(R"(Dz\.U\.(\d{1,4})\.(\d{1,5})\.(\d{1,5})\.txt)");
     std::vector<TLibraryDocument> journals;
     std::error_code ec;
     for (fs::directory_iterator it(held, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
-        std::smatch m;
-        if (!std::regex_match(file, m, entry) || !it->is_regular_file(ec)) continue;
+        const std::optional<TEntryFile> e = ReadEntryFile(file);
+        if (!e || !it->is_regular_file(ec)) continue;
         TLibraryDocument d;
-        d.Year = std::stoi(m.str(1));
-        d.Number = std::stoi(m.str(2));
-        d.Position = std::stoi(m.str(3));
+        d.Year = e->Year;
+        d.Number = e->Number;
+        d.Position = e->Position;
         d.Name = file.substr(0, file.size() - 4);
         d.Title = d.Name;
-        d.Source = (dataFolder / (m.str(1) + ".rdu")).string();
+        d.Source = (dataFolder / (e->YearDigits + ".rdu")).string();
         journals.push_back(std::move(d));
     }
     std::sort(journals.begin(), journals.end(), [](const TLibraryDocument& a, const TLibraryDocument& b) {
@@ -611,64 +625,6 @@ std::vector<TSearchIndex::TChange> TSearchIndex::ChangedBy(const TJournalRef& en
     s.Bind(1, entry.Name()).Bind(2, std::int64_t(entry.Year)).Bind(3, std::int64_t(entry.Number)).Bind(4, std::int64_t(entry.Position));
     while (s.Step()) changes.push_back({s.Text(0), s.Text(1), s.Text(2), std::int32_t(s.Int(3))});
     return changes;
-}
-
-namespace {
-
-// The line of a provision to show, whole, with the matched tokens in [ and ].
-std::string Snippet(const TProvision& p, const TQuery& query)
-{
-    if (p.Lines.empty()) return {};
-    if (query.Reference) {
-        // The first line that cites the entry, the reference as written there in brackets;
-        // for the entry itself, its first line.
-        const std::string name = query.Reference->Name();
-        for (const std::string& line : p.Lines) {
-            for (const TJournalReference& r : ReferencesIn(line)) {
-                if (CanonicalReference(r.Name) != name) continue;
-                const std::size_t from = std::size_t(std::max(1, r.From)) - 1;
-                const std::size_t to = std::min(line.size(), std::size_t(std::max(r.To - 2, r.From)));
-                return Cp1250ToUtf8(line.substr(0, from)) + "[" + Cp1250ToUtf8(line.substr(from, to - from)) + "]" +
-                       Cp1250ToUtf8(line.substr(to));
-            }
-        }
-        return Cp1250ToUtf8(p.Lines.front());
-    }
-    const std::vector<TWordSpan> spans = MatchedWords(query, p.Lines);
-    if (spans.empty()) return Cp1250ToUtf8(p.Lines.front());
-    // The first line that holds a matched word, each of its matched words in brackets.
-    const std::string_view line = p.Lines[spans.front().Line];
-    std::string out;
-    std::size_t at = 0;
-    for (const TWordSpan& s : spans) {
-        if (s.Line != spans.front().Line) break;
-        out += Cp1250ToUtf8(line.substr(at, s.Start - at)) + "[" + Cp1250ToUtf8(line.substr(s.Start, s.Length)) + "]";
-        at = s.Start + s.Length;
-    }
-    return out + Cp1250ToUtf8(line.substr(at));
-}
-
-} // namespace
-
-void MakeSnippets(TSearchResults& results, const TQuery& query, const DocumentLoader& load)
-{
-    std::map<std::string, std::vector<TProvision>> documents;
-    for (TSearchHit& h : results.Hits) {
-        auto it = documents.find(h.DocumentName);
-        if (it == documents.end()) {
-            TPlik plik;
-            TStringList footnotes;
-            load(h.DocumentName, plik, footnotes);
-            it = documents.emplace(h.DocumentName, SplitProvisions(plik, footnotes, h.DocumentTitle)).first;
-        }
-        for (const TProvision& p : it->second) {
-            const bool same = p.Kind == h.Kind && (h.Kind == ProvisionKind::Footnote ? p.Footnote == h.Footnote : p.Line == h.Line);
-            if (same || (query.Reference && h.Kind == ProvisionKind::Provision && h.Line == 0 && &p == &it->second.front())) {
-                h.Snippet = Snippet(p, query);
-                break;
-            }
-        }
-    }
 }
 
 } // namespace lexoria

@@ -1,5 +1,7 @@
 #include "LibrarySearch.h"
 
+#include "Snippets.h"
+
 #include <chrono>
 #include <fstream>
 
@@ -42,6 +44,13 @@ void LibrarySearch::CheckOwnership() const
 
 TLibraryContents LibrarySearch::Contents()
 {
+    // What a refresh has just described serves the search that follows it (the command
+    // line's way: describing two thousand entries twice costs more than its search).
+    if (FJustDescribed) {
+        TLibraryContents contents = std::move(*FJustDescribed);
+        FJustDescribed.reset();
+        return contents;
+    }
     return DescribeLibrary(FLibrary.Pliki(), FLibrary.DataFolder(), FLibrary.DictionaryPath());
 }
 
@@ -55,11 +64,15 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
                                     const std::function<bool()>& cancelled)
 {
     CheckOwnership();
-    const TLibraryContents contents = Contents();
+    FJustDescribed.reset();
+    const TLibraryContents contents = DescribeLibrary(FLibrary.Pliki(), FLibrary.DataFolder(), FLibrary.DictionaryPath());
     TIndexReport report;
     report.Before = InspectIndex(FPath, contents);
     report.Documents = contents.Documents.size();
-    if (report.Before == IndexState::Current && !force) return report;
+    if (report.Before == IndexState::Current && !force) {
+        FJustDescribed = contents;
+        return report;
+    }
     std::error_code ec;
     // Only the cache's own folder is made; a folder named for the index must be there.
     if (FDefault) fs::create_directories(FPath.parent_path(), ec);
@@ -71,6 +84,7 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
     report.Built = BuildIndexFile(FPath, FLibrary.Pliki(), FLibrary.DataFolder(), contents, progress, cancelled);
     report.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (report.Built) FMemory.reset();
+    FJustDescribed = contents;
     return report;
 }
 
@@ -100,11 +114,7 @@ TSearchAnswer LibrarySearch::Search(const TQuery& query, SearchScope scope, cons
     }
     auto& hits = answer.Results.Hits;
     hits.erase(hits.begin(), hits.begin() + std::ptrdiff_t(std::min(first, hits.size())));
-    MakeSnippets(answer.Results, query, [&](const std::string& name, TPlik& plik, TStringList& footnotes) {
-        TStringList mainLines, catalogue;
-        FLibrary.Pliki().LoadDocument(FLibrary.DataFolder(), name, mainLines, footnotes, plik, LineMode::Collect,
-                                      BlockRead::Block, catalogue);
-    });
+    MakeSnippets(answer.Results, query, FLibrary.Pliki(), FLibrary.DataFolder());
     return answer;
 }
 

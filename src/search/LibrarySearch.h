@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -73,6 +74,7 @@ private:
     std::filesystem::path FPath;
     bool FDefault;
     std::unique_ptr<TSearchIndex> FMemory;
+    std::optional<TLibraryContents> FJustDescribed; // by the last refresh, for the next question only
 };
 
 // Whether a file is an index this program wrote (by the application id in its header).

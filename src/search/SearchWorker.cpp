@@ -8,6 +8,12 @@ TSearchWorker::TSearchWorker(std::filesystem::path dataFolder, std::filesystem::
                              std::filesystem::path indexPath, QObject* parent)
     : QObject(parent), FDataFolder(std::move(dataFolder)), FDictionary(std::move(dictionary)), FIndexPath(std::move(indexPath))
 {
+}
+
+// The threads start with the first question: a window that never searches costs none.
+void TSearchWorker::StartThreads()
+{
+    if (FSearchThread.joinable()) return;
     FSearchThread = std::thread([this] { SearchLoop(); });
     FBuildThread = std::thread([this] { BuildLoop(); });
 }
@@ -22,12 +28,13 @@ TSearchWorker::~TSearchWorker()
     FWake.notify_all();
     FBuildWake.notify_all();
     FBuildDone.notify_all();
-    FSearchThread.join();
-    FBuildThread.join();
+    if (FSearchThread.joinable()) FSearchThread.join();
+    if (FBuildThread.joinable()) FBuildThread.join();
 }
 
 void TSearchWorker::Post(Job job, bool search)
 {
+    StartThreads();
     {
         std::lock_guard lock(FMutex);
         FJobs.emplace_back(std::move(job), search);
@@ -77,6 +84,7 @@ bool TSearchWorker::Busy() const
 
 void TSearchWorker::RequestBuild()
 {
+    StartThreads();
     {
         std::lock_guard lock(FMutex);
         if (FBuilding || FBuildWanted) return;

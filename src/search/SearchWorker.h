@@ -52,6 +52,7 @@ signals:
 
 private:
     using Job = std::function<void(LibrarySearch&)>;
+    void StartThreads();
     void Post(Job job, bool search);
     void SearchLoop();
     void BuildLoop();
