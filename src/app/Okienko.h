@@ -173,6 +173,7 @@ private:
     // The place of reading shown now, if a document is.
     std::optional<TPlace> Here() const;
     void Show(const TNavigationTarget& target);
+    void WalkTrail(bool forward);
     // The document of a title or journal reference (UTF-8) the library holds.
     std::optional<TDocumentId> DocumentNamed(const std::string& utf8) const;
     void GoToBookmark(const TBookmark& bookmark);

@@ -416,22 +416,16 @@ void TfLexoria::GoToBookmark(const TBookmark& bookmark)
     if (const std::optional<TPlace> to = Here()) FNavigator->Record(from, *to);
 }
 
-void TfLexoria::WsteczClick()
-{
-    const std::optional<TPlace> here = Here();
-    if (!here) return;
-    if (const std::optional<TPlace> place = FNavigator->Back(*here)) {
-        TNavigationTarget target{place->Document, place->Line};
-        target.Exact = true;
-        Show(target);
-    }
-}
+void TfLexoria::WsteczClick() { WalkTrail(false); }
 
-void TfLexoria::DalejClick()
+void TfLexoria::DalejClick() { WalkTrail(true); }
+
+// One step along the trail, the place kept as it was left: its line at the top exactly.
+void TfLexoria::WalkTrail(bool forward)
 {
     const std::optional<TPlace> here = Here();
     if (!here) return;
-    if (const std::optional<TPlace> place = FNavigator->Forward(*here)) {
+    if (const std::optional<TPlace> place = forward ? FNavigator->Forward(*here) : FNavigator->Back(*here)) {
         TNavigationTarget target{place->Document, place->Line};
         target.Exact = true;
         Show(target);

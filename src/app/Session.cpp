@@ -60,16 +60,8 @@ bool ReadBool(const QSettings& s, const QString& key, bool& out, QStringList& no
 
 fs::path SessionFile()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    fs::path base;
-    if (config && *config && fs::path(config).is_absolute()) {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) return {};
-        base = fs::path(home) / ".config";
-    }
-    return base / "lexoria" / "lexoria.conf";
+    const fs::path config = XdgUserFolder("XDG_CONFIG_HOME", ".config");
+    return config.empty() ? fs::path() : config / "lexoria" / "lexoria.conf";
 }
 
 fs::path BookmarksFile()

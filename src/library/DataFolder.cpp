@@ -35,12 +35,8 @@ std::vector<std::filesystem::path> XdgDataFolders(const Environment& environment
         return v ? std::string(v) : std::string();
     };
     std::vector<std::filesystem::path> folders;
-    std::string home = get("XDG_DATA_HOME");
-    if (home.empty() || !std::filesystem::path(home).is_absolute()) {
-        const std::string user = get("HOME");
-        home = user.empty() ? std::string() : user + "/.local/share";
-    }
-    if (!home.empty()) folders.push_back(std::filesystem::path(home) / "lexoria" / "");
+    if (const std::filesystem::path home = XdgUserFolder("XDG_DATA_HOME", ".local/share", environment); !home.empty())
+        folders.push_back(home / "lexoria" / "");
     std::string dirs = get("XDG_DATA_DIRS");
     if (dirs.empty()) dirs = "/usr/local/share/:/usr/share/";
     for (std::size_t i = 0; i <= dirs.size();) {
@@ -53,6 +49,18 @@ std::vector<std::filesystem::path> XdgDataFolders(const Environment& environment
 }
 
 } // namespace
+
+std::filesystem::path XdgUserFolder(const char* variable, const char* fallback, const Environment& environment)
+{
+    const auto get = [&](const char* name) -> std::string {
+        const char* v = environment ? environment(name) : std::getenv(name);
+        return v ? std::string(v) : std::string();
+    };
+    const std::string set = get(variable);
+    if (!set.empty() && std::filesystem::path(set).is_absolute()) return set;
+    const std::string home = get("HOME");
+    return home.empty() ? std::filesystem::path() : std::filesystem::path(home) / fallback;
+}
 
 TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& programFolder, TStringList& catalogue,
                                const Environment& environment)

@@ -46,6 +46,11 @@ using Environment = std::function<const char*(const char*)>;
 TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& programFolder, TStringList& catalogue,
                                const Environment& environment = {});
 
+// A user's folder of one kind under the XDG rules: $variable when it is an absolute path,
+// else $HOME/fallback (XDG_CONFIG_HOME and ".config", XDG_CACHE_HOME and ".cache"); empty when
+// neither says where.
+std::filesystem::path XdgUserFolder(const char* variable, const char* fallback, const Environment& environment = {});
+
 // The user's own library: $XDG_DATA_HOME/lexoria (~/.local/share/lexoria by default), ending
 // in a separator; empty when neither variable says where.
 std::filesystem::path UserLibraryFolder(const Environment& environment = {});

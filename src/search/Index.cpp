@@ -1,5 +1,6 @@
 #include "Index.h"
 
+#include "DataFolder.h"
 #include "Folding.h"
 #include "Narzedzia.h"
 #include "Ranking.h"
@@ -96,15 +97,8 @@ std::set<std::string> CitedReferences(const TStringList& lines)
 
 fs::path DefaultIndexPath()
 {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    fs::path base;
-    if (cache && *cache && fs::path(cache).is_absolute()) {
-        base = cache;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = fs::path(home && *home ? home : ".") / ".cache";
-    }
-    return base / "lexoria" / "index.sqlite";
+    const fs::path cache = XdgUserFolder("XDG_CACHE_HOME", ".cache");
+    return (cache.empty() ? fs::path(".") / ".cache" : cache) / "lexoria" / "index.sqlite";
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "Bookmarks.h"
 
+#include "Json.h"
+
 #include "JsonReader.h"
 
 #include <algorithm>
@@ -80,33 +82,6 @@ std::string Position(std::string_view text, std::size_t offset)
         }
     const std::size_t column = CharCount(text.substr(lineStart, offset - lineStart)) + 1;
     return "wiersz " + std::to_string(line) + ", kolumna " + std::to_string(column);
-}
-
-void AppendString(std::string& out, std::string_view utf8)
-{
-    static const char* hex = "0123456789abcdef";
-    out.push_back('"');
-    for (const char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (c < 0x20) {
-                out += "\\u00";
-                out.push_back(hex[c >> 4]);
-                out.push_back(hex[c & 15]);
-            } else {
-                out.push_back(ch);
-            }
-        }
-    }
-    out.push_back('"');
 }
 
 // Why an entry of the file cannot be taken; empty when it can, with the bookmark filled in.
@@ -317,11 +292,11 @@ std::string BookmarksJson(const std::vector<TBookmark>& bookmarks)
             throw std::runtime_error("Nie można zapisać zakładki nr " + std::to_string(i + 1) + ": " + problem + ".");
         out += i ? ",\n    " : "\n    ";
         out += "{\"name\": ";
-        AppendString(out, b.Name);
+        json::AppendString(out, b.Name);
         out += ", \"document\": ";
-        AppendString(out, b.Document);
+        json::AppendString(out, b.Document);
         out += ", \"label\": ";
-        AppendString(out, b.Label);
+        json::AppendString(out, b.Label);
         out += ", \"line\": " + std::to_string(b.Line) + "}";
     }
     out += bookmarks.empty() ? "]\n}\n" : "\n  ]\n}\n";

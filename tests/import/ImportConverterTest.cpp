@@ -6,6 +6,7 @@
 #include "BboxReader.h"
 #include "Folding.h"
 #include "WordList.h"
+#include "RaisedPieces.h"
 
 #include <gtest/gtest.h>
 
@@ -46,34 +47,8 @@ std::size_t Characters(std::string_view utf8)
     return std::size_t(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (std::uint8_t(c) & 0xC0) != 0x80; }));
 }
 
-// One word of the little layout language: "22^1." is "22", a raised "1" and "." glued to it;
-// "cywilny^1)" is "cywilny" and the raised footnote marker "1)".
-struct TPiece {
-    std::string Text;
-    bool Raised = false;
-};
-
-std::vector<TPiece> Pieces(const std::string& word)
-{
-    std::vector<TPiece> pieces;
-    std::size_t i = 0;
-    while (i < word.size()) {
-        if (word[i] == '^') {
-            std::size_t j = ++i;
-            while (j < word.size() && (std::isdigit(std::uint8_t(word[j])) || std::islower(std::uint8_t(word[j])) || word[j] == ')' ||
-                                       word[j] == '*'))
-                ++j;
-            pieces.push_back({word.substr(i, j - i), true});
-            i = j;
-        } else {
-            std::size_t j = word.find('^', i);
-            if (j == std::string::npos) j = word.size();
-            pieces.push_back({word.substr(i, j - i), false});
-            i = j;
-        }
-    }
-    return pieces;
-}
+using raised::Pieces;
+using raised::TPiece;
 
 double WordWidth(const std::string& word, double h)
 {

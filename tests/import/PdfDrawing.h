@@ -8,11 +8,11 @@
 // their numbers raised, the running header in 9 pt and the date at the foot in 10 pt, the
 // side box and margin notes in 10 pt right of the body (485.5 and 492.7).
 //
-// Text is written in a little markup: "22^1." is "22", a raised "1" and "." glued to it;
-// "pracy^1)" is "pracy" and the raised footnote marker "1)". A raised run is digits, small
-// letters, ")" and "*".
+// Text is written in the little markup of RaisedPieces.h ("22^1.", "pracy^1)").
 //
 // QPdfWriter needs a QGuiApplication (offscreen will do).
+
+#include "RaisedPieces.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -277,10 +277,8 @@ public:
     }
 
 private:
-    struct TPiece {
-        std::string Text;
-        bool Raised = false;
-    };
+    using TPiece = raised::TPiece;
+    static std::vector<TPiece> Pieces(const std::string& word) { return raised::Pieces(word); }
     struct TRow {
         double X = 0;
         std::string Text;
@@ -296,28 +294,6 @@ private:
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);
         return words;
-    }
-
-    static std::vector<TPiece> Pieces(const std::string& word)
-    {
-        std::vector<TPiece> pieces;
-        std::size_t i = 0;
-        while (i < word.size()) {
-            if (word[i] == '^') {
-                std::size_t j = ++i;
-                while (j < word.size() && (std::isdigit(static_cast<unsigned char>(word[j])) ||
-                                           std::islower(static_cast<unsigned char>(word[j])) || word[j] == ')' || word[j] == '*'))
-                    ++j;
-                pieces.push_back({word.substr(i, j - i), true});
-                i = j;
-            } else {
-                std::size_t j = word.find('^', i);
-                if (j == std::string::npos) j = word.size();
-                pieces.push_back({word.substr(i, j - i), false});
-                i = j;
-            }
-        }
-        return pieces;
     }
 
     QFont Font(double size, bool bold) const

@@ -1,5 +1,6 @@
 #pragma once
-// Just enough JSON for the CLI's output: strings (UTF-8 in, escaped out) and lists.
+// Just enough JSON for what the programs write (the CLI's output, the bookmarks file): a
+// string, UTF-8 in, escaped out.
 
 #include <string>
 #include <string_view>
