@@ -46,25 +46,27 @@ void TDocumentOutput::Print(TDocumentTab* tab)
         FPrint.Paginate(A4Page());
     FPreview->SetPageImage(FPrint.RenderPageImage(1));
     FPreview->SetPages(FPrint.PagesCount(), 1);
-    FPreview->setResult(QDialog::Rejected);
-    FDialogs->Run(*FPreview);
-    if (FPreview->result() == TfrmPrint::SavePdfResult) {
-        // The lines of the pages chosen, laid out again on paper.
-        const auto lines = [&](int first, int last) {
-            SavePdf(tab, FPrint.Pages().LinesOf(first).first, FPrint.Pages().LinesOf(last).second);
-        };
-        switch (FPreview->Chosen()) {
-        case TfrmPrint::Range::All: SavePdf(tab); break;
-        case TfrmPrint::Range::Current: lines(FPreview->CurrentPage(), FPreview->CurrentPage()); break;
-        case TfrmPrint::Range::FromTo: lines(FPreview->From(), FPreview->To()); break;
+    for (;;) {
+        FPreview->setResult(QDialog::Rejected);
+        FDialogs->Run(*FPreview);
+        if (FPreview->result() == TfrmPrint::SavePdfResult) {
+            // The lines of the pages chosen, laid out again on paper.
+            const auto lines = [&](int first, int last) {
+                SavePdf(tab, FPrint.Pages().LinesOf(first).first, FPrint.Pages().LinesOf(last).second);
+            };
+            switch (FPreview->Chosen()) {
+            case TfrmPrint::Range::All: SavePdf(tab); break;
+            case TfrmPrint::Range::Current: lines(FPreview->CurrentPage(), FPreview->CurrentPage()); break;
+            case TfrmPrint::Range::FromTo: lines(FPreview->From(), FPreview->To()); break;
+            }
+            return;
         }
-        return;
-    }
-    if (FPreview->result() != QDialog::Accepted) return;
-    if (!printer) {
+        if (FPreview->result() != QDialog::Accepted) return;
+        if (printer) break;
+        // Printing is refused, but the preview comes back as it was (page, range), so that
+        // what was chosen there can still be saved with its own button.
         FDialogs->Error(FWindow, QStringLiteral("Nie można drukować: w systemie nie ma drukarki domyślnej.") +
-                                     QStringLiteral("\r\nDokument można zapisać jako PDF: Pliki, Zapisz jako PDF…"));
-        return;
+                                     QStringLiteral("\r\nDokument można zapisać jako PDF przyciskiem „Zapisz jako PDF…” podglądu."));
     }
     // The job is named after the document as it was opened.
     const QString title = Cp1250::ToQString(tab->OpenedAs());

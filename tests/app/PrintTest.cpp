@@ -231,13 +231,24 @@ TEST_F(Printing, TheBackgroundColourShowsInTheNextPreviewAndDiscardingPrintsNoth
 
 // Without a printer the preview opens on A4 pages: its print button says why it cannot
 // print, its PDF button saves the pages chosen.
+// Without a printer the preview opens on A4 and only printing fails: the error says so, and the
+// preview comes back as it was, so that the pages chosen can be saved with its own button.
 TEST_F(Printing, WithoutAPrinterThePreviewOpensOnA4AndOnlyPrintingFails)
 {
     Window->SetPrinterFactory([] { return std::unique_ptr<QPrinter>(); });
     QSize pageSize;
+    int runs = 0;
+    Dlg->Pdf = QString::fromStdString((Dir / "a4.pdf").string());
     Dlg->OnRun = [&](QDialog& dialog) {
-        pageSize = dynamic_cast<TfrmPrint&>(dialog).iStronaWydruku()->pixmap().size();
-        QTest::mouseClick(dialog.findChild<QPushButton*>("bDrukuj"), Qt::LeftButton);
+        auto& preview = dynamic_cast<TfrmPrint&>(dialog);
+        if (++runs == 1) {
+            pageSize = preview.iStronaWydruku()->pixmap().size();
+            QTest::mouseClick(preview.bNastepna(), Qt::LeftButton);
+            QTest::mouseClick(preview.findChild<QPushButton*>("bDrukuj"), Qt::LeftButton);
+        } else {
+            EXPECT_EQ(preview.CurrentPage(), 2) << "the preview comes back at the page it showed";
+            QTest::mouseClick(preview.findChild<QPushButton*>("bZapiszPdf"), Qt::LeftButton);
+        }
     };
     Window->Drukuj1Click();
     ASSERT_FALSE(pageSize.isEmpty()) << "the preview opened";
@@ -245,10 +256,7 @@ TEST_F(Printing, WithoutAPrinterThePreviewOpensOnA4AndOnlyPrintingFails)
     ASSERT_EQ(Dlg->Messages.size(), 1u);
     EXPECT_TRUE(Dlg->Messages[0].startsWith("error: "));
     EXPECT_TRUE(Dlg->Messages[0].contains("Zapisz jako PDF")) << Dlg->Messages[0].toStdString();
-
-    Dlg->Pdf = QString::fromStdString((Dir / "a4.pdf").string());
-    Dlg->OnRun = [&](QDialog& dialog) { QTest::mouseClick(dialog.findChild<QPushButton*>("bZapiszPdf"), Qt::LeftButton); };
-    Window->Drukuj1Click();
+    EXPECT_EQ(runs, 2);
     EXPECT_NE(PdfInfo(Dir / "a4.pdf").find("(A4)"), std::string::npos);
 }
 
