@@ -511,9 +511,6 @@ QString TfLexoria::GoToAddress(const QString& text)
     target.Line = std::int32_t(*line);
     target.Length = std::uint32_t(LineText(tab->Plik()[*line]).size());
     Navigate(target);
-    // The table of contents shows the heading that holds the line.
-    const int heading = tab->ContentsRowOf(target.Line);
-    if (heading >= 0) FContentsList->Update([&] { FContentsList->setCurrentRow(heading); });
     tab->Viewer()->setFocus();
     return {};
 }

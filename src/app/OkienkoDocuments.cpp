@@ -358,7 +358,13 @@ std::optional<TPlace> TfLexoria::Here() const
 void TfLexoria::Show(const TNavigationTarget& target)
 {
     FNavigator->HidePreview();
-    if (TDocumentTab* tab = Bring(target.Document)) tab->GoTo(target);
+    TDocumentTab* tab = Bring(target.Document);
+    if (!tab) return;
+    tab->GoTo(target);
+    // The table of contents marks the heading that holds the place gone to, whichever way it
+    // was reached (an entry of its own is already marked).
+    if (target.Line >= 0 && target.Checkpoint < 0 && tab == ActiveTab())
+        FContentsList->Update([&] { FContentsList->setCurrentRow(tab->ContentsRowOf(target.Line)); });
 }
 
 void TfLexoria::Navigate(const TNavigationTarget& target)

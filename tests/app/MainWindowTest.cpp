@@ -573,11 +573,12 @@ TEST_F(MainWindow, TheChangesStripHidesWhatIsBehindIt)
 {
     test::TempDir cache;
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
-    Window->resize(700, Window->height()); // a narrow window wraps the strip
+    Window->resize(560, Window->height()); // a narrow window wraps the strip
     Window->Navigate({TDocumentId::ForJournal(1990, 55, 321)});
     Window->WaitForIndex();
     QLabel* strip = Window->ActiveTab()->ChangesStrip();
     ASSERT_TRUE(strip && strip->isVisible());
+    ASSERT_GT(strip->height(), strip->fontMetrics().lineSpacing() * 3 / 2) << "the strip wraps";
     // The start panel's picture lies under the strip: the strip's own background covers it.
     QWidget* picture = StartPanel()->findChild<QSvgWidget*>();
     const QRect under(picture->mapTo(Window.get(), QPoint(0, 0)), picture->size());

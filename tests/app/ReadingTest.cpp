@@ -72,8 +72,8 @@ protected:
     TLinkPreview* Preview() const { return Window->findChild<TLinkPreview*>(); }
 };
 
-// A click on a reference goes to its article, the line at the top; Alt+Left comes back to
-// the place of reading, Alt+Right goes there again.
+// A click on a reference goes to its article, the line at the top, and the contents mark its
+// heading; Alt+Left comes back to the place of reading, Alt+Right goes there again.
 TEST_F(Reading, ALinkGoesToItsArticleAndTheWayBackReturns)
 {
     ClickTitle("Kodeks cywilny");
@@ -86,8 +86,11 @@ TEST_F(Reading, ALinkGoesToItsArticleAndTheWayBackReturns)
     EXPECT_EQ(Window->ActiveTab()->TopLine(), target);
     EXPECT_EQ(ActiveViewer()->ScrollY(), std::min(LineTop(std::size_t(target)), ActiveViewer()->verticalScrollBar()->maximum()));
     EXPECT_FALSE(ActiveViewer()->FlashedRange().Start == ActiveViewer()->FlashedRange().End) << "the line is flashed";
+    ASSERT_GE(Window->ActiveTab()->ContentsRowOf(target), 0);
+    EXPECT_EQ(ContentsList()->currentRow(), Window->ActiveTab()->ContentsRowOf(target));
     QTest::keyClick(ActiveViewer(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(Window->ActiveTab()->TopLine(), before);
+    EXPECT_EQ(ContentsList()->currentRow(), Window->ActiveTab()->ContentsRowOf(before));
     auto* forward = Window->findChild<QAction*>("Dalej1");
     EXPECT_TRUE(forward->isEnabled());
     QTest::keyClick(ActiveViewer(), Qt::Key_Right, Qt::AltModifier);
