@@ -359,6 +359,29 @@ TEST(CliLibrary, FoundBesideTheProgramThenInTheXdgFolders)
     EXPECT_EQ(RunCli("--version").Out, std::string("lexoria-cli ") + LEXORIA_VERSION + "\n");
 }
 
+// A --data folder that holds no library is refused by every command that reads one, and
+// nothing is written: not an index, not the cache's.
+TEST(CliLibrary, ADataFolderWithoutALibraryIsRefused)
+{
+    TempDir root;
+    std::filesystem::create_directories(root / "empty");
+    WriteFile(root / "empty" / "1999.rdu", WriteVolume({{0, 0, 0, ExampleBlock()}})); // a volume, but no codes
+    const std::string env = "XDG_CACHE_HOME=" + Quote(root / "cache");
+    for (const char* folder : {"missing", "empty"}) {
+        const std::string data = " --data " + Quote(root / folder) + " ";
+        for (const std::string& command : {"catalogue" + data, "dump" + data + "'Kodeks cywilny'",
+                                           "search" + data + "prawo", "index" + data + "--index " + Quote(root / "i.sqlite")}) {
+            SCOPED_TRACE(command);
+            const Result r = RunCli(command + " 2>&1", env);
+            EXPECT_EQ(r.Exit, 1);
+            EXPECT_NE(r.Out.find("nie znaleziono biblioteki; szukano w:"), std::string::npos) << r.Out;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(root / "i.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists(root / "cache"));
+    EXPECT_FALSE(std::filesystem::exists(root / "missing"));
+}
+
 // export --pdf writes what the browser saves as PDF, on A4.
 TEST(CliExport, APdfOnA4PagesTitledWithTheDocument)
 {
