@@ -114,6 +114,8 @@ TEST_F(Reading, ALinkIntoAnotherCodeOpensItAndTheTrailCrossesCodes)
     EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny");
     EXPECT_EQ(CodeList()->item(Row("Kodeks cywilny"))->checkState(), Qt::Checked);
     EXPECT_EQ(Window->ActiveTab()->TopLine(), 170);
+    QTest::qWait(50); // the lists are refreshed a moment after a code opens
+    EXPECT_EQ(ContentsList()->currentRow(), Window->ActiveTab()->ContentsRowOf(170));
     QTest::keyClick(ActiveViewer(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks pracy");
     EXPECT_EQ(Window->ActiveTab()->TopLine(), pracy);
