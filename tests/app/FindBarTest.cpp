@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
@@ -280,8 +281,8 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     EXPECT_TRUE(strip->text().startsWith("Zmienia: Kodeks cywilny")) << strip->text().toStdString();
 }
 
-// However a document comes forward (a click in the code list, go to), the bar's query runs on
-// it: its count, its marks, F3 stepping through them.
+// However a document comes forward (a click in the code list, go to, a "Zmienia:" link), the
+// bar's query runs on it: its count, its marks, F3 stepping through them.
 TEST_F(FindAndGoTo, EveryWayADocumentComesForwardRunsTheQueryOnIt)
 {
     const int cywilny = Row("Kodeks cywilny"), pracy = Row("Kodeks pracy");
@@ -309,6 +310,28 @@ TEST_F(FindAndGoTo, EveryWayADocumentComesForwardRunsTheQueryOnIt)
     ASSERT_EQ(Tabs()->currentIndex(), 1);
     EXPECT_TRUE(Count().endsWith(QString(" z %1").arg(inPracy))) << Count().toStdString();
     EXPECT_EQ(int(ActiveViewer()->Highlights().size()), inPracy);
+
+    // A "Zmienia:" link of a journal entry brings forward the code it changes.
+    const ScratchCache cache;
+    Window->Navigate({TDocumentId::ForJournal(1990, 55, 321)});
+    Window->WaitForIndex(); // the strip is filled when the search answers
+    auto* strip = Tabs()->currentWidget()->findChild<QLabel*>("lZmienia");
+    ASSERT_TRUE(strip && strip->isVisible());
+    ASSERT_TRUE(strip->text().startsWith("Zmienia: Kodeks cywilny")) << strip->text().toStdString();
+    ASSERT_EQ(Tabs()->currentIndex(), 2);
+    // The first link along the strip's first line, found as the mouse finds it.
+    QSignalSpy hovered(strip, &QLabel::linkHovered);
+    const int y = strip->contentsRect().top() + strip->fontMetrics().height() / 2 + 1;
+    QPoint link;
+    for (int x = 0; x < strip->width() && link.isNull(); x += 2) {
+        QTest::mouseMove(strip, QPoint(x, y));
+        if (!hovered.isEmpty() && !hovered.last().at(0).toString().isEmpty()) link = QPoint(x + 2, y);
+    }
+    ASSERT_FALSE(link.isNull()) << "a link in the strip";
+    QTest::mouseClick(strip, Qt::LeftButton, {}, link);
+    ASSERT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_TRUE(Count().endsWith(QString(" z %1").arg(inCywilny))) << Count().toStdString();
+    EXPECT_EQ(int(ActiveViewer()->Highlights().size()), inCywilny);
 }
 
 // Back in a tab, the reader is where they were: the view stays, and the current match is the
