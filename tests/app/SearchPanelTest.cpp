@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,12 @@ TEST_F(LibrarySearchPanel, DownEntersTheResultsAndTheBarKeepsTheTypedWords)
     QTest::keyClick(Box(), Qt::Key_Down);
     EXPECT_TRUE(Results()->hasFocus());
     EXPECT_GE(TResultsPanel::HitOf(Results()->currentItem()), 0);
+    // With the keyboard in it, the list shows a frame down its side, as the other lists do.
+    const QImage shot = Results()->viewport()->grab().toImage();
+    const QRgb frame = Results()->palette().color(QPalette::Highlight).rgb();
+    int framed = 0;
+    for (int y = 0; y < shot.height(); ++y) framed += shot.pixel(1, y) == frame;
+    EXPECT_GT(framed, shot.height() / 2);
     QTest::keyClick(Results(), Qt::Key_Return);
     ASSERT_NE(ActiveViewer(), nullptr);
     EXPECT_EQ(Part<QLineEdit>("eSzukaj")->text(), "sąd");
