@@ -689,9 +689,7 @@ void TfLexoria::RestoreSession()
     std::vector<int> opened; // the session's index of each tab opened
     for (std::size_t i = 0; i < session.Documents.size(); ++i) {
         const TSession::TOpen& open = session.Documents[i];
-        std::string name;
-        const std::optional<TDocumentId> id =
-            FLibrary && Utf8ToCp1250(open.Document, name) ? FLibrary->Resolve(name) : std::nullopt;
+        const std::optional<TDocumentId> id = DocumentNamed(open.Document);
         if (!id) {
             notes << QStringLiteral("nie ma już dokumentu %1").arg(QString::fromStdString(open.Document));
             continue;

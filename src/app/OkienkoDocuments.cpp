@@ -89,10 +89,11 @@ void TfLexoria::pPoleResize()
         FFindBar->setGeometry(0, documents.bottom() + 1, FField->width(), FFindBar->height());
         FFindBar->raise();
     }
-    StartPanel()->CentreIn(documents);
+    TStartPanel* start = StartPanel();
+    start->CentreIn(documents);
     // Above a find bar the panel keeps its links in view when it does not fit whole.
-    if (FFindBar->isVisible() && StartPanel()->height() > documents.height())
-        StartPanel()->move(StartPanel()->x(), documents.bottom() + 1 - StartPanel()->height());
+    if (FFindBar->isVisible() && start->height() > documents.height())
+        start->move(start->x(), documents.bottom() + 1 - start->height());
     if (FTabs) FTabs->setGeometry(documents);
 }
 

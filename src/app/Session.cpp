@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "DataFolder.h"
+#include "SetAside.h"
 
 #include <QFile>
 #include <QSettings>
@@ -17,19 +18,6 @@ namespace {
 constexpr std::uintmax_t MaxSessionBytes = 1 << 20;
 
 QString Native(const fs::path& p) { return QString::fromStdU16String(p.u16string()); }
-
-// Moved out of the way under the first free name of .damaged, .damaged.1, ...
-fs::path SetAside(const fs::path& file)
-{
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        const fs::path aside = file.string() + ".damaged" + (n ? "." + std::to_string(n) : std::string());
-        if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        fs::rename(file, aside, ec);
-        return ec ? fs::path() : aside;
-    }
-    return {};
-}
 
 bool ReadInt(const QSettings& s, const QString& key, int low, int high, int& out, QStringList& notes)
 {
@@ -76,7 +64,7 @@ TSessionRead LoadSession(const fs::path& file)
     std::error_code ec;
     if (!fs::exists(file, ec)) return read;
     const auto damaged = [&](const QString& why) {
-        const fs::path aside = SetAside(file);
+        const fs::path aside = SetAsideDamaged(file).value_or(fs::path());
         read.Notes << QStringLiteral("Ustawienia %1 %2; odłożono je jako %3, użyto domyślnych.")
                           .arg(Native(file), why, Native(aside.filename()));
         return read;

@@ -165,11 +165,11 @@ Place Locate(const Options& o)
         place.Folder = *o.Data / "";
         // A folder that holds no library is said to be so: read as an empty one, it gave an
         // empty catalogue with success and an empty index written over the cache's.
-        std::error_code ec;
-        if (!fs::is_regular_file(place.Folder / "Lexoria.rdu", ec))
+        if (!HoldsLibrary(place.Folder))
             throw NotFound("nie znaleziono biblioteki; szukano w:\n  " + place.Folder.string());
         // Beside the program, as always; else the dictionary of the library that was named.
         place.Dictionary = ProgramFolder() / DictionaryFileName;
+        std::error_code ec;
         if (!fs::exists(place.Dictionary, ec) && fs::exists(ParentFolder(place.Folder) / DictionaryFileName, ec))
             place.Dictionary = ParentFolder(place.Folder) / DictionaryFileName;
     } else {

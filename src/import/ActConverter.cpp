@@ -54,10 +54,9 @@ std::string Cp(std::string_view utf8)
     return out;
 }
 
-std::string Lower(std::string_view s) { return LowerCase(s); }
 bool IsUpperWord(std::string_view s)
 {
-    return std::all_of(s.begin(), s.end(), IsLetter) && Lower(s) != s;
+    return std::all_of(s.begin(), s.end(), IsLetter) && LowerCase(s) != s;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -560,7 +559,7 @@ bool LooksLikeFurniture(const std::vector<TToken>& tokens, bool outermost)
         return true;
     };
     if (shaped("9999-99-99") || shaped("99.99.9999")) return true;
-    const std::string lower = Lower(text);
+    const std::string lower = LowerCase(text);
     if (StartsWith(lower, "strona ") && lower.size() > 7 && IsDigit(lower[7])) return true;
     return false;
 }
@@ -670,7 +669,7 @@ bool StartsWithHeadingWord(const std::vector<TToken>& tokens)
     if (tokens.size() == 1 || tokens[1].IsMarker()) return true;
     std::string number = tokens[1].Text;
     while (!number.empty() && (number.back() == '.' || number.back() == ':')) number.pop_back();
-    return !number.empty() && (IsDigit(number[0]) || Lower(number) != number || ordinals.count(number) != 0);
+    return !number.empty() && (IsDigit(number[0]) || LowerCase(number) != number || ordinals.count(number) != 0);
 }
 
 // Words that end with a full stop yet end no sentence, so that a number after them on the
@@ -680,7 +679,7 @@ bool IsAbbreviation(std::string_view word)
     static const std::set<std::string> words = {"art.", "ust.", "pkt.", "lit.", "poz.", "nr.", "str.", "zd.",
                                                 "par.", "dz.", "u.", "tzw.", "np.", "m.in.", "ok.", "godz.",
                                                 "ww.", "wg.", "tj.", "t.j.", "sygn.", "z.", "w.", "urz."};
-    return words.count(Lower(word)) != 0;
+    return words.count(LowerCase(word)) != 0;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -945,7 +944,7 @@ bool Converter::EndsClause(const TRow& r, bool ustep) const
 bool Converter::KnownWord(const std::string& cp)
 {
     if (FWords.Contains(Cp1250ToUtf8(cp))) return true;
-    const std::string lower = Lower(cp);
+    const std::string lower = LowerCase(cp);
     return lower != cp && FWords.Contains(Cp1250ToUtf8(lower));
 }
 
@@ -1103,7 +1102,7 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
         }
         return words > 0 && words <= 6 && Centred(FFlow[std::size_t(block.FirstRow)]);
     };
-    const auto isDate = [&](std::size_t b) { return StartsWith(Lower(text(b)), "z dnia "); };
+    const auto isDate = [&](std::size_t b) { return StartsWith(LowerCase(text(b)), "z dnia "); };
     const auto line = [&](std::initializer_list<std::size_t> parts, bool mayPrefix) {
         TLine l;
         l.MayPrefix = mayPrefix;

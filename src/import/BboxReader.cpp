@@ -1,5 +1,7 @@
 #include "BboxReader.h"
 
+#include "Folding.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -14,26 +16,6 @@ bool IsNameChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == '-' || c == ':' || c == '.';
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c)
-{
-    if (c == 0 || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
 }
 
 // The five entities XML defines and numeric references; anything else stays as written.
@@ -69,10 +51,12 @@ std::string DecodeText(std::string_view s)
             const std::string_view digits = name.substr(hex ? 2 : 1);
             std::uint32_t value = 0;
             const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, hex ? 16 : 10);
-            if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty())
+            if (ec == std::errc() && end == digits.data() + digits.size() && !digits.empty()) {
+                if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) value = 0xFFFD;
                 AppendUtf8(out, value);
-            else
+            } else {
                 known = false;
+            }
         } else {
             known = false;
         }

@@ -42,8 +42,6 @@ std::string Refusal(const QByteArray& err)
 
 } // namespace
 
-const char* PdfToTextProgram() { return "pdftotext"; }
-
 TPdfText ReadPdfWords(const std::filesystem::path& file, const std::function<void(int, int)>& progress,
                       const std::function<bool()>& cancelled)
 {
@@ -85,7 +83,7 @@ TPdfText ReadPdfWords(const std::filesystem::path& file, const std::function<voi
 
     // The words, read as they come, a page counted at each of its starts.
     QProcess process;
-    process.start(QString::fromLatin1(PdfToTextProgram()),
+    process.start(QStringLiteral("pdftotext"),
                   {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("--"), Native(file),
                    QStringLiteral("-")},
                   QIODevice::ReadOnly);

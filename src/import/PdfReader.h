@@ -28,7 +28,4 @@ struct TPdfText {
 TPdfText ReadPdfWords(const std::filesystem::path& file, const std::function<void(int done, int total)>& progress = {},
                       const std::function<bool()>& cancelled = {});
 
-// The program that reads PDF files, and whether it is there.
-const char* PdfToTextProgram();
-
 } // namespace lexoria

@@ -58,17 +58,6 @@ public:
         return s;
     }
 
-    // count 16-bit little-endian values, in one copy on a little-endian machine.
-    void ReadU16Array(std::uint16_t* out, std::size_t count)
-    {
-        if constexpr (std::endian::native == std::endian::little) {
-            const std::size_t got = ReadBytes(out, count * 2);
-            if (got < count * 2) std::memset(reinterpret_cast<char*>(out) + got, 0, count * 2 - got);
-        } else {
-            for (std::size_t i = 0; i < count; ++i) out[i] = U16();
-        }
-    }
-
     std::uint8_t U8() { return static_cast<std::uint8_t>(ReadLE(1)); }
     std::uint16_t U16() { return static_cast<std::uint16_t>(ReadLE(2)); }
     std::uint32_t U32() { return static_cast<std::uint32_t>(ReadLE(4)); }

@@ -27,13 +27,16 @@ std::filesystem::path ResolveDataFolder(TPliki& pliki, const std::filesystem::pa
 
 namespace {
 
+std::string Variable(const Environment& environment, const char* name)
+{
+    const char* v = environment ? environment(name) : std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
 // The XDG data folders + "lexoria", in order; relative paths are ignored, as the XDG rules say.
 std::vector<std::filesystem::path> XdgDataFolders(const Environment& environment)
 {
-    const auto get = [&](const char* name) -> std::string {
-        const char* v = environment ? environment(name) : std::getenv(name);
-        return v ? std::string(v) : std::string();
-    };
+    const auto get = [&](const char* name) { return Variable(environment, name); };
     std::vector<std::filesystem::path> folders;
     if (const std::filesystem::path home = XdgUserFolder("XDG_DATA_HOME", ".local/share", environment); !home.empty())
         folders.push_back(home / "lexoria" / "");
@@ -52,10 +55,7 @@ std::vector<std::filesystem::path> XdgDataFolders(const Environment& environment
 
 std::filesystem::path XdgUserFolder(const char* variable, const char* fallback, const Environment& environment)
 {
-    const auto get = [&](const char* name) -> std::string {
-        const char* v = environment ? environment(name) : std::getenv(name);
-        return v ? std::string(v) : std::string();
-    };
+    const auto get = [&](const char* name) { return Variable(environment, name); };
     const std::string set = get(variable);
     if (!set.empty() && std::filesystem::path(set).is_absolute()) return set;
     const std::string home = get("HOME");
@@ -67,20 +67,23 @@ TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& progr
 {
     TLibraryLocation where;
     // The user's imported library wins over everything else.
+    // A folder that holds a library: its data folder, dictionary and codes' catalogue.
+    const auto take = [&](const std::filesystem::path& folder) {
+        TStringList mainLines, footnoteLines;
+        TPlik plik;
+        catalogue.clear();
+        where.DataFolder = folder / DataFolderName / "";
+        where.Dictionary = folder / DictionaryFileName;
+        pliki.LoadDocument(where.DataFolder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
+                           BlockRead::CatalogueOnly, catalogue);
+        where.Found = true;
+        return where;
+    };
     if (const std::filesystem::path user = UserLibraryFolder(environment); !user.empty()) {
         std::error_code ec;
-        if (std::filesystem::is_directory(user / "sources", ec) &&
-            std::filesystem::is_regular_file(user / DataFolderName / "Lexoria.rdu", ec)) {
-            TStringList mainLines, footnoteLines;
-            TPlik plik;
-            catalogue.clear();
-            where.DataFolder = user / DataFolderName / "";
-            where.Dictionary = user / DictionaryFileName;
+        if (std::filesystem::is_directory(user / "sources", ec) && HoldsLibrary(user / DataFolderName)) {
             where.Searched = {user};
-            pliki.LoadDocument(where.DataFolder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
-                               BlockRead::CatalogueOnly, catalogue);
-            where.Found = true;
-            return where;
+            return take(user);
         }
     }
     where.DataFolder = ResolveDataFolder(pliki, programFolder, catalogue);
@@ -92,32 +95,21 @@ TLibraryLocation LocateLibrary(TPliki& pliki, const std::filesystem::path& progr
     }
     for (const std::filesystem::path& folder : XdgDataFolders(environment)) {
         where.Searched.push_back(folder);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(folder / DataFolderName / "Lexoria.rdu", ec)) continue;
-        TStringList mainLines, footnoteLines;
-        TPlik plik;
-        catalogue.clear();
-        pliki.LoadDocument(folder / DataFolderName / "", CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
-                           BlockRead::CatalogueOnly, catalogue);
-        where.DataFolder = folder / DataFolderName / "";
-        where.Dictionary = folder / DictionaryFileName;
-        where.Found = true;
-        return where;
+        if (HoldsLibrary(folder / DataFolderName)) return take(folder);
     }
     return where;
 }
 
 std::filesystem::path UserLibraryFolder(const Environment& environment)
 {
-    const std::vector<std::filesystem::path> folders = XdgDataFolders(environment);
-    // The first is the user's own, when HOME or XDG_DATA_HOME said where it is.
-    const auto get = [&](const char* name) -> std::string {
-        const char* v = environment ? environment(name) : std::getenv(name);
-        return v ? std::string(v) : std::string();
-    };
-    const std::string home = get("XDG_DATA_HOME");
-    if ((home.empty() || !std::filesystem::path(home).is_absolute()) && get("HOME").empty()) return {};
-    return folders.empty() ? std::filesystem::path() : folders.front();
+    const std::filesystem::path home = XdgUserFolder("XDG_DATA_HOME", ".local/share", environment);
+    return home.empty() ? home : home / "lexoria" / "";
+}
+
+bool HoldsLibrary(const std::filesystem::path& dataFolder)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(dataFolder / "Lexoria.rdu", ec);
 }
 
 std::filesystem::path LocateSampleSources(const std::filesystem::path& programFolder, const Environment& environment)

@@ -55,6 +55,9 @@ std::filesystem::path XdgUserFolder(const char* variable, const char* fallback, 
 // in a separator; empty when neither variable says where.
 std::filesystem::path UserLibraryFolder(const Environment& environment = {});
 
+// Whether a data folder holds a library: its codes volume "Lexoria.rdu".
+bool HoldsLibrary(const std::filesystem::path& dataFolder);
+
 // The sources of the sample library, which the user's first import starts from: "sources"
 // beside the program (a build tree), else in the XDG data folders after the user's own
 // (share/lexoria/sources of an installed program); empty when nowhere.

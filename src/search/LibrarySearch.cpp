@@ -83,7 +83,10 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
     const auto start = std::chrono::steady_clock::now();
     report.Built = BuildIndexFile(FPath, FLibrary.Pliki(), FLibrary.DataFolder(), contents, progress, cancelled);
     report.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (report.Built) FMemory.reset();
+    if (report.Built) {
+        FMemory.reset();
+        FFile.reset();
+    }
     FJustDescribed = contents;
     return report;
 }
@@ -102,7 +105,7 @@ TSearchAnswer LibrarySearch::Search(const TQuery& query, SearchScope scope, cons
         std::set<std::string> stale;
         const IndexState state = FMemory ? IndexState::Missing : Inspect(&stale);
         if (state == IndexState::Current || state == IndexState::Stale) {
-            answer.Results = TSearchIndex(FPath).Search(query, scope, documentName, wanted,
+            answer.Results = IndexFile().Search(query, scope, documentName, wanted,
                                                         state == IndexState::Stale ? stale : std::set<std::string>{});
             if (state == IndexState::Stale) answer.Note = "Indeks jest odświeżany: bez wyników ze zmienionych tomów.";
         } else {
@@ -118,11 +121,25 @@ TSearchAnswer LibrarySearch::Search(const TQuery& query, SearchScope scope, cons
     return answer;
 }
 
+TSearchIndex& LibrarySearch::IndexFile()
+{
+    std::error_code ec;
+    const std::filesystem::file_time_type time = std::filesystem::last_write_time(FPath, ec);
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(FPath, ec);
+    if (ec || !FFile || time != FFileTime || size != FFileSize) {
+        FFile.reset();
+        FFile = std::make_unique<TSearchIndex>(FPath);
+        FFileTime = time;
+        FFileSize = size;
+    }
+    return *FFile;
+}
+
 std::vector<TSearchIndex::TChange> LibrarySearch::ChangedBy(const TJournalRef& entry)
 {
     try {
         if (Inspect() != IndexState::Current) return {};
-        return TSearchIndex(FPath).ChangedBy(entry);
+        return IndexFile().ChangedBy(entry);
     } catch (const sql::Error&) {
         return {};
     }

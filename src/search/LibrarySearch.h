@@ -69,11 +69,17 @@ public:
 private:
     void CheckOwnership() const;
     TLibraryContents Contents();
+    TSearchIndex& IndexFile();
 
     TLibrary& FLibrary;
     std::filesystem::path FPath;
     bool FDefault;
     std::unique_ptr<TSearchIndex> FMemory;
+    // The index file kept open between questions (its row lengths and documents are read
+    // once), opened again when the file on disk is another one: a build replaces it whole.
+    std::unique_ptr<TSearchIndex> FFile;
+    std::filesystem::file_time_type FFileTime;
+    std::uintmax_t FFileSize = 0;
     std::optional<TLibraryContents> FJustDescribed; // by the last refresh, for the next question only
 };
 

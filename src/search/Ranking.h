@@ -50,7 +50,6 @@ struct TCollect {
     std::vector<std::pair<double, std::int64_t>> Candidates; // (score, rowid), unordered
     std::int64_t Rows = 0;      // rows of the table, as bm25() counts them
     std::vector<double> Idf;    // per phrase
-    std::string Error;
 
     // Internal: the score below which a row cannot be among the best any more.
     double Floor = -std::numeric_limits<double>::infinity();

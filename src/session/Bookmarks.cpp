@@ -1,6 +1,7 @@
 #include "Bookmarks.h"
 
 #include "Json.h"
+#include "SetAside.h"
 
 #include "JsonReader.h"
 
@@ -174,22 +175,6 @@ bool ReadFilePrefix(const fs::path& file, std::size_t limit, std::string& text)
     return !in.bad();
 }
 
-// Moves the file to the first free name of <file>.damaged, .damaged.1, .damaged.2 ..., so
-// that nothing set aside before is overwritten.
-std::optional<fs::path> SetAside(const fs::path& file)
-{
-    std::error_code ec;
-    for (int n = 0; n < 1000; ++n) {
-        fs::path aside = file;
-        aside += ".damaged" + (n ? "." + std::to_string(n) : std::string());
-        if (fs::exists(fs::symlink_status(aside, ec))) continue;
-        fs::rename(file, aside, ec);
-        if (ec) return std::nullopt;
-        return aside;
-    }
-    return std::nullopt;
-}
-
 // A failure of the system in words for the user.
 std::string Reason(std::error_code ec)
 {
@@ -329,7 +314,7 @@ TBookmarksRead LoadBookmarks(const fs::path& file)
     read = TBookmarksRead{};
     read.Damaged = true;
     std::string note = "Plik zakładek " + Quoted(Utf8Path(file)) + " jest uszkodzony: " + reason + ". ";
-    if (const std::optional<fs::path> aside = SetAside(file))
+    if (const std::optional<fs::path> aside = SetAsideDamaged(file))
         note += "Odłożono go jako " + Quoted(Utf8Path(*aside)) + ".";
     else
         note += "Nie udało się go odłożyć.";

@@ -32,7 +32,7 @@ std::string Cp1250ToUtf8(std::string_view cp1250);
 // Unicode's superscript digits as the library writes a raised number: "^" and the digits
 // ("22¹" is "22^1", "449¹⁰" is "449^10"); the rest as it is. UTF-8 in and out.
 std::string SuperscriptsToCarets(std::string_view utf8);
-// Appends one character (below U+10000) in UTF-8.
+// Appends one character (up to U+10FFFF) in UTF-8.
 void AppendUtf8(std::string& out, char32_t c);
 // False when the text is not valid UTF-8 or holds a character Windows-1250 lacks; out then
 // holds the text up to the fault.

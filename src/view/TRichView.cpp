@@ -286,6 +286,13 @@ int TRichView::TextLinkAt(const QPoint& viewportPos)
     Position pos;
     int rvLink = -1;
     if (!HitTest(viewportPos, pos, &rvLink)) return -1;
+    return TextLinkAt(viewportPos, pos);
+}
+
+// pos: where the point hit the text.
+int TRichView::TextLinkAt(const QPoint& viewportPos, Position pos)
+{
+    if (FTextLinks.empty()) return -1;
     // Only over a character: the position of the character under the point.
     const QRect caret = FLayout.LineRectAt(pos);
     if (viewportPos.x() < caret.x() - 1) {
@@ -323,12 +330,10 @@ QRect TRichView::TextLinkRect(int index)
 
 // The links that fall into paragraph p, drawn in the link colour of the palette (made to read
 // on the document's background) and underlined.
-void TRichView::AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats)
+void TRichView::AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, const QTextCharFormat& format,
+                                   QList<QTextLayout::FormatRange>& formats)
 {
     const TParagraphRange& para = FLayout.Range(p);
-    QTextCharFormat format;
-    format.setForeground(ReadableTint(palette().color(QPalette::Link), ResolveColor(FStyles->Style.Color)));
-    format.setFontUnderline(true);
     for (auto it = FirstEndingFrom(FTextLinks, para.FirstItem); it != FTextLinks.end() && it->Start.Item < para.EndItem; ++it) {
         const std::uint32_t from = FLayout.CharOf(p, layout, it->Start);
         const std::uint32_t to = FLayout.CharOf(p, layout, it->End);
@@ -358,11 +363,16 @@ void TRichView::paintEvent(QPaintEvent*)
     selected.setBackground(ResolveColor(FStyles->Style.SelColor));
     selected.setForeground(ResolveColor(FStyles->Style.SelTextColor));
     const QRgb background = ResolveColor(FStyles->Style.Color).rgb();
+    QTextCharFormat linkFormat;
+    if (!FTextLinks.empty()) {
+        linkFormat.setForeground(ReadableTint(palette().color(QPalette::Link), ResolveColor(FStyles->Style.Color)));
+        linkFormat.setFontUnderline(true);
+    }
     for (std::size_t p = FLayout.ParagraphAt(y0); p < FLayout.ParagraphCount() && FLayout.Top(p) < bottom; ++p) {
         TParagraphLayout& layout = FLayout.LayoutOf(p);
         const QPointF origin(Margin, FLayout.Top(p) - y0);
         QList<QTextLayout::FormatRange> selections;
-        if (!FTextLinks.empty()) AddTextLinkFormats(p, layout, selections);
+        if (!FTextLinks.empty()) AddTextLinkFormats(p, layout, linkFormat, selections);
         AddHighlightFormats(p, layout, selections, false);
         if (!sel.Empty()) {
             const std::uint32_t from = FLayout.CharOf(p, layout, {sel.StartItem, sel.StartOffset});
@@ -407,7 +417,7 @@ void TRichView::mousePressEvent(QMouseEvent* event)
     FAnchor = FCaret = pos;
     FSelecting = true;
     FPressedLink = link;
-    FPressedTextLink = link < 0 ? TextLinkAt(event->position().toPoint()) : -1;
+    FPressedTextLink = link < 0 ? TextLinkAt(event->position().toPoint(), pos) : -1;
     viewport()->update();
 }
 
@@ -415,7 +425,7 @@ void TRichView::mouseMoveEvent(QMouseEvent* event)
 {
     Position pos;
     int link = -1;
-    HitTest(event->position().toPoint(), pos, &link);
+    const bool hit = HitTest(event->position().toPoint(), pos, &link);
     if (FSelecting && (event->buttons() & Qt::LeftButton)) {
         if (!(pos == FCaret)) {
             FCaret = pos;
@@ -427,7 +437,7 @@ void TRichView::mouseMoveEvent(QMouseEvent* event)
         viewport()->setCursor(link >= 0 || FHoverTextLink >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
         emit LinkHover(link);
     }
-    HoverTextLink(link < 0 && !(event->buttons() & Qt::LeftButton) ? TextLinkAt(event->position().toPoint()) : -1);
+    HoverTextLink(hit && link < 0 && !(event->buttons() & Qt::LeftButton) ? TextLinkAt(event->position().toPoint(), pos) : -1);
 }
 
 void TRichView::mouseReleaseEvent(QMouseEvent* event)

@@ -84,7 +84,6 @@ public:
     // Links found in the text, drawn over it as links: never part of the document, so that
     // printing, saving and copying know nothing of them. Ranges in document order.
     void SetTextLinks(std::vector<TTextRange> ranges);
-    const std::vector<TTextRange>& TextLinks() const { return FTextLinks; }
     // The text link under a point of the viewport, or -1.
     int TextLinkAt(const QPoint& viewportPos);
     // The text link at the caret (the last click's place), or else the first one in view; -1.
@@ -134,7 +133,9 @@ private:
     void Relayout();
     void AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats,
                              bool current);
-    void AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats);
+    void AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, const QTextCharFormat& format,
+                            QList<QTextLayout::FormatRange>& formats);
+    int TextLinkAt(const QPoint& viewportPos, Position pos);
     void HoverTextLink(int index);
 
     TRVDocument FDoc;

@@ -136,14 +136,14 @@ TBlockSpec RandomDocument(std::mt19937& rng, std::uint32_t dictionarySize)
             if (l > 1) b.BeginFootnoteLine();
         }
     }
-    TBlockSpec spec = b.Finish();
+    TBlockSpec block = b.Finish();
     // Lines whose opening parenthesis the next line owns, as some libraries have them.
     for (std::size_t l : carrying)
-        if (l + 1 < spec.ZnakiWWierszu.size() && spec.ZnakiWWierszu[l] > 1 && Pick(rng, 0, 1) == 0) {
-            --spec.ZnakiWWierszu[l];
-            ++spec.ZnakiWWierszu[l + 1];
+        if (l + 1 < block.ZnakiWWierszu.size() && block.ZnakiWWierszu[l] > 1 && Pick(rng, 0, 1) == 0) {
+            --block.ZnakiWWierszu[l];
+            ++block.ZnakiWWierszu[l + 1];
         }
-    return spec;
+    return block;
 }
 
 std::vector<std::string> Words(std::size_t n)
