@@ -772,24 +772,19 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
     std::vector<TDocumentId> replaced;
     for (const TImportedAct& act : acts)
         if (const int code = CodeOfActTitle(act.Document); code >= 0) replaced.push_back(TDocumentId::ForCode(code));
-    for (bool closed = true; closed;) {
-        closed = false;
-        const std::vector<TDocumentTab*> tabs = DocumentTabs();
-        for (std::size_t i = 0; i < tabs.size() && !closed; ++i) {
-            if (std::find(replaced.begin(), replaced.end(), tabs[i]->Id()) == replaced.end()) continue;
-            FTabs->ShowPage(int(i));
-            CloseDocument(int(i), false);
-            closed = true;
-        }
+    // From the last, so that closing a tab leaves the places of those before it as they were.
+    const std::vector<TDocumentTab*> tabs = DocumentTabs();
+    for (std::size_t i = tabs.size(); i-- > 0;) {
+        if (std::find(replaced.begin(), replaced.end(), tabs[i]->Id()) == replaced.end()) continue;
+        FTabs->ShowPage(int(i));
+        CloseDocument(int(i), false);
     }
     // The library found again (the user's own now wins), with a library object of its own:
     // its dictionary and volumes are new files.
     FLibrary = std::make_unique<TLibrary>(FProgramFolder / DictionaryFileName, *FSink);
-    FLibrary->Locate(FProgramFolder);
     FCodeList->Update([&] { FCodeList->clear(); });
-    LoadCatalogue();
-    ConnectSearch();
-    FSearch->Worker()->Refresh(); // the index follows the new library
+    ResolveDataFolder();
+    if (FSearch->Worker()) FSearch->Worker()->Refresh(); // the index follows the new library
     RefreshCodeList(true);
     if (!replaced.empty())
         if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);

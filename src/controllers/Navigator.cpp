@@ -106,10 +106,24 @@ const TNavigator::TCode* TNavigator::CodeText(int code)
 
 void TNavigator::FindLinksOf(TDocumentTab& tab)
 {
-    const TArticleIndex own(tab.Plik());
     const int ownCode = tab.Id().IsCode() ? tab.Id().Code : -1;
+    // A code's own index, made from its tab's text, serves also the links into it from other
+    // documents, so that the code is not read and indexed a second time for them.
+    std::unique_ptr<TArticleIndex> local;
+    const TArticleIndex* own = nullptr;
+    if (ownCode >= 0) {
+        TCode& entry = FCodes[ownCode];
+        if (!entry.Index) {
+            entry.Plik = tab.Plik();
+            entry.Index = std::make_unique<TArticleIndex>(entry.Plik);
+        }
+        own = entry.Index.get();
+    } else {
+        local = std::make_unique<TArticleIndex>(tab.Plik());
+        own = local.get();
+    }
     tab.SetTextLinks(FindLinks(
-        tab.Plik(), own,
+        tab.Plik(), *own,
         [this](int code) -> const TArticleIndex* {
             const TCode* text = CodeText(code);
             return text ? text->Index.get() : nullptr;

@@ -23,12 +23,9 @@ std::optional<std::span<const std::byte>> TDocumentBlocks::Block(std::string_vie
         }
         const Volume& v = it->second;
         if (!v.Read) return std::nullopt;
-        // The first entry of the name, as LoadDocument picks it.
-        const auto match = std::find_if(v.Directory.begin(), v.Directory.end(), [&](const TVolumeEntry& e) {
-            return e.Number == ref.Number && e.Position == ref.Position && e.Kind == 0;
-        });
-        if (match == v.Directory.end()) return std::nullopt;
-        const TBlockExtent block = BlockExtentOf(v.Directory, std::size_t(match - v.Directory.begin()), v.Extent, v.Path);
+        const std::size_t entry = DocumentEntry(v.Directory, ref.Number, ref.Position);
+        if (entry == v.Directory.size()) return std::nullopt;
+        const TBlockExtent block = BlockExtentOf(v.Directory, entry, v.Extent, v.Path);
         return v.File.Bytes().subspan(std::size_t(block.Start), std::size_t(block.End - block.Start));
     } catch (const PlatformError&) {
         return std::nullopt;

@@ -89,9 +89,7 @@ void TPliki::LoadDictionary(const std::filesystem::path& fileName)
         // read at every start of the program).
         const TMappedFile mapped(fileName);
         if (mapped.Mapped() && mapped.Bytes().size() <= 0xFFFFFFFFu) {
-            if (!lexoria::ParseDictionary(mapped.Bytes(), FDictionary))
-                FSink.ShowMessage(std::string(messages::InvalidDictionary));
-            BuildHeadingIndex();
+            ParseDictionary(mapped.Bytes());
             return;
         }
     }
@@ -102,19 +100,19 @@ void TPliki::LoadDictionary(const std::filesystem::path& fileName)
         std::byte* bytes = FStream.Resize(static_cast<std::size_t>(size));
         if (size) ReadExactly(f, 0, bytes, FStream.Size(), fileName);
     }
-    ParseDictionary();
+    ParseDictionary(FStream.Bytes());
 }
 
 void TPliki::LoadDictionaryFrom(std::span<const std::byte> bytes)
 {
     WorkBufferGuard guard{FStream};
     FStream.Assign(bytes);
-    ParseDictionary();
+    ParseDictionary(FStream.Bytes());
 }
 
-void TPliki::ParseDictionary()
+void TPliki::ParseDictionary(std::span<const std::byte> bytes)
 {
-    if (!lexoria::ParseDictionary(FStream.Bytes(), FDictionary))
+    if (!lexoria::ParseDictionary(bytes, FDictionary))
         FSink.ShowMessage(std::string(messages::InvalidDictionary));
     BuildHeadingIndex();
 }
@@ -165,11 +163,9 @@ void TPliki::LoadDocument(const std::filesystem::path& folder, const std::string
     FDirectory = std::move(directory);
 
     if (read == BlockRead::Block) {
-        auto match = std::find_if(FDirectory.begin(), FDirectory.end(), [&](const TVolumeEntry& e) {
-            return e.Number == ref.Number && e.Position == ref.Position && e.Kind == 0;
-        });
-        if (match != FDirectory.end()) {
-            const TBlockExtent block = BlockExtentOf(FDirectory, std::size_t(match - FDirectory.begin()), volume, file);
+        const std::size_t entry = DocumentEntry(FDirectory, ref.Number, ref.Position);
+        if (entry < FDirectory.size()) {
+            const TBlockExtent block = BlockExtentOf(FDirectory, entry, volume, file);
             std::byte* bytes = FStream.Resize(static_cast<std::size_t>(block.End - block.Start));
             if (!FStream.Empty()) ReadExactly(f, block.Start, bytes, FStream.Size(), file);
         } else {

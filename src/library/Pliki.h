@@ -65,7 +65,7 @@ public:
     const TPlik& Lines() const { return FLines; }
 
 private:
-    void ParseDictionary();
+    void ParseDictionary(std::span<const std::byte> bytes);
 
     // The bytes of the block being read: sized without being zero-filled first, since the
     // file's bytes go straight over them (a code's block is megabytes).

@@ -79,6 +79,14 @@ VolumeRead ReadVolume(std::span<const std::byte> bytes, const std::filesystem::p
     return VolumeRead::Ok;
 }
 
+std::size_t DocumentEntry(const TTabDaneDZU& directory, std::uint16_t number, std::uint16_t position)
+{
+    const auto match = std::find_if(directory.begin(), directory.end(), [&](const TVolumeEntry& e) {
+        return e.Number == number && e.Position == position && e.Kind == 0;
+    });
+    return std::size_t(match - directory.begin());
+}
+
 TBlockExtent BlockExtentOf(const TTabDaneDZU& d, std::size_t entry, const TVolume& volume,
                            const std::filesystem::path& file)
 {

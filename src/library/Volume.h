@@ -54,4 +54,8 @@ struct TBlockExtent {
 TBlockExtent BlockExtentOf(const TTabDaneDZU& directory, std::size_t entry, const TVolume& volume,
                            const std::filesystem::path& file);
 
+// The entry of a document's own block (kind 0) by its number and position: the first of them,
+// as a document is always looked up; directory.size() when there is none.
+std::size_t DocumentEntry(const TTabDaneDZU& directory, std::uint16_t number, std::uint16_t position);
+
 } // namespace lexoria
