@@ -176,24 +176,39 @@ TQuery ParseQuery(std::string_view utf8)
         }
         pieces.push_back(std::move(p));
     }
-    // Terms, with OR (upper case, between two terms that are not exclusions) joining groups.
-    bool joinNext = false;
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-        const Piece& p = pieces[k];
-        const bool orWord = !p.Quoted && !p.Excluded && !p.Prefix && p.Text == "OR";
-        if (orWord && !q.Groups.empty() && !joinNext && k + 1 < pieces.size() && !pieces[k + 1].Excluded) {
-            joinNext = true;
-            continue;
-        }
+    // Terms. A piece whose text holds no word ("***") is dropped before OR is read, so that it
+    // neither joins nor parts two terms.
+    std::vector<std::pair<Piece, TQueryTerm>> terms;
+    for (Piece& p : pieces) {
         TQueryTerm term;
         const std::string folded = Fold(p.Text);
         for (const TToken& t : Tokenize(folded)) term.Tokens.push_back(Cp1250ToUtf8(std::string_view(folded).substr(t.Start, t.Length)));
         term.Prefix = p.Prefix;
         term.Excluded = p.Excluded;
-        if (term.Tokens.empty()) {
-            joinNext = false;
+        if (!term.Tokens.empty()) terms.emplace_back(std::move(p), std::move(term));
+    }
+    // OR (upper case, bare) joins the terms on either side into one group, binding tighter than
+    // the implicit AND. Anywhere else — first, last, twice in a row, beside an exclusion — it
+    // joins nothing, and searching for the word "or" instead would answer a question nobody
+    // asked: the query is refused (the word itself is found written in lower case).
+    const auto isOr = [&](std::size_t k) {
+        const Piece& p = terms[k].first;
+        return !p.Quoted && !p.Excluded && !p.Prefix && p.Text == "OR";
+    };
+    bool joinNext = false;
+    for (std::size_t k = 0; k < terms.size(); ++k) {
+        if (isOr(k)) {
+            const bool between = k > 0 && !isOr(k - 1) && !terms[k - 1].second.Excluded && k + 1 < terms.size() &&
+                                 !isOr(k + 1) && !terms[k + 1].second.Excluded;
+            if (!between) {
+                refuse();
+                q.Reason = "OR musi stać między dwoma słowami, np. kara OR grzywna.";
+                return q;
+            }
+            joinNext = true;
             continue;
         }
+        TQueryTerm& term = terms[k].second;
         if (term.Excluded)
             q.Excluded.push_back(std::move(term));
         else if (joinNext)

@@ -118,6 +118,9 @@ TEST_F(LibrarySearchPanel, ARefusedQuerySaysWhy)
     EXPECT_EQ(Summary(), "Nie rozumiem zapytania: -kodeks\nPotrzebne jest choć jedno słowo, które ma się znaleźć.");
     Search("***");
     EXPECT_EQ(Summary(), "Nie rozumiem zapytania: ***\nBrak słów do szukania.");
+    Search("kara OR");
+    EXPECT_EQ(Summary(), "Nie rozumiem zapytania: kara OR\nOR musi stać między dwoma słowami, np. kara OR grzywna.");
+    EXPECT_EQ(Results()->count(), 0);
 }
 
 // A row that starts with its label shows the line alone, that start in italics, and no

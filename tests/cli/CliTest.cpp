@@ -308,6 +308,14 @@ TEST(CliSearch, PrintsTheTotalAndTheResultsInTheirOrder)
             EXPECT_EQ(r.Out, c.Out) << c.Args;
         }
     }
+    // A bare OR is refused in the form of the other malformed queries, with its reason.
+    for (const std::string query : {"kara OR", "OR"}) {
+        const Answer a = RunCliWithErrors("search '" + query + "'", env);
+        EXPECT_EQ(a.Exit, 1) << query;
+        EXPECT_EQ(a.Out, "") << query;
+        EXPECT_EQ(a.Err, "lexoria-cli: Nie rozumiem zapytania: " + query + "\nOR musi stać między dwoma słowami, np. kara OR grzywna.\n")
+            << query;
+    }
     // A damaged cache file is set aside and built again; the search still answers.
     std::ofstream(cache / "lexoria" / "index.sqlite", std::ios::binary | std::ios::trunc) << "not an index at all";
     EXPECT_EQ(RunCli("search 'dobrej wiary'", env).Out, cases[0].Out);

@@ -161,6 +161,13 @@ TEST_F(Search, QueriesFindTheProvisionsTheySay)
         const TQuery q = ParseQuery(refused);
         EXPECT_EQ(q.Error, std::string("Nie rozumiem zapytania: ") + refused) << refused;
     }
+    // OR that stands between no two words joins nothing: refused rather than read as the word.
+    for (const char* refused : {"OR", "kara OR", "OR kara", "kara OR OR grzywna", "kara OR -grzywna", "kara OR ***"}) {
+        const TQuery q = ParseQuery(refused);
+        EXPECT_EQ(q.Error, std::string("Nie rozumiem zapytania: ") + refused) << refused;
+        EXPECT_EQ(q.Reason, "OR musi stać między dwoma słowami, np. kara OR grzywna.") << refused;
+        EXPECT_TRUE(q.Groups.empty()) << refused;
+    }
 }
 
 TEST_F(Search, SnippetsMarkTheMatchedWordsOfTheFirstLineThatHasThem)
