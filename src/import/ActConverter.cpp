@@ -369,6 +369,28 @@ int MarkerNumber(std::string_view s)
     return std::stoi(std::string(mark));
 }
 
+// The markers of a raised word that prints several ("1),2)", "1),": the comma that sets them
+// apart glued to one), or none. separatorAfter: it ends with such a comma.
+std::vector<int> MarkerRun(std::string_view s, bool& separatorAfter)
+{
+    std::vector<int> numbers;
+    separatorAfter = false;
+    while (!s.empty()) {
+        const std::size_t close = s.find(')');
+        const int number = close == std::string_view::npos ? -1 : MarkerNumber(s.substr(0, close + 1));
+        if (number < 0) return {};
+        numbers.push_back(number);
+        s.remove_prefix(close + 1);
+        if (!s.empty() && s[0] == ',') {
+            s.remove_prefix(1);
+            separatorAfter = s.empty();
+        }
+    }
+    return numbers;
+}
+
+bool IsMarkerSeparator(std::string_view s) { return s == ","; }
+
 // A marker as printed, without its ")".
 std::string MarkerText(int number)
 {
@@ -471,20 +493,53 @@ void BuildTokens(TRow& r, const TLayout& l)
     const TWord* prev = nullptr;
     bool prevRaised = false;
     std::size_t lastWord = std::string::npos; // the last token that is not a marker
+    // A comma after a marker sets it apart from the next marker ("Art. 1.¹⁾, ²⁾ Kodeks"), or
+    // is the text's own punctuation after the word the marker follows: which, the next word
+    // tells.
+    std::string separator;
+    const auto keepSeparator = [&] {
+        if (separator.empty()) return;
+        if (lastWord != std::string::npos && r.Tokens[lastWord].Text.size() + separator.size() < LongestWord)
+            r.Tokens[lastWord].Text += separator;
+        separator.clear();
+    };
+    const auto marker = [&](int number, double x0) {
+        separator.clear();
+        TToken t;
+        t.Marker = number;
+        t.Page = r.Page;
+        t.X0 = x0;
+        r.Tokens.push_back(std::move(t));
+    };
     for (const TWord& w : r.Words) {
         const double gap = w.X0 - prevX1;
         // The same word drawn twice over itself (a bold effect) is read once.
         if (prev && w.Text == prev->Text && w.Raised == prev->Raised && std::fabs(w.X0 - prevX0) < 0.3 * h) continue;
+        const bool afterMarker = !r.Tokens.empty() && r.Tokens.back().IsMarker();
+        const std::string_view text = w.Text;
+        bool separatorAfter = false;
+        std::vector<int> run;
+        if (w.Raised) run = MarkerRun(afterMarker && text.size() > 1 && text[0] == ',' ? text.substr(1) : text, separatorAfter);
+        if (!run.empty()) {
+            for (int number : run) marker(number, w.X0);
+            if (separatorAfter) separator = ",";
+            prevRaised = true;
+            prev = &w;
+            prevX0 = w.X0;
+            prevX1 = w.X1;
+            continue;
+        }
+        if (afterMarker && IsMarkerSeparator(text)) {
+            separator = std::string(text);
+            prev = &w;
+            prevX0 = w.X0;
+            prevX1 = w.X1;
+            continue;
+        }
+        keepSeparator();
         TToken* last = r.Tokens.empty() ? nullptr : &r.Tokens.back();
         if (w.Raised) {
-            const int number = MarkerNumber(w.Text);
-            if (number >= 0) {
-                TToken t;
-                t.Marker = number;
-                t.Page = r.Page;
-                t.X0 = w.X0;
-                r.Tokens.push_back(std::move(t));
-            } else if (last && !last->IsMarker() && gap < 0.2 * h && last->Text.size() + w.Text.size() < LongestWord) {
+            if (last && !last->IsMarker() && gap < 0.2 * h && last->Text.size() + w.Text.size() < LongestWord) {
                 last->Text += prevRaised ? w.Text : "^" + w.Text;
             } else {
                 r.Tokens.push_back({"^" + w.Text, -1, -1, r.Page, w.X0});
@@ -511,6 +566,7 @@ void BuildTokens(TRow& r, const TLayout& l)
         prevX0 = w.X0;
         prevX1 = w.X1;
     }
+    keepSeparator();
 }
 
 std::string JoinWords(const std::vector<TToken>& tokens)

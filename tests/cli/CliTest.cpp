@@ -272,6 +272,24 @@ TEST(CliLinks, OnTheImportedCivilCode)
               std::string::npos);
 }
 
+// The official Kodeks postępowania cywilnego opens "Art. 1.¹⁾, ²⁾ Kodeks postępowania
+// cywilnego normuje ...": imported, its article 1 is found by go to.
+TEST(CliImport, OfficialCodeOfCivilProcedureOpensWithArticleOne)
+{
+    const std::filesystem::path pdf = std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" /
+                                      "kodeks-postepowania-cywilnego-2024-U.pdf";
+    if (!std::filesystem::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    TempDir library;
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(pdf)).Exit, 0);
+    const Result r = RunCli("goto --data " + Quote(library / "Lexoria") + " --dictionary " +
+                            Quote(library / "Zuvadaruv.sko") + " 'art. 1 kpc'");
+    EXPECT_EQ(r.Exit, 0);
+    // (the marker after the label stands where the second space is)
+    EXPECT_NE(r.Out.find("\"text\": \"Art. 1.  Kodeks postępowania cywilnego normuje postępowanie sądowe"),
+              std::string::npos)
+        << r.Out;
+}
+
 // index and search over the sample library, with the cache in a folder of the test's own.
 TEST(CliSearch, PrintsTheTotalAndTheResultsInTheirOrder)
 {

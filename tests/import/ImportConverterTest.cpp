@@ -213,6 +213,9 @@ public:
         return *this;
     }
 
+    // Text raised as one box at a body row's foot y (a marker "1)," as some files set it).
+    double Raised(double x, double y, const std::string& text) { return Piece(x, y - 0.4 * Body, text, 0.67 * Body); }
+
     double Y = 91.8;
 
 private:
@@ -416,6 +419,49 @@ TEST(ImportLabels, SuperscriptsAreWrittenWithACaret)
                      "Art. 449^10. § 1. Jeżeli poszkodowanym jest konsument, nie można wyłączyć odpowiedzialności."}));
     EXPECT_EQ(act.Articles, 4);
     EXPECT_EQ(act.Footnotes, 0) << "a raised number without \")\" is part of a label, not a marker";
+}
+
+// However the raised markers of a run are set apart, they are markers: "Art. 1." stays the
+// label (the comma between them is no text), while a comma after the last is the text's own.
+TEST(ImportLabels, RunsOfRaisedMarkersAreMarkersHoweverSeparated)
+{
+    // The raised boxes after "Art. 1.", and any body text glued between them.
+    const std::vector<std::vector<std::pair<std::string, bool>>> runs = {
+        {{"1)", true}, {"2)", true}},
+        {{"1)", true}, {",", false}, {"2)", true}},
+        {{"1)", true}, {", ", false}, {"2)", true}},
+        {{"1),", true}, {"2)", true}},
+        {{"1),2)", true}},
+        {{"1)", true}, {",2)", true}},
+        {{"1)", true}, {",", true}, {" ", false}, {"2)", true}},
+    };
+    for (const auto& run : runs) {
+        std::string shown;
+        for (const auto& [text, raised] : run) shown += (raised ? "^" : "") + text;
+        SCOPED_TRACE(shown);
+        Layout l;
+        Opening(l);
+        double x = l.Words(Indent, l.Y, "Art. 1.");
+        for (const auto& [text, raised] : run) {
+            if (text == " ") x += 3.0;
+            else if (raised) x = l.Raised(x, l.Y, text);
+            else x = l.Words(x, l.Y, text) + (text.back() == ' ' ? 3.0 : 0.0);
+        }
+        l.Words(x + 3.0, l.Y, "Kodeks testowy normuje postępowanie w sprawach cywilnych^3), rodzinnych.");
+        l.Y += Pitch;
+        l.Space();
+        l.Paragraph(Indent, Left, "Art. 2. Drugi przepis.");
+        l.Footnote(690, "1)", "Pierwszy.");
+        l.Footnote(701.5, "2)", "Drugi.");
+        l.Footnote(713, "3)", "Trzeci.");
+        const TConvertedAct act = Convert(l);
+        EXPECT_EQ(AfterOpening(act),
+                  (Lines{"Art. 1. [*] Kodeks testowy normuje postępowanie w sprawach cywilnych, [*] rodzinnych.[*]",
+                         "Art. 2. Drugi przepis."}));
+        EXPECT_EQ(act.Articles, 2);
+        EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Pierwszy.", "* Trzeci.", "* Drugi."}));
+        EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+    }
 }
 
 // Header, page number and date at the foot go; a sentence runs on from one page to the next
