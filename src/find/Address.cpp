@@ -168,42 +168,60 @@ TAddressResult ParseAddress(std::string_view utf8)
     if (!Utf8ToCp1250(SuperscriptsToCarets(utf8), typed)) return garbage();
     const std::string s = Fold(typed);
     std::size_t i = 0;
+    TAddress address;
+    // One of "§ N", "ust. N", "pkt N"; shown (" § 2") as it follows the label. False when none
+    // stands at i, or when "ust"/"pkt" is not followed by a number (perhaps a CODE that starts
+    // so), with i unmoved.
+    std::string finerShown;
+    const auto readFiner = [&](bool& bad) {
+        const std::size_t before = i;
+        bad = false;
+        if (i < s.size() && s[i] == Section) {
+            ++i;
+            SkipSpaces(s, i);
+            if (!ReadNumber(s, i, address.Paragraph)) return !(bad = true);
+            finerShown = " \xC2\xA7 " + address.Paragraph;
+        } else if (TakeWord(s, i, "ust") || TakeWord(s, i, "pkt")) {
+            const std::string_view word = std::string_view(s).substr(before, 3);
+            if (i < s.size() && s[i] == '.') ++i;
+            SkipSpaces(s, i);
+            std::string finer;
+            if (!ReadNumber(s, i, finer)) {
+                i = before;
+                return false;
+            }
+            address.Finer = true;
+            finerShown = " " + std::string(word) + (word == "ust" ? ". " : " ") + finer;
+        } else {
+            return false;
+        }
+        if (i < s.size() && s[i] != ' ' && s[i] != '.') return !(bad = true);
+        if (i < s.size() && s[i] == '.') ++i;
+        SkipSpaces(s, i);
+        return true;
+    };
+    bool bad = false;
     SkipSpaces(s, i);
+    // "§ 2 art. 8 kc", as one says it, is "art. 8 § 2 kc": the finer part first, then "art".
+    const bool finerFirst = readFiner(bad);
+    if (bad) return garbage();
     if (TakeWord(s, i, "art")) {
         if (i < s.size() && s[i] == '.') ++i;
         SkipSpaces(s, i);
+    } else if (finerFirst) {
+        return garbage();
     }
-    TAddress address;
     // LABEL: digits, then letters; it ends at a space, ".", "§" or the end.
     if (!ReadNumber(s, i, address.Label)) return garbage();
     if (i < s.size() && s[i] != ' ' && s[i] != '.' && s[i] != Section) return garbage();
-    address.Shown = address.Label;
     if (i < s.size() && s[i] == '.') ++i;
     SkipSpaces(s, i);
-    // Then one of "§ N", "ust. N", "pkt N".
-    const std::size_t before = i;
-    std::string finer;
-    if (i < s.size() && s[i] == Section) {
-        ++i;
-        SkipSpaces(s, i);
-        if (!ReadNumber(s, i, address.Paragraph)) return garbage();
-        address.Shown += " \xC2\xA7 " + address.Paragraph;
-    } else if (TakeWord(s, i, "ust") || TakeWord(s, i, "pkt")) {
-        const std::string_view word = std::string_view(s).substr(before, 3);
-        if (i < s.size() && s[i] == '.') ++i;
-        SkipSpaces(s, i);
-        if (!ReadNumber(s, i, finer)) {
-            i = before; // not "ust. N" after all: perhaps a CODE that starts so
-        } else {
-            address.Finer = true;
-            address.Shown += " " + std::string(word) + (word == "ust" ? ". " : " ") + finer;
-        }
+    // Then (unless it came first) one of "§ N", "ust. N", "pkt N".
+    if (!finerFirst) {
+        readFiner(bad);
+        if (bad) return garbage();
     }
-    if (i != before) {
-        if (i < s.size() && s[i] != ' ' && s[i] != '.') return garbage();
-        if (i < s.size() && s[i] == '.') ++i;
-        SkipSpaces(s, i);
-    }
+    address.Shown = address.Label + finerShown;
     // The rest is CODE.
     std::size_t last = s.size();
     while (last > i && s[last - 1] == ' ') --last;

@@ -3,6 +3,7 @@
 // they lead to. Plain C++; the browser's go-to box and lexoria-cli goto share it.
 //
 //   [art[.]] LABEL [§ N | ust. N | pkt N] [CODE]
+//   (§ N | ust. N | pkt N) art[.] LABEL [CODE]      ("§ 2 art. 8 kc", as one says it)
 //
 // case- and diacritic-blind. LABEL is digits followed by letters; CODE is one of a closed
 // table of abbreviations and forms ("kc", "k.c.", "kodeksu cywilnego"), or a code's title.

@@ -201,6 +201,12 @@ TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
     EXPECT_EQ(ContentsList()->currentRow(), heading);
     EXPECT_GE(heading, 0);
 
+    // The paragraph named first, as one says it, leads where "art. 8 § 2" does.
+    GoTo("§ 2 art. 8 kc");
+    EXPECT_FALSE(box->isVisible()) << box->Reason().toStdString();
+    EXPECT_EQ(viewer->FlashedRange().Start.Item,
+              entry.Map().LineItems[*FindArticle(entry.Plik(), *ParseAddress("8 § 2").Address)]);
+
     // Addresses that lead nowhere say why in the box and change nothing.
     const int scrolled = viewer->ScrollY();
     for (const auto& [address, reason] : std::vector<std::pair<QString, QString>>{

@@ -163,6 +163,7 @@ TEST(CliGoto, PrintsTheDocumentLineAndText)
          "{\"document\": \"Kodeks cywilny\", \"line\": 170, \"text\": \"Art. 415. Kto z winy swej wyrządził "
          "drugiemu szkodę, obowiązany jest do jej naprawienia.\"}\n"},
         {"goto '8 § 2 k.c.'", 0, "{\"document\": \"Kodeks cywilny\", \"line\": 23, \"text\": \"§ 2. (uchylony)\"}\n"},
+        {"goto '§ 2 art. 8 kc'", 0, "{\"document\": \"Kodeks cywilny\", \"line\": 23, \"text\": \"§ 2. (uchylony)\"}\n"},
         {"goto --in 'kodeks karny' 'art. 1'", 0, "{\"document\": \"Kodeks karny\", \"line\": 7, \"text\": \"Art. 1.\"}\n"},
         // CODE wins over --in.
         {"goto --in 'kodeks karny' '8 § 2 kc'", 0,

@@ -102,6 +102,9 @@ TEST(Address, AddressesLeadToTheirLines)
         {"10a", 8}, {"10A", 8}, {"10a ust. 2", 8}, {"10a pkt 3", 8}, {"10a ust 2 kc", 8},
         {"999", std::nullopt}, {"art. 1 kc", 1},
         {"556^4 § 1", 11}, {"556⁴", 11}, // a paragraph not yet in force, in its brackets, on the article's line
+        // The finer part first, as one says it: "§ 2 art. 8" is "art. 8 § 2".
+        {"§ 2 art. 415", 6}, {"§2 art 415 kc", 6}, {"§ 1 art. 3", 2}, {"§ 3 art. 415", std::nullopt},
+        {"ust. 2 art. 10a", 8}, {"pkt 3 art. 10a kc", 8},
     };
     for (const Case& c : cases) {
         const TAddressResult r = ParseAddress(c.Address);
@@ -113,7 +116,7 @@ TEST(Address, AddressesLeadToTheirLines)
 TEST(Address, WhatIsNotAnAddressSaysWhy)
 {
     for (const char* blank : {"", "   "}) EXPECT_EQ(ParseAddress(blank).Error, "Wpisz adres artykułu, np. art. 415 kc.");
-    for (const char* garbage : {"art.", "abc", "§ 2", "415 §", "415 § x", "415,kc", "日本"}) {
+    for (const char* garbage : {"art.", "abc", "§ 2", "415 §", "415 § x", "415,kc", "日本", "§ 2 415", "§ 2 art.", "§ x art. 415", "ust. 2 kc"}) {
         const TAddressResult r = ParseAddress(garbage);
         EXPECT_FALSE(r.Address) << garbage;
         EXPECT_EQ(r.Error.rfind("To nie jest adres artykułu: ", 0), 0u) << garbage << ": " << r.Error;
@@ -128,6 +131,7 @@ TEST(Address, WhatIsNotAnAddressSaysWhy)
 
     const TAddress address = *ParseAddress("8 § 2").Address;
     EXPECT_EQ(NoArticleMessage(address, "Kodeks cywilny"), "Nie ma artykułu 8 § 2 w: Kodeks cywilny");
+    EXPECT_EQ(NoArticleMessage(*ParseAddress("§ 2 art. 8").Address, "Kodeks cywilny"), "Nie ma artykułu 8 § 2 w: Kodeks cywilny");
     EXPECT_EQ(NoArticleMessage(*ParseAddress("art. 999").Address, "Kodeks cywilny"), "Nie ma artykułu 999 w: Kodeks cywilny");
     EXPECT_EQ(NotInLibraryMessage("Kodeks pracy"), "Nie ma w bibliotece: Kodeks pracy");
 }
