@@ -160,6 +160,8 @@ private:
     void OnCodeListCheck(QListWidgetItem* item);
     void OnCodeListBoxClick(int row);
     void OnContentsSelection(int row);
+    // The table of contents marks the heading of the place shown at the top of a document.
+    void MarkReadingPlace(const TDocumentTab& tab);
     // Opens a code, or brings it forward, as a click on its item in the code list would.
     void OpenFromCodeList(int row);
     // The document of a target in front: opened as the code list or a journal link opens it.
@@ -213,6 +215,7 @@ private:
     TNavigator* FNavigator = nullptr;
     TBookmarksMenu* FBookmarks = nullptr;
     std::filesystem::path FSessionFile;
+    bool FChoosingContents = false; // a table-of-contents entry chosen is being shown
     QTimer tOtwarcie, tOdswiezTablica;
 };
 

@@ -19,6 +19,8 @@
 #include "WebLinks.h"
 
 #include <QMenu>
+#include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
@@ -146,6 +148,10 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     connect(tab, &TDocumentTab::TextLinkActivated, this,
             Guard([this, tab](int index) { Navigate(FNavigator->TargetOf(*tab, index)); }));
     connect(tab, &TDocumentTab::TextLinkHovered, this, [this, tab](int index) { FNavigator->Hover(tab, index); });
+    // As the reader scrolls, the contents follow; an entry the user chose stays marked.
+    connect(tab->Viewer()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, tab] {
+        if (tab == ActiveTab() && !FChoosingContents) MarkReadingPlace(*tab);
+    });
     {
         // The new page comes forward only once its document is laid out.
         const QSignalBlocker quiet(FTabs);
@@ -219,7 +225,11 @@ void TfLexoria::ShowContents(const TStringList* contents)
     FContentsList->Update([&] {
         FContentsList->clear();
         if (contents)
-            for (const std::string& line : *contents) FContentsList->addItem(SuperscriptDigits(Cp1250::ToQString(line)));
+            for (const std::string& line : *contents) {
+                // A long name cut off at the list's edge reads whole in its tip.
+                auto* item = new QListWidgetItem(SuperscriptDigits(Cp1250::ToQString(line)), FContentsList);
+                item->setToolTip(item->text().trimmed());
+            }
     });
 }
 
@@ -322,12 +332,33 @@ void TfLexoria::OnCodeListBoxClick(int row)
 
 void TfLexoria::OnContentsSelection(int row)
 {
-    if (TDocumentTab* tab = ActiveTab(); tab && row >= 0) {
+    if (TDocumentTab* tab = ActiveTab(); tab && row >= 0 && std::size_t(row) < tab->Outline().size()) {
         TNavigationTarget target;
         target.Document = tab->Id();
-        target.Checkpoint = row;
+        target.Checkpoint = tab->ContentsCheckpoint(row);
+        // A heading without a checkpoint of its own is shown by its line.
+        if (target.Checkpoint < 0) {
+            target.Line = std::int32_t(tab->Outline()[std::size_t(row)].Line);
+            target.Exact = true;
+        }
+        const QScopedValueRollback choosing(FChoosingContents, true);
         Navigate(target);
     }
+}
+
+void TfLexoria::MarkReadingPlace(const TDocumentTab& tab)
+{
+    // A little below the top edge: a heading scrolled to lies up to a scroll step under it.
+    const int row = tab.ContentsRowOf(tab.LineAt(TRichView::ScrollUnit));
+    if (row == FContentsList->currentRow() || row >= FContentsList->count()) return;
+    FContentsList->Update([&] {
+        if (row < 0) {
+            FContentsList->setCurrentIndex(QModelIndex());
+            return;
+        }
+        FContentsList->setCurrentRow(row);
+        FContentsList->scrollToItem(FContentsList->item(row));
+    });
 }
 
 TDocumentTab* TfLexoria::Bring(const TDocumentId& id)

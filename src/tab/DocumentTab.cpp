@@ -79,6 +79,8 @@ void TDocumentTab::Render(const TOpenedDocument& document, const std::function<v
     FViewer->ClearDocument();
     FViewer->Document().FirstJumpNo = FirstMarkerJump;
     RenderLines(FPlik, FViewer->Document(), FContents, FMarkers, progress, &FMap);
+    FOutline = BuildOutline(FPlik, FContents, FMap);
+    FContentsShown = OutlineTexts(FOutline);
     // Every marker is a link to its footnote, in the viewer's link order.
     FLinks.clear();
     FLinks.reserve(FMarkers.size());
@@ -138,14 +140,16 @@ void TDocumentTab::GoTo(const TNavigationTarget& target)
     }
 }
 
-std::int32_t TDocumentTab::TopLine() const
+std::int32_t TDocumentTab::TopLine() const { return LineAt(0); }
+
+std::int32_t TDocumentTab::LineAt(int y) const
 {
     if (FMap.LineItems.empty()) return 0;
-    const TTextPosition at = FViewer->PositionAt(QPoint(TRichView::Margin, 0));
+    const TTextPosition at = FViewer->PositionAt(QPoint(TRichView::Margin, y));
     const auto after = std::upper_bound(FMap.LineItems.begin(), FMap.LineItems.end(), std::uint32_t(at.Item));
     std::size_t line = after == FMap.LineItems.begin() ? 0 : std::size_t(after - FMap.LineItems.begin()) - 1;
     // A line's text goes on after the space that closes the line before it: the line that
-    // starts on the top row of the view is the one at the top.
+    // starts on that row of the view is the one there.
     if (line + 1 < FMap.LineItems.size()) {
         const TTextPosition next = PositionInLine(FViewer->Document(), FMap, line + 1, 0, false);
         if (FViewer->LineRect(next).top() == FViewer->LineRect(at).top()) ++line;
@@ -155,9 +159,14 @@ std::int32_t TDocumentTab::TopLine() const
 
 int TDocumentTab::ContentsRowOf(std::int32_t line) const
 {
-    const auto& lines = FMap.ContentsLines;
-    const auto after = std::upper_bound(lines.begin(), lines.end(), std::uint32_t(std::max(0, line)));
-    return after == lines.begin() ? -1 : int(after - lines.begin()) - 1;
+    const auto after = std::upper_bound(FOutline.begin(), FOutline.end(), std::uint32_t(std::max(0, line)),
+                                        [](std::uint32_t l, const TOutlineEntry& e) { return l < e.Line; });
+    return after == FOutline.begin() ? -1 : int(after - FOutline.begin()) - 1;
+}
+
+std::int32_t TDocumentTab::ContentsCheckpoint(int row) const
+{
+    return row >= 0 && std::size_t(row) < FOutline.size() ? FOutline[std::size_t(row)].Checkpoint : -1;
 }
 
 bool TDocumentTab::FoundFor(const QString& query, bool wholeWords) const

@@ -11,6 +11,7 @@
 #include "FootnoteRanges.h"
 #include "Library.h"
 #include "Links.h"
+#include "Outline.h"
 #include "Renderer.h"
 
 #include <QString>
@@ -74,7 +75,9 @@ public:
     void Render(const TOpenedDocument& document, const std::function<void(int)>& progress);
     const TPlik& Plik() const { return FPlik; }
     const TRenderMap& Map() const { return FMap; }
-    const TStringList& Contents() const { return FContents; }
+    // The table of contents as the list shows it (Outline.h), one entry a row.
+    const TStringList& Contents() const { return FContentsShown; }
+    const std::vector<TOutlineEntry>& Outline() const { return FOutline; }
     const AZapisPrzypisu& Footnotes() const { return FFootnotes; }
     const TAktywne& Markers() const { return FMarkers; }
     const TFoldedDocument& Folded();
@@ -88,8 +91,12 @@ public:
     void GoTo(const TNavigationTarget& target);
     // The line at the top of the view.
     std::int32_t TopLine() const;
+    // The line shown at height y of the view.
+    std::int32_t LineAt(int y) const;
     // The table-of-contents entry of the heading that holds a line, or -1.
     int ContentsRowOf(std::int32_t line) const;
+    // The viewer's checkpoint that an entry leads to, or -1.
+    std::int32_t ContentsCheckpoint(int row) const;
 
     // Find: every match of the query (UTF-8), marked, one of them current.
     void Find(const QString& query, bool wholeWords, FindFrom from);
@@ -130,6 +137,8 @@ private:
     TPlik FPlik;
     TRenderMap FMap;
     TStringList FContents;
+    std::vector<TOutlineEntry> FOutline;
+    TStringList FContentsShown;
     AZapisPrzypisu FFootnotes;
     TAktywne FMarkers;
     std::vector<TLink> FLinks;

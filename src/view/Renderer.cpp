@@ -10,8 +10,8 @@ bool IsHeadingKind(int k) { return k >= KindFirstHeading && k <= KindLastHeading
 
 class LineRenderer {
 public:
-    LineRenderer(TRVDocument& view, TStringList& contents, TAktywne& aktywne)
-        : FView(view), FContents(contents), FAktywne(aktywne) {}
+    LineRenderer(TRVDocument& view, TStringList& contents, TAktywne& aktywne, std::vector<std::int32_t>* checkpoints)
+        : FView(view), FContents(contents), FAktywne(aktywne), FEntryCheckpoints(checkpoints) {}
 
     void Line(const TWiersz& line)
     {
@@ -32,6 +32,7 @@ public:
                     // Marker flush: the heading so far is its own centred line; the
                     // checkpoint goes below it.
                     FView.AppendCentredLine(heading, HeadingStyle);
+                    FEntryMade = false;
                     if (!heading.empty()) ContentsEntry(k, heading);
                     if (FHeadingCount == 1 && k >= 6 && k <= 21) Checkpoint();
                     heading.clear();
@@ -42,6 +43,7 @@ public:
                 FView.AppendText(run.Text, BodyStyle);
             } else if (j + 1 == line.size()) {
                 // End-of-line flush: the checkpoint goes above the heading's line.
+                FEntryMade = false;
                 if (!heading.empty()) {
                     ContentsEntry(k, heading);
                     if (FHeadingCount == 1 && k >= 6 && k <= 23) Checkpoint();
@@ -56,11 +58,22 @@ public:
 private:
     void Checkpoint()
     {
+        // The entry made by this flush, if any, leads to this checkpoint.
+        if (FEntryCheckpoints && FEntryCheckpoints->size() == FContents.size() && FEntryMade)
+            FEntryCheckpoints->back() = FCheckpoints;
         FView.AddCheckpoint(std::to_string(FCheckpoints++));
         FHeadingCount = 0;
     }
 
     void ContentsEntry(int k, const std::string& text)
+    {
+        const std::size_t before = FContents.size();
+        AddEntry(k, text);
+        FEntryMade = FContents.size() > before;
+        if (FEntryCheckpoints && FEntryMade) FEntryCheckpoints->resize(FContents.size(), -1);
+    }
+
+    void AddEntry(int k, const std::string& text)
     {
         if (k >= 22 && k <= 23) {
             // Only the document's first "Konstytucja" heading is listed.
@@ -76,6 +89,8 @@ private:
     TRVDocument& FView;
     TStringList& FContents;
     TAktywne& FAktywne;
+    std::vector<std::int32_t>* FEntryCheckpoints;
+    bool FEntryMade = false;
     bool FInHeading = false;
     int FHeadingCount = 0;
     int FCheckpoints = 0;
@@ -93,7 +108,7 @@ void RenderLines(const TPlik& plik, TRVDocument& view, TStringList& contents, TA
         view.Reserve(view.ItemCount() + doc->Runs.size() + doc->LineStarts.size(),
                      doc->Text.Size() + doc->LineStarts.size());
     }
-    LineRenderer renderer(view, contents, aktywne);
+    LineRenderer renderer(view, contents, aktywne, map ? &map->ContentsCheckpoints : nullptr);
     const std::size_t count = plik.size();
     int shown = -1;
     for (std::size_t i = 0; i < count; ++i) {
@@ -101,7 +116,10 @@ void RenderLines(const TPlik& plik, TRVDocument& view, TStringList& contents, TA
         if (map) map->LineItems.push_back(std::uint32_t(view.ItemCount()));
         if (!line.empty()) renderer.Line(line);
         // Entries this line added to the table of contents come from it.
-        if (map) map->ContentsLines.resize(contents.size(), std::uint32_t(i));
+        if (map) {
+            map->ContentsLines.resize(contents.size(), std::uint32_t(i));
+            map->ContentsCheckpoints.resize(contents.size(), -1);
+        }
         if (progress) {
             const int percent = int((i + 1) * 100 / count);
             if (percent != shown) {

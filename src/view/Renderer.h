@@ -21,10 +21,12 @@ inline constexpr std::int32_t FirstMarkerJump = 1000;
 
 // Where the decoded lines went in the viewer model, for find and go to: the first item of
 // each line (its text continues through the following text items, markers adding none), and
-// the line that each table-of-contents entry came from.
+// the line that each table-of-contents entry came from, and the checkpoint added with it (-1:
+// none, as for a heading whose text went on after its marker).
 struct TRenderMap {
     std::vector<std::uint32_t> LineItems;
     std::vector<std::uint32_t> ContentsLines;
+    std::vector<std::int32_t> ContentsCheckpoints;
 };
 
 // Lays out plik into view (which the caller has cleared and given FirstJumpNo 1000).

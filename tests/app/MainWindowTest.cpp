@@ -164,15 +164,38 @@ TEST_F(MainWindow, TheLastCodeNeverGetsItsMarkBackFromARefresh)
     EXPECT_TRUE(Checked(13));
 }
 
-TEST_F(MainWindow, TheTableOfContentsScrollsToItsHeading)
+// Each unit in one entry with its name, nested under the units that hold it; a click on an
+// entry scrolls to its heading and keeps it marked; scrolling the text moves the mark along.
+TEST_F(MainWindow, TheTableOfContentsNamesTheUnitsAndFollowsTheReading)
 {
     Click(0);
     TRichView* viewer = ActiveViewer();
     ASSERT_NE(viewer, nullptr);
-    ASSERT_GT(ContentsList()->count(), 12);
-    ContentsList()->setCurrentRow(12);
-    const int y = viewer->CheckpointY(12);
+    Settle(); // the text measured, as it is a moment after opening
+    const QStringList rows = ContentsTexts();
+    const int book = int(rows.indexOf("KSIĘGA PIERWSZA. CZĘŚĆ OGÓLNA"));
+    ASSERT_GE(book, 0) << rows.join('|').toStdString();
+    EXPECT_EQ(rows.value(book + 1), "   TYTUŁ I. PRZEPISY WSTĘPNE");
+    EXPECT_EQ(rows.value(book + 2), "   TYTUŁ II. OSOBY");
+    EXPECT_EQ(rows.value(book + 3), "      DZIAŁ I. OSOBY FIZYCZNE");
+    EXPECT_FALSE(rows.contains("      CZĘŚĆ OGÓLNA")) << "the book's name is no unit of its own";
+    EXPECT_TRUE(rows.contains("KSIĘGA DRUGA. WŁASNOŚĆ I INNE PRAWA RZECZOWE")) << rows.join('|').toStdString();
+
+    const int row = book + 3;
+    QTest::mouseClick(ContentsList()->viewport(), Qt::LeftButton, {}, ContentsList()->visualItemRect(ContentsList()->item(row)).center());
+    const int y = viewer->CheckpointY(Window->ActiveTab()->ContentsCheckpoint(row));
     EXPECT_EQ(viewer->ScrollY(), std::min(y / TRichView::ScrollUnit * TRichView::ScrollUnit, viewer->verticalScrollBar()->maximum()));
+    const auto markedNow = [&] { return Window->ActiveTab()->ContentsRowOf(Window->ActiveTab()->LineAt(TRichView::ScrollUnit)); };
+    EXPECT_EQ(markedNow(), row) << "its heading at the top";
+    EXPECT_EQ(ContentsList()->currentRow(), row);
+
+    viewer->setFocus();
+    for (int i = 0; i < 6; ++i) QTest::keyClick(viewer, Qt::Key_PageDown);
+    const int now = markedNow();
+    EXPECT_GT(now, row) << "six pages on, a later unit";
+    EXPECT_EQ(ContentsList()->currentRow(), now);
+    EXPECT_EQ(Tabs()->count(), 1) << "the mark opens nothing";
+    EXPECT_TRUE(viewer->hasFocus()) << "and leaves the keyboard in the text";
 }
 
 TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
