@@ -196,8 +196,8 @@ TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
     EXPECT_LT(top, TRichView::ScrollUnit);
     // The table of contents shows the last heading at or before the article.
     int heading = -1;
-    for (std::size_t i = 0; i < entry.Map().ContentsLines.size(); ++i)
-        if (entry.Map().ContentsLines[i] <= line) heading = int(i);
+    for (std::size_t i = 0; i < entry.Outline().size(); ++i)
+        if (entry.Outline()[i].Line <= line) heading = int(i);
     EXPECT_EQ(ContentsList()->currentRow(), heading);
     EXPECT_GE(heading, 0);
 
