@@ -14,6 +14,7 @@
 #include "LibrarySearch.h"
 #include "DataFolder.h"
 #include "Errors.h"
+#include "FileAccess.h"
 #include "Json.h"
 #include "LexoriaVersion.h"
 #include "Packer.h"
@@ -26,6 +27,8 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <unistd.h>
 #include <cstdio>
@@ -158,6 +161,29 @@ struct Place {
     fs::path Folder, Dictionary;
 };
 
+// A dictionary named on the command line must be one: the library reads a missing file as no
+// dictionary at all, and every word of every document would come out blank with success.
+// Its head is enough to tell (the magic and a word count that a file can hold).
+void CheckDictionary(const fs::path& file)
+{
+    const auto refuse = [&](const std::string& why) {
+        throw NotFound("nie można odczytać słownika \"" + file.string() + "\": " + why);
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) refuse(CannotOpenReason(file, 0));
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) refuse(CannotOpenReason(file, errno));
+    char head[8] = {};
+    in.read(head, sizeof head);
+    const std::streamsize got = in.gcount();
+    if (got == 0) refuse("plik jest pusty");
+    std::uint32_t last = 0;
+    for (int i = 7; i >= 4; --i) last = last << 8 | std::uint8_t(head[i]);
+    if (got < 8 || std::string_view(head, 3) != "Slo" || (last != 0xFFFFFFFFu && last >= 0x80000000u))
+        refuse("to nie jest plik słownika");
+}
+
 Place Locate(const Options& o)
 {
     Place place;
@@ -185,7 +211,10 @@ Place Locate(const Options& o)
         place.Folder = where.DataFolder;
         place.Dictionary = where.Dictionary;
     }
-    if (o.Dictionary) place.Dictionary = *o.Dictionary;
+    if (o.Dictionary) {
+        CheckDictionary(*o.Dictionary);
+        place.Dictionary = *o.Dictionary;
+    }
     return place;
 }
 
@@ -513,8 +542,14 @@ int PackLibrary(const std::vector<std::string>& args)
     if (args.size() != 2) throw UsageError("pack przyjmuje FOLDER_ŹRÓDEŁ i FOLDER_WYNIKU");
     const fs::path sourceDir = args[0], outputDir = args[1];
     if (!fs::is_directory(sourceDir)) throw UsageError("nie ma folderu " + sourceDir.string());
+    std::error_code ec;
+    if (fs::exists(outputDir, ec) && !fs::is_directory(outputDir, ec))
+        throw NotFound("nie można zapisać biblioteki w \"" + outputDir.string() + "\": to nie jest folder");
 
-    const TPackedLibrary library = Pack(ReadSources(sourceDir));
+    const std::vector<TSourceFile> sources = ReadSources(sourceDir);
+    if (sources.empty())
+        throw NotFound(sourceDir.string() + ": nie ma tu żadnego pliku .txt, więc nie ma czego spakować");
+    const TPackedLibrary library = Pack(sources);
 
     InstallPackedLibrary(library, outputDir);
     std::cerr << "Spakowano dokumentów: " << library.Documents << ", wierszy: " << library.Lines << ", słów: "
@@ -597,6 +632,39 @@ int Import(const std::vector<std::string>& args)
     return 0;
 }
 
+// The system's refusal of a file operation, in Polish: what was being done, to which file, and
+// why. The library's own text ("filesystem error: cannot create directories: Not a
+// directory [out]") names the operation in English before the reason.
+std::string FilesystemMessage(const fs::filesystem_error& e)
+{
+    static const std::pair<const char*, const char*> Operations[] = {
+        {"cannot create director", "nie można utworzyć folderu"},
+        {"cannot rename", "nie można przenieść"},
+        {"cannot remove", "nie można usunąć"},
+        {"cannot copy", "nie można skopiować"},
+        {"cannot open director", "nie można otworzyć folderu"},
+        {"directory iterator", "nie można odczytać folderu"},
+        {"cannot create symlink", "nie można utworzyć dowiązania"},
+        {"cannot set permissions", "nie można zmienić uprawnień"},
+        {"cannot get file size", "nie można odczytać rozmiaru pliku"},
+        {"cannot resize", "nie można zmienić rozmiaru pliku"},
+    };
+    const std::string what = e.what();
+    std::string text = "operacja na pliku nie powiodła się";
+    for (const auto& [english, polish] : Operations)
+        if (what.find(english) != std::string::npos) {
+            text = polish;
+            break;
+        }
+    if (!e.path1().empty()) text += " \"" + e.path1().string() + "\"";
+    if (!e.path2().empty()) text += " do \"" + e.path2().string() + "\"";
+    std::string reason = SystemReason(e.code().value());
+    // The reason reads on after a colon: no capital, no full stop.
+    if (!reason.empty() && reason.back() == '.') reason.pop_back();
+    if (reason.size() > 1 && std::isupper(std::uint8_t(reason[0]))) reason[0] = char(std::tolower(std::uint8_t(reason[0])));
+    return text + ": " + reason;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -644,6 +712,12 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         std::cerr << "lexoria-cli: " << e.what() << '\n' << Usage;
         return 2;
+    } catch (const PlatformError& e) {
+        std::cerr << "lexoria-cli: " << e.Polish() << '\n';
+        return 1;
+    } catch (const fs::filesystem_error& e) {
+        std::cerr << "lexoria-cli: " << FilesystemMessage(e) << '\n';
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "lexoria-cli: " << e.what() << '\n';
         return 1;

@@ -47,8 +47,9 @@ TPdfText ReadPdfWords(const std::filesystem::path& file, const std::function<voi
 {
     TPdfText text;
     std::error_code ec;
+    // A folder or a pipe is no file to read (a pipe would also keep the reader waiting).
     if (!std::filesystem::is_regular_file(file, ec)) {
-        text.Error = "nie ma takiego pliku";
+        text.Error = std::filesystem::exists(file, ec) ? "to nie jest plik" : "nie ma takiego pliku";
         return text;
     }
     if (std::filesystem::file_size(file, ec) > MaxPdfBytes) {

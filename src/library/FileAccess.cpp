@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <cerrno>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -22,13 +24,29 @@ bool FileExists(const std::filesystem::path& p)
     return std::filesystem::exists(p, ec) && !ec;
 }
 
+std::string CannotOpenReason(const std::filesystem::path& p, int error)
+{
+    std::error_code ec;
+    const auto status = std::filesystem::status(p, ec);
+    if (!std::filesystem::exists(status)) return "nie ma takiego pliku";
+    if (!std::filesystem::is_regular_file(status)) return "to nie jest plik";
+    if (error == EACCES || error == EPERM) return "brak uprawnień do odczytu";
+    if (error == EMFILE || error == ENFILE) return "otwartych jest zbyt wiele plików";
+    if (error == EIO) return "błąd wejścia-wyjścia";
+    return error ? "błąd systemu nr " + std::to_string(error) : "nie da się go odczytać";
+}
+
 std::ifstream OpenReadOnly(const std::filesystem::path& p)
 {
     std::error_code ec;
+    const auto polish = [&](int error) {
+        return "nie można otworzyć pliku \"" + PathText(p) + "\": " + CannotOpenReason(p, error);
+    };
     if (!std::filesystem::is_regular_file(p, ec))
-        throw FileOpenError("Cannot open file \"" + PathText(p) + "\": not a regular file");
+        throw FileOpenError("Cannot open file \"" + PathText(p) + "\": not a regular file", polish(0));
+    errno = 0;
     std::ifstream f(p, std::ios::binary);
-    if (!f) throw FileOpenError("Cannot open file \"" + PathText(p) + "\"");
+    if (!f) throw FileOpenError("Cannot open file \"" + PathText(p) + "\"", polish(errno));
     return f;
 }
 
@@ -36,14 +54,15 @@ std::uint64_t FileSize(std::ifstream& f, const std::filesystem::path& p)
 {
     f.seekg(0, std::ios::end);
     const auto end = f.tellg();
-    if (end < 0) throw ReadError("Cannot read file \"" + PathText(p) + "\"");
+    if (end < 0) throw ReadError("Cannot read file \"" + PathText(p) + "\"", "nie można odczytać pliku \"" + PathText(p) + "\"");
     f.seekg(0, std::ios::beg);
     return static_cast<std::uint64_t>(end);
 }
 
 void ReadExactly(std::ifstream& f, std::uint64_t offset, void* out, std::size_t n, const std::filesystem::path& p)
 {
-    if (ReadUpTo(f, offset, out, n) != n) throw ReadError("Read past the end of file \"" + PathText(p) + "\"");
+    if (ReadUpTo(f, offset, out, n) != n) throw ReadError("Read past the end of file \"" + PathText(p) + "\"",
+                                                     "plik \"" + PathText(p) + "\" jest ucięty");
 }
 
 std::size_t ReadUpTo(std::ifstream& f, std::uint64_t offset, void* out, std::size_t n)

@@ -7,12 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <span>
+#include <string>
 
 namespace lexoria {
 
 bool FileExists(const std::filesystem::path& p);
 // Opens a regular file for reading; FileOpenError otherwise.
 std::ifstream OpenReadOnly(const std::filesystem::path& p);
+// Why a file could not be opened for reading, in Polish ("nie ma takiego pliku", "to nie jest
+// plik"); error: the errno of the attempt, 0 when it was not made.
+std::string CannotOpenReason(const std::filesystem::path& p, int error);
 std::uint64_t FileSize(std::ifstream& f, const std::filesystem::path& p);
 // Reads exactly n bytes at offset; ReadError when the file ends first.
 void ReadExactly(std::ifstream& f, std::uint64_t offset, void* out, std::size_t n, const std::filesystem::path& p);

@@ -70,6 +70,7 @@ struct TVolumeRecord {
 };
 Bytes WriteVolume(const std::vector<TVolumeRecord>& records);
 
+// Its message is Polish, in UTF-8.
 class BuildError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,11 +1,13 @@
 #include "Packer.h"
 
 #include "Errors.h"
+#include "FileAccess.h"
 #include "LineDecoder.h"
 #include "References.h"
 #include "DataFolder.h"
 #include "Folding.h"
 
+#include <cerrno>
 #include <fstream>
 #include <unistd.h>
 
@@ -17,6 +19,14 @@
 namespace lexoria {
 
 namespace {
+
+// Messages are written here in UTF-8 and carried in Windows-1250, as the source text they
+// quote is; a text that does not convert stays as it is.
+std::string Pl(std::string_view utf8)
+{
+    std::string out;
+    return Utf8ToCp1250(utf8, out) ? out : std::string(utf8);
+}
 
 enum class OpKind { Word, Mark, Marker };
 
@@ -124,10 +134,10 @@ public:
             ++line.EndMarkers;
         }
         if (footnote && (line.EndMarkers || body.find(MarkerText) != std::string_view::npos))
-            Fail("footnote markers stand in the document's lines, not in footnotes");
+            Fail(Pl("znaczniki przypisów stoją w wierszach dokumentu, nie w przypisach"));
         if (!body.empty() && body.back() == ' ')
-            Fail(line.EndMarkers ? "a marker at the line end follows the text without a space"
-                                 : "a line cannot end with a space");
+            Fail(Pl(line.EndMarkers ? "znacznik na końcu wiersza stoi tuż po tekście, bez spacji"
+                                    : "wiersz nie może kończyć się spacją"));
 
         bool tokenBefore = prefix != 0;
         if (prefix != 0) {
@@ -138,11 +148,11 @@ public:
             } else {
                 std::size_t n = 0;
                 while (n < body.size() && IsClosing(body[n])) ++n;
-                if (n == 0 && !body.empty()) Fail("a line prefix must be followed by a space or a full stop");
+                if (n == 0 && !body.empty()) Fail(Pl("po początku wiersza (Art., §, nagłówku) musi stać spacja albo kropka"));
                 for (std::size_t i = 0; i < n; ++i) line.Ops.push_back({OpKind::Mark, {}, CodeOf(body[i])});
                 body.remove_prefix(n);
                 if (!body.empty()) {
-                    if (body[0] != ' ') Fail("the marks after the line prefix must be followed by a space");
+                    if (body[0] != ' ') Fail(Pl("po znakach za początkiem wiersza musi stać spacja"));
                     body.remove_prefix(1);
                 }
             }
@@ -152,16 +162,16 @@ public:
         while (start < body.size()) {
             const std::size_t space = body.find(' ', start);
             const std::string_view chunk = body.substr(start, space == std::string_view::npos ? std::string_view::npos : space - start);
-            if (chunk.empty()) Fail("two spaces in a row cannot be stored; write one");
+            if (chunk.empty()) Fail(Pl("dwóch spacji z rzędu nie da się zapisać; napisz jedną"));
             EncodeChunk(chunk, tokenBefore, line.Ops);
             tokenBefore = true;
             if (space == std::string_view::npos) break;
             start = space + 1;
-            if (start == body.size()) Fail("a line cannot end with a space");
+            if (start == body.size()) Fail(Pl("wiersz nie może kończyć się spacją"));
         }
-        if (!tokenBefore) Fail("a line needs at least one word");
+        if (!tokenBefore) Fail(Pl("wiersz musi mieć co najmniej jedno słowo"));
         if (!line.Ops.empty() && line.Ops.back().Kind == OpKind::Marker)
-            Fail("a marker between words needs a word after it");
+            Fail(Pl("po znaczniku między słowami musi stać słowo"));
         line.Text = std::string(text);
         return line;
     }
@@ -170,14 +180,14 @@ private:
     void EncodeChunk(std::string_view chunk, bool tokenBefore, std::vector<Op>& ops)
     {
         if (chunk == MarkerText) {
-            if (!tokenBefore) Fail("a marker cannot open a line");
+            if (!tokenBefore) Fail(Pl("wiersz nie może zaczynać się znacznikiem przypisu"));
             if (!ops.empty() && ops.back().Kind == OpKind::Marker)
-                Fail("only one marker can stand between two words");
+                Fail(Pl("między dwoma słowami może stać tylko jeden znacznik"));
             ops.push_back({OpKind::Marker, {}, 0});
             return;
         }
         if (chunk.find(MarkerText) != std::string_view::npos)
-            Fail("a marker stands at the line end right after the text, or between two words with a space on each side");
+            Fail(Pl("znacznik stoi na końcu wiersza tuż po tekście albo między dwoma słowami, ze spacją z każdej strony"));
         // Opening marks before the word (only when a token of this line stands before them,
         // since a group of marks follows a token) and closing marks after it; what is left
         // is the word. A chunk that is all marks is stored as a word.
@@ -191,7 +201,7 @@ private:
         }
         for (std::size_t i = 0; i < left; ++i) ops.push_back({OpKind::Mark, {}, CodeOf(chunk[i])});
         const std::string_view word = chunk.substr(left, right - left);
-        if (word.size() > 255) Fail("a word longer than 255 bytes cannot be stored");
+        if (word.size() > 255) Fail(Pl("słowa dłuższego niż 255 znaków nie da się zapisać"));
         ops.push_back({OpKind::Word, std::string(word), 0});
         for (std::size_t i = right; i < chunk.size(); ++i) ops.push_back({OpKind::Mark, {}, CodeOf(chunk[i])});
     }
@@ -216,7 +226,7 @@ Document ParseSource(const TSourceFile& source)
         const std::string_view raw = Trimmed(source.Lines[i]);
         if (raw.empty() || raw[0] == '#') continue;
         if (section == BeforeName) {
-            if (!StartsWith(raw, "@name ")) throw PackError(doc.Path, lineNo, "the first line must be \"@name\" and the document's name");
+            if (!StartsWith(raw, "@name ")) throw PackError(doc.Path, lineNo, Pl("pierwszy wiersz to \"@name\" i nazwa dokumentu"));
             doc.Name = std::string(raw.substr(6));
             doc.NameLine = lineNo;
             section = Body;
@@ -229,7 +239,7 @@ Document ParseSource(const TSourceFile& source)
                 std::all_of(n.begin() + 1, n.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 value = std::stoi(std::string(n.substr(1)));
             if (value < 0 || value > 255 || !doc.Lines.empty())
-                throw PackError(doc.Path, lineNo, "\"@title-lines N\" (N from 0 to 255) stands before the document's lines");
+                throw PackError(doc.Path, lineNo, Pl("\"@title-lines N\" (N od 0 do 255) stoi przed wierszami dokumentu"));
             doc.TitleByte = static_cast<std::uint8_t>(value);
             continue;
         }
@@ -237,7 +247,7 @@ Document ParseSource(const TSourceFile& source)
             section = Footnotes;
             continue;
         }
-        if (raw[0] == '@') throw PackError(doc.Path, lineNo, "unknown directive");
+        if (raw[0] == '@') throw PackError(doc.Path, lineNo, Pl("nieznane polecenie po \"@\""));
         LineEncoder encoder(doc.Path, lineNo);
         if (section == Body) {
             std::string_view text = raw;
@@ -261,29 +271,29 @@ Document ParseSource(const TSourceFile& source)
             line.Text = " " + std::string(raw.substr(2));
             doc.Footnotes.back().push_back(std::move(line));
         } else {
-            throw PackError(doc.Path, lineNo, "a footnote starts with \"* \" and continues with lines indented by two spaces");
+            throw PackError(doc.Path, lineNo, Pl("przypis zaczyna się od \"* \", a ciąg dalszy to wiersze wcięte o dwie spacje"));
         }
     }
-    if (section == BeforeName) throw PackError(doc.Path, 1, "no \"@name\" line");
-    if (doc.Lines.empty()) throw PackError(doc.Path, doc.NameLine, "the document has no lines");
+    if (section == BeforeName) throw PackError(doc.Path, 1, Pl("brak wiersza \"@name\""));
+    if (doc.Lines.empty()) throw PackError(doc.Path, doc.NameLine, Pl("dokument nie ma wierszy"));
     if (doc.Markers != doc.Footnotes.size())
         throw PackError(doc.Path, doc.NameLine,
-                        "the document has " + std::to_string(doc.Markers) + " footnote markers but " +
-                            std::to_string(doc.Footnotes.size()) + " footnotes");
+                        Pl("dokument ma znaczników przypisów: ") + std::to_string(doc.Markers) + Pl(", a przypisów: ") +
+                            std::to_string(doc.Footnotes.size()));
 
     try {
         ParseReference(doc.Name, doc.Ref);
     } catch (const ConvertError& e) {
-        throw PackError(doc.Path, doc.NameLine, std::string("the name does not convert: ") + e.what());
+        throw PackError(doc.Path, doc.NameLine, Pl("nazwa nie jest poprawna: ") + Pl(e.Polish()));
     }
     if (doc.Ref.Volume == CodesVolume) {
         if (EntryTitle(CodesVolume, {0, doc.Ref.Number, doc.Ref.Position, 0}) != doc.Name)
-            throw PackError(doc.Path, doc.NameLine, "not a code title of the code table, nor a journal reference");
+            throw PackError(doc.Path, doc.NameLine, Pl("to ani tytuł kodeksu z tablicy kodeksów, ani dziennik"));
     } else {
         const bool digits = !doc.Ref.Volume.empty() &&
                             std::all_of(doc.Ref.Volume.begin(), doc.Ref.Volume.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (!digits || EntryTitle(doc.Ref.Volume, {0, doc.Ref.Number, doc.Ref.Position, 0}) != doc.Name)
-            throw PackError(doc.Path, doc.NameLine, "a journal reference is written Dz.U.YEAR.NUMBER.POSITION");
+            throw PackError(doc.Path, doc.NameLine, Pl("dziennik zapisuje się Dz.U.ROK.NUMER.POZYCJA"));
     }
     return doc;
 }
@@ -322,7 +332,7 @@ void BuildBlock(Document& doc, const std::unordered_map<std::string, std::uint32
         current = nullptr;
         doc.Block = WriteBlock(b.Finish());
     } catch (const BuildError& e) {
-        throw PackError(doc.Path, current ? current->SourceLine : doc.NameLine, e.what());
+        throw PackError(doc.Path, current ? current->SourceLine : doc.NameLine, Pl(e.what()));
     }
 }
 
@@ -337,32 +347,32 @@ void Verify(const std::vector<Document>& docs, const Bytes& dictionary)
         TPlik plik;
         pliki.SetWorkBuffer(doc.Block);
         pliki.DecodeBlock(mainLines, footnoteLines, LineMode::Collect, plik);
-        if (!sink.Messages.empty()) throw PackError(doc.Path, doc.NameLine, "the block does not decode cleanly");
+        if (!sink.Messages.empty()) throw PackError(doc.Path, doc.NameLine, Pl("zapisany blok nie odczytuje się czysto"));
         for (std::size_t i = 0; i < doc.Lines.size(); ++i) {
             std::string got;
             if (i < plik.size())
                 for (TTekst run : plik[i]) got += run.Kind == KindMarker ? std::string(MarkerText) : std::string(run.Text);
             if (got != doc.Lines[i].Text)
                 throw PackError(doc.Path, doc.Lines[i].SourceLine,
-                                "the line cannot be stored exactly; it would read \"" + got + "\"");
+                                Pl("wiersza nie da się zapisać dokładnie; czytałby się \"") + got + "\"");
         }
-        if (plik.size() != doc.Lines.size()) throw PackError(doc.Path, doc.NameLine, "the line count changed in storing");
+        if (plik.size() != doc.Lines.size()) throw PackError(doc.Path, doc.NameLine, Pl("przy zapisie zmieniła się liczba wierszy"));
         std::size_t k = 0;
         for (const auto& footnote : doc.Footnotes) {
             for (std::size_t i = 0; i < footnote.size(); ++i) {
                 if (i == 0) {
                     if (k >= footnoteLines.size() || !footnoteLines[k].empty())
-                        throw PackError(doc.Path, footnote[i].SourceLine, "the footnote cannot be stored exactly");
+                        throw PackError(doc.Path, footnote[i].SourceLine, Pl("przypisu nie da się zapisać dokładnie"));
                     ++k;
                 }
                 const std::string got = k < footnoteLines.size() ? footnoteLines[k] : std::string();
                 if (got != footnote[i].Text)
                     throw PackError(doc.Path, footnote[i].SourceLine,
-                                    "the footnote line cannot be stored exactly; it would read \"" + got + "\"");
+                                    Pl("wiersza przypisu nie da się zapisać dokładnie; czytałby się \"") + got + "\"");
                 ++k;
             }
         }
-        if (k != footnoteLines.size()) throw PackError(doc.Path, doc.NameLine, "the footnotes changed in storing");
+        if (k != footnoteLines.size()) throw PackError(doc.Path, doc.NameLine, Pl("przy zapisie zmieniły się przypisy"));
     }
 }
 
@@ -377,11 +387,11 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
         Document doc = ParseSource(s);
         const auto key = std::make_pair(doc.Ref.Volume, std::make_pair(int(doc.Ref.Number), int(doc.Ref.Position)));
         if (auto it = seen.find(key); it != seen.end())
-            throw PackError(doc.Path, doc.NameLine, "the document " + doc.Name + " is also in " + it->second);
+            throw PackError(doc.Path, doc.NameLine, Pl("dokument ") + doc.Name + Pl(" jest też w ") + it->second);
         seen.emplace(key, doc.Path);
         docs.push_back(std::move(doc));
     }
-    if (docs.empty()) throw PackError("(sources)", 0, "no documents to pack");
+    if (docs.empty()) throw PackError(Pl("(źródła)"), 0, Pl("nie ma dokumentów do spakowania"));
 
     // One dictionary for the whole library, commonest words first, so that most blocks
     // get by with narrow word numbers.
@@ -427,7 +437,7 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
         try {
             result.Volumes[volume + ".rdu"] = WriteVolume(records);
         } catch (const BuildError& e) {
-            throw PackError(members.front()->Path, members.front()->NameLine, e.what());
+            throw PackError(members.front()->Path, members.front()->NameLine, Pl(e.what()));
         }
     }
     for (Document& doc : docs) result.Blocks.emplace(doc.Name, std::move(doc.Block));
@@ -461,14 +471,16 @@ std::vector<TSourceFile> ReadSources(const std::filesystem::path& folder)
         // Messages quote sources in Windows-1250.
         source.Path = Utf8ToCp1250(file.string(), path) ? path : file.string();
         std::ifstream in(file, std::ios::binary);
-        if (!in) throw FileOpenError("Cannot open file \"" + file.string() + "\"");
+        if (!in)
+            throw FileOpenError("Cannot open file \"" + file.string() + "\"",
+                                "nie można otworzyć pliku \"" + file.string() + "\": " + CannotOpenReason(file, errno));
         std::size_t lineNo = 0;
         for (std::string utf8; std::getline(in, utf8);) {
             ++lineNo;
             if (!utf8.empty() && utf8.back() == '\r') utf8.pop_back();
             std::string text;
             if (!Utf8ToCp1250(utf8, text))
-                throw PackError(source.Path, lineNo, "not UTF-8, or a character that Windows-1250 lacks");
+                throw PackError(source.Path, lineNo, Pl("to nie jest UTF-8 albo jest tu znak, którego nie ma w Windows-1250"));
             source.Lines.push_back(std::move(text));
         }
         sources.push_back(std::move(source));

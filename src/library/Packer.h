@@ -34,8 +34,8 @@ struct TSourceFile {
     std::vector<std::string> Lines; // Windows-1250, without line ends
 };
 
-// An error in a source: file:line: message (message in UTF-8-safe ASCII where ours; source
-// text quoted in it stays Windows-1250).
+// An error in a source: file:line: message, all of it Windows-1250 (the message is Polish and
+// may quote the source's text).
 class PackError : public std::runtime_error {
 public:
     PackError(const std::string& path, std::size_t line, const std::string& message)

@@ -96,7 +96,7 @@ void TPliki::LoadDictionary(const std::filesystem::path& fileName)
     {
         std::ifstream f = OpenReadOnly(fileName);
         const std::uint64_t size = FileSize(f, fileName);
-        if (size > 0xFFFFFFFFu) throw ReadError("File \"" + fileName.string() + "\" is too large");
+        if (size > 0xFFFFFFFFu) throw ReadError("File \"" + fileName.string() + "\" is too large", "plik \"" + fileName.string() + "\" jest za duży");
         std::byte* bytes = FStream.Resize(static_cast<std::size_t>(size));
         if (size) ReadExactly(f, 0, bytes, FStream.Size(), fileName);
     }

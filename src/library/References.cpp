@@ -39,11 +39,12 @@ namespace {
 // at least one, and a value that fits a signed 32-bit integer.
 std::int32_t ToInt(const std::string& piece)
 {
-    if (piece.empty()) throw ConvertError("'' is not a valid integer value");
+    if (piece.empty()) throw ConvertError("'' is not a valid integer value", "brak liczby tam, gdzie powinna być");
     std::int64_t v = 0;
     for (char c : piece) {
         v = v * 10 + (c - '0');
-        if (v > INT32_MAX) throw ConvertError("'" + piece + "' is not a valid integer value");
+        if (v > INT32_MAX) throw ConvertError("'" + piece + "' is not a valid integer value",
+                                            "liczba '" + piece + "' jest za duża");
     }
     return static_cast<std::int32_t>(v);
 }

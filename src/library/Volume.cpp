@@ -25,7 +25,7 @@ VolumeRead ReadHeader(std::span<const std::byte> head, const std::filesystem::pa
     if (header.Overrun() || magic[0] != 'R' || magic[1] != 'D' || magic[2] != 'U') return VolumeRead::NotAVolume;
     header.Skip(1);
     records = std::uint64_t(header.U16()) + 1;
-    if (header.Overrun()) throw ReadError("Read past the end of file \"" + file.string() + "\"");
+    if (header.Overrun()) throw ReadError("Read past the end of file \"" + file.string() + "\"", "plik \"" + file.string() + "\" jest ucięty");
     return VolumeRead::Ok;
 }
 
@@ -35,7 +35,8 @@ void PlaceDirectory(std::uint64_t records, const std::filesystem::path& file, TV
     const std::uint64_t directoryBytes = records * RecordBytes;
     // The directory must lie after the header; a larger one means a damaged file.
     if (directoryBytes > volume.Size || volume.Size - directoryBytes < HeaderBytes)
-        throw ReadError("The directory of \"" + file.string() + "\" is larger than the file");
+        throw ReadError("The directory of \"" + file.string() + "\" is larger than the file",
+                        "spis dokumentów w \"" + file.string() + "\" jest większy niż plik");
     volume.DirectoryStart = volume.Size - directoryBytes;
 }
 
@@ -94,7 +95,8 @@ TBlockExtent BlockExtentOf(const TTabDaneDZU& d, std::size_t entry, const TVolum
     const std::int64_t end =
         entry + 1 < d.size() ? d[entry + 1].Offset : static_cast<std::int64_t>(volume.DirectoryStart);
     if (start < 0 || end < start || std::uint64_t(end) > volume.Size || end - start > 0x7FFFFFFF)
-        throw ReadError("The directory of \"" + file.string() + "\" is damaged");
+        throw ReadError("The directory of \"" + file.string() + "\" is damaged",
+                        "spis dokumentów w \"" + file.string() + "\" jest uszkodzony");
     return {std::uint64_t(start), std::uint64_t(end)};
 }
 

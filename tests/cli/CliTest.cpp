@@ -7,6 +7,7 @@
 #include <array>
 #include <fstream>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 using namespace lexoria;
@@ -108,8 +109,49 @@ TEST_F(Cli, ErrorsOfThePlatformExitNonZero)
 {
     EXPECT_NE(RunCli("dump " + FOptions + " Dz.U.2005..345").Exit, 0);
     std::filesystem::create_directory(FDir.Path() / "Lexoria" / "1999.rdu");
-    EXPECT_NE(RunCli("dump " + FOptions + " Dz.U.1999.1.1").Exit, 0);
+    const Answer a = RunCliWithErrors("dump " + FOptions + " Dz.U.1999.1.1");
+    EXPECT_NE(a.Exit, 0);
+    // In Polish, with the true reason: a folder where the volume should be.
+    EXPECT_EQ(a.Err, "lexoria-cli: nie można otworzyć pliku \"" + (FDir / "Lexoria" / "1999.rdu").string() +
+                         "\": to nie jest plik\n");
     EXPECT_EQ(RunCli("nonsense").Exit, 2);
+}
+
+// A dictionary that cannot be read would give every word blank, with success: each command
+// that takes --dictionary refuses it, naming the file and why, and prints nothing on stdout.
+TEST_F(Cli, ADictionaryThatCannotBeReadIsAnError)
+{
+    WriteFile(FDir / "empty.sko", Bytes{});
+    std::ofstream(FDir / "other.sko") << "not a dictionary at all";
+    std::filesystem::create_directory(FDir / "folder.sko");
+    struct Bad {
+        const char* File;
+        const char* Reason;
+    };
+    const Bad bad[] = {{"missing.sko", "nie ma takiego pliku"},
+                       {"empty.sko", "plik jest pusty"},
+                       {"folder.sko", "to nie jest plik"},
+                       {"other.sko", "to nie jest plik słownika"}};
+    const std::string data = "--data " + Quote(FDir / "Lexoria");
+    TempDir cache;
+    const char* commands[] = {"dump 'Kodeks cywilny'", "export 'Kodeks cywilny' --txt " , "find 'Kodeks cywilny' Przepis",
+                              "goto 'art. 5 kc'", "links 'Kodeks cywilny'", "index", "search Przepis"};
+    for (const Bad& b : bad) {
+        for (const char* command : commands) {
+            std::string args = std::string(command);
+            if (args.rfind("export", 0) == 0) args += Quote(FDir / "out.txt");
+            const Answer a = RunCliWithErrors(args + " " + data + " --dictionary " + Quote(FDir / b.File),
+                                              "XDG_CACHE_HOME=" + Quote(cache.Path()));
+            EXPECT_EQ(a.Exit, 1) << command << " " << b.File;
+            EXPECT_EQ(a.Out, "") << command << " " << b.File;
+            EXPECT_EQ(a.Err, "lexoria-cli: nie można odczytać słownika \"" + (FDir / b.File).string() + "\": " + b.Reason + "\n")
+                << command;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(FDir / "out.txt"));
+    EXPECT_FALSE(std::filesystem::exists(cache / "lexoria"));
+    // The good one still serves.
+    EXPECT_EQ(RunCli("find " + FOptions + " 'Kodeks cywilny' Przepis").Out, "{\"matches\": [[0, 7, 7]]}\n");
 }
 
 TEST_F(Cli, CatalogueListsTheTitles)
@@ -538,6 +580,47 @@ TEST(CliHelp, UsageAndArgumentErrorsInPolish)
         EXPECT_EQ(a.Exit, 2) << c.Args;
         EXPECT_NE(a.Err.find(c.Error), std::string::npos) << c.Args << "\n" << a.Err;
     }
+}
+
+// What the tool says when a file or folder is not what it needs: Polish, with the true reason,
+// pack's errors still as file:line: message.
+TEST(CliMessages, FilesAndFoldersThatWillNotDoSaySoInPolish)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bad");
+    std::ofstream(dir / "bad" / "a.txt") << "@name Kodeks pracy\nDwie  spacje.\n";
+    std::filesystem::create_directories(dir / "none" / "sub");
+    std::ofstream(dir / "none" / "README") << "nic\n";
+    std::ofstream(dir / "file") << "x";
+    std::filesystem::create_directories(dir / "folder.pdf");
+    ASSERT_EQ(mkfifo((dir / "fifo.pdf").c_str(), 0600), 0);
+    const std::string sample = Quote(std::filesystem::path(LEXORIA_SOURCE_DIR) / "data" / "sample");
+    struct Case {
+        std::string Args;
+        std::string Error;
+    };
+    const Case cases[] = {
+        {"pack " + Quote(dir / "bad") + " " + Quote(dir / "out"),
+         (dir / "bad" / "a.txt").string() + ":2: dwóch spacji z rzędu nie da się zapisać; napisz jedną"},
+        {"pack " + Quote(dir / "none") + " " + Quote(dir / "out"),
+         (dir / "none").string() + ": nie ma tu żadnego pliku .txt, więc nie ma czego spakować"},
+        {"pack " + sample + " " + Quote(dir / "file" / "out"),
+         "nie można utworzyć folderu \"" + (dir / "file" / "out").string() + "\": część ścieżki nie jest folderem"},
+        {"pack " + sample + " " + Quote(dir / "file"),
+         "nie można zapisać biblioteki w \"" + (dir / "file").string() + "\": to nie jest folder"},
+        {"convert " + Quote(dir / "folder.pdf"), (dir / "folder.pdf").string() + ": to nie jest plik"},
+        {"convert " + Quote(dir / "fifo.pdf"), (dir / "fifo.pdf").string() + ": to nie jest plik"},
+        {"convert " + Quote(dir / "missing.pdf"), (dir / "missing.pdf").string() + ": nie ma takiego pliku"},
+        {"import --library " + Quote(dir / "lib") + " " + Quote(dir / "folder.pdf"), (dir / "folder.pdf").string() + ": to nie jest plik"},
+        {"import --library " + Quote(dir / "lib") + " " + Quote(dir / "fifo.pdf"), (dir / "fifo.pdf").string() + ": to nie jest plik"},
+    };
+    for (const Case& c : cases) {
+        const Answer a = RunCliWithErrors(c.Args);
+        EXPECT_EQ(a.Exit, 1) << c.Args;
+        EXPECT_EQ(a.Err, "lexoria-cli: " + c.Error + "\n") << c.Args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "lib" / "Lexoria"));
 }
 
 } // namespace

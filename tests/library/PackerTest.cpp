@@ -1,5 +1,6 @@
 #include "DecodeHelpers.h"
 #include "Packer.h"
+#include "Folding.h"
 
 using namespace lexoria;
 using namespace lexoria::test;
@@ -117,35 +118,35 @@ TEST(Packer, WhatTheFormatCannotHoldIsAnErrorNamingFileAndLine)
         std::string Error;
     };
     const Case cases[] = {
-        {{"@name Kodeks pracy", "Dwie  spacje."}, "test.txt:2: two spaces"},
-        {{"@name Kodeks pracy", "Spacja na ko\xF1" "cu. "}, "test.txt:2: a line cannot end"},
-        {{"@name Kodeks pracy", "Tekst.", "Marker bez przypisu.[*]"}, "test.txt:1: the document has 1 footnote markers but 0"},
+        {{"@name Kodeks pracy", "Dwie  spacje."}, "test.txt:2: dwóch spacji z rzędu"},
+        {{"@name Kodeks pracy", "Spacja na ko\xF1" "cu. "}, "test.txt:2: wiersz nie może kończyć się spacją"},
+        {{"@name Kodeks pracy", "Tekst.", "Marker bez przypisu.[*]"}, "test.txt:1: dokument ma znaczników przypisów: 1, a przypisów: 0"},
         {{"@name Kodeks pracy", "Tekst [*]"}, "test.txt:2:"},
-        {{"@name Kodeks pracy", "[*] Tekst."}, "test.txt:2: a marker cannot open a line"},
-        {{"@name Kodeks pracy", "Tekst[*]w \x9Crodku.", "@footnotes", "* P."}, "test.txt:2: a marker stands"},
-        {{"@name Kodeks pracy", "Tekst.[*]", "@footnotes", "* P.[*]"}, "test.txt:4: footnote markers stand"},
-        {{"@name Kodeks pracy", "Tekst.", LongLine}, "test.txt:3: more than 255 tokens without a punctuation mark"},
-        {{"@name Kodeks pracy"}, "test.txt:1: the document has no lines"},
-        {{"Tekst."}, "test.txt:1: the first line must be"},
-        {{"@name Kodeks pracowniczy", "Tekst."}, "test.txt:1: not a code title"},
-        {{"@name Dz.U.2005.12", "Tekst."}, "test.txt:1: a journal reference"},
-        {{"@name Kodeks pracy", "@title-lines x"}, "test.txt:2: \"@title-lines N\""},
-        {{"@name Kodeks pracy", "Tekst.", "@footnotes", "bez gwiazdki"}, "test.txt:4: a footnote starts"},
-        {{"@name Kodeks pracy", "Art.5."}, "test.txt:2: the marks after the line prefix"},
+        {{"@name Kodeks pracy", "[*] Tekst."}, "test.txt:2: wiersz nie może zaczynać się znacznikiem"},
+        {{"@name Kodeks pracy", "Tekst[*]w \x9Crodku.", "@footnotes", "* P."}, "test.txt:2: znacznik stoi na końcu wiersza"},
+        {{"@name Kodeks pracy", "Tekst.[*]", "@footnotes", "* P.[*]"}, "test.txt:4: znaczniki przypisów stoją"},
+        {{"@name Kodeks pracy", "Tekst.", LongLine}, "test.txt:3: ponad 255 słów bez znaku interpunkcyjnego"},
+        {{"@name Kodeks pracy"}, "test.txt:1: dokument nie ma wierszy"},
+        {{"Tekst."}, "test.txt:1: pierwszy wiersz to \"@name\""},
+        {{"@name Kodeks pracowniczy", "Tekst."}, "test.txt:1: to ani tytuł kodeksu"},
+        {{"@name Dz.U.2005.12", "Tekst."}, "test.txt:1: dziennik zapisuje się Dz.U.ROK.NUMER.POZYCJA"},
+        {{"@name Kodeks pracy", "@title-lines x"}, "test.txt:2: \"@title-lines N\" (N od 0 do 255)"},
+        {{"@name Kodeks pracy", "Tekst.", "@footnotes", "bez gwiazdki"}, "test.txt:4: przypis zaczyna się od"},
+        {{"@name Kodeks pracy", "Art.5."}, "test.txt:2: po znakach za początkiem wiersza"},
     };
     for (const Case& c : cases) {
         try {
             Pack({{"test.txt", c.Lines}});
             ADD_FAILURE() << "no error for " << c.Lines.back();
         } catch (const PackError& e) {
-            EXPECT_EQ(std::string(e.what()).substr(0, c.Error.size()), c.Error) << e.what();
+            EXPECT_EQ(Cp1250ToUtf8(e.what()).substr(0, c.Error.size()), c.Error) << Cp1250ToUtf8(e.what());
         }
     }
     try {
         Pack({{"a.txt", {"@name Kodeks pracy", "A."}}, {"b.txt", {"@name Kodeks pracy", "B."}}});
         ADD_FAILURE() << "a document twice";
     } catch (const PackError& e) {
-        EXPECT_EQ(std::string(e.what()), "b.txt:1: the document Kodeks pracy is also in a.txt");
+        EXPECT_EQ(Cp1250ToUtf8(e.what()), "b.txt:1: dokument Kodeks pracy jest też w a.txt");
     }
 }
 
