@@ -346,9 +346,9 @@ void TfLexoria::showEvent(QShowEvent* event)
 // The program's rule first (beside the program, beside its parent folder), then the XDG
 // data folders; a library found there brings its own dictionary. When there is none, the
 // code list stays empty and the status bar says where the program looked.
-void TfLexoria::ResolveDataFolder()
+TLibraryLocation TfLexoria::ResolveDataFolder()
 {
-    if (!FLibrary) return;
+    if (!FLibrary) return {};
     const TLibraryLocation where = FLibrary->Locate(FProgramFolder);
     LoadCatalogue();
     // A dictionary that promises more words than it holds decodes the missing ones as
@@ -371,9 +371,10 @@ void TfLexoria::ResolveDataFolder()
         for (const auto& folder : where.Searched) places << QString::fromStdU16String(folder.u16string());
         statusBar()->showMessage(QStringLiteral("Nie znaleziono biblioteki kodeksów. Szukano w: ") +
                                  places.join(QStringLiteral(", ")));
-        return;
+        return where;
     }
     ConnectSearch();
+    return where;
 }
 
 // The search of the library found: its worker, the strips it fills.

@@ -52,8 +52,8 @@ public:
     TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialogs> dialogs, QWidget* parent = nullptr);
     ~TfLexoria() override;
 
-    // Operations of the shell.
-    void ResolveDataFolder();
+    // Operations of the shell. ResolveDataFolder says where it looked and what it found.
+    TLibraryLocation ResolveDataFolder();
     void LoadCatalogue();
     // Opens a document in a new tab, or brings its tab forward; the tab, or null when the
     // library could not read it at all.

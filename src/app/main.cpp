@@ -35,8 +35,15 @@ int main(int argc, char** argv)
     lexoria::TfLexoria window(programFolder, dialogs);
     // For packagers and installers: does the program start and find its library?
     if (app.arguments().contains(QStringLiteral("--self-check"))) {
-        window.ResolveDataFolder();
+        const lexoria::TLibraryLocation where = window.ResolveDataFolder();
         const QStringList codes = window.CodeTitles();
+        if (!where.Found) {
+            // The folder of a library that is not there would send the packager looking for
+            // it; where the program looked tells what to install, and where.
+            std::fprintf(stderr, "lexoria: nie znaleziono biblioteki; szukano w:\n");
+            for (const std::filesystem::path& place : where.Searched) std::fprintf(stderr, "  %s\n", place.string().c_str());
+            return 1;
+        }
         std::printf("library: %s\n", window.DataFolder().string().c_str());
         for (const QString& title : codes) std::printf("%s\n", title.toUtf8().constData());
         return codes.isEmpty() ? 1 : 0;

@@ -20,12 +20,13 @@ struct Result {
     std::string Out;
 };
 
-// env: assignments put before the command ("XDG_CACHE_HOME=/tmp/x").
-Result RunCli(const std::string& args, const std::string& env = {})
+// env: assignments put before the command ("XDG_CACHE_HOME=/tmp/x"); program: another
+// program than the tool (the browser, a copy elsewhere), as a shell word.
+Result RunCli(const std::string& args, const std::string& env = {}, const std::string& program = LEXORIA_CLI)
 {
     const bool errors = args.find(" 2>") != std::string::npos;
     const std::string command =
-        (env.empty() ? "" : "env " + env + " ") + std::string(LEXORIA_CLI) + " " + args + (errors ? "" : " 2>/dev/null");
+        (env.empty() ? "" : "env " + env + " ") + program + " " + args + (errors ? "" : " 2>/dev/null");
     Result r{-1, {}};
     FILE* p = popen(command.c_str(), "r");
     if (!p) return r;
@@ -44,11 +45,11 @@ struct Answer {
     int Exit;
     std::string Out, Err;
 };
-Answer RunCliWithErrors(const std::string& args, const std::string& env = {})
+Answer RunCliWithErrors(const std::string& args, const std::string& env = {}, const std::string& program = LEXORIA_CLI)
 {
     TempDir dir;
     const std::filesystem::path err = dir / "stderr";
-    Result r = RunCli(args + " 2>" + Quote(err), env);
+    Result r = RunCli(args + " 2>" + Quote(err), env, program);
     std::ifstream in(err);
     return {r.Exit, r.Out, std::string(std::istreambuf_iterator<char>(in), {})};
 }
@@ -426,6 +427,36 @@ TEST(CliLibrary, FoundBesideTheProgramThenInTheXdgFolders)
         }
     }
     EXPECT_EQ(RunCli("--version").Out, std::string("lexoria-cli ") + LEXORIA_VERSION + "\n");
+}
+
+// The browser's self-check without a library anywhere: the places it looked, one a line,
+// and exit 1; with one, where it is and its codes.
+TEST(BrowserSelfCheck, NamesThePlacesItLookedWhenThereIsNoLibrary)
+{
+    TempDir root;
+    std::filesystem::create_directories(root / "app" / "bin");
+    std::filesystem::copy_file(LEXORIA_BROWSER, root / "app" / "bin" / "lexoria");
+    const std::string env = "XDG_DATA_HOME=" + Quote(root / "home") + " XDG_DATA_DIRS=" + Quote(root / "dirs1") + ":" +
+                            Quote(root / "dirs2") + " HOME=" + Quote(root.Path()) + " XDG_CONFIG_HOME=" +
+                            Quote(root / "config") + " XDG_RUNTIME_DIR=" + Quote(root.Path()) + " QT_QPA_PLATFORM=offscreen";
+    const std::string program = Quote(root / "app" / "bin" / "lexoria");
+    const auto selfCheck = [&] { return RunCliWithErrors("--self-check", env, program); };
+    const Answer none = selfCheck();
+    EXPECT_EQ(none.Exit, 1);
+    EXPECT_EQ(none.Out, "");
+    const std::string r = root.Path().string();
+    EXPECT_NE(none.Err.find("lexoria: nie znaleziono biblioteki; szukano w:\n  " + r + "/app/bin/Lexoria/\n  " + r +
+                            "/app/Lexoria/\n  " + r + "/home/lexoria/\n  " + r + "/dirs1/lexoria/\n  " + r +
+                            "/dirs2/lexoria/\n"),
+              std::string::npos)
+        << none.Err;
+
+    std::filesystem::create_directories(root / "dirs2" / "lexoria" / "Lexoria");
+    WriteFile(root / "dirs2" / "lexoria" / "Zuvadaruv.sko", WriteDictionary(ExampleWords()));
+    WriteFile(root / "dirs2" / "lexoria" / "Lexoria" / "Lexoria.rdu", WriteVolume({{0, 0, 0, ExampleBlock()}}));
+    const Answer found = selfCheck();
+    EXPECT_EQ(found.Exit, 0) << found.Err;
+    EXPECT_EQ(found.Out, "library: " + r + "/dirs2/lexoria/Lexoria/\nKodeks cywilny\n");
 }
 
 // A --data folder that holds no library is refused by every command that reads one, and
