@@ -162,6 +162,10 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     FToolbar->ShowProgress(QStringLiteral("Wczytywanie"), 100);
     ShowContents(nullptr);
     tab->Render(document, [this](int percent) { FToolbar->SetProgress(percent); });
+    // Laid out, a journal entry names its act on its tab and in the caption.
+    FTabs->setTabText(FTabs->indexOf(tab), tab->ShownName(false));
+    FTabs->setTabToolTip(FTabs->indexOf(tab), tab->ShownName(true));
+    UpdateCaption();
     // The links of the text are drawn over it a moment after its first screen, which does not
     // wait for them (the largest code's take a third of its opening).
     QTimer::singleShot(0, tab, [this, tab] { FNavigator->FindLinksOf(*tab); });
@@ -188,7 +192,7 @@ bool TfLexoria::ActivateIfOpen(const TDocumentId& id)
 
 void TfLexoria::UpdateCaption()
 {
-    if (const TDocumentTab* tab = ActiveTab()) setWindowTitle(QStringLiteral("Lexoria: ") + Cp1250::ToQString(tab->OpenedAs()));
+    if (const TDocumentTab* tab = ActiveTab()) setWindowTitle(QStringLiteral("Lexoria: ") + tab->ShownName(true));
 }
 
 // Whatever follows the document in front, one place for every way it comes forward (a click
@@ -489,7 +493,7 @@ void TfLexoria::rvTekstRVMouseMove(int id)
 void TfLexoria::OnLink(TDocumentTab* tab, const TLink& link)
 {
     switch (link.Kind) {
-    case LinkKind::Footnote: FFootnotes->Open(*tab, link.Footnote, tab->Caption()); break;
+    case LinkKind::Footnote: FFootnotes->Open(*tab, link.Footnote, tab->ShownName(false)); break;
     }
 }
 

@@ -173,6 +173,8 @@ TOpenedDocument TLibrary::Open(const TDocumentId& id)
     // its index.
     FPliki->LoadDocument(FDataFolder, id.IsCode() ? doc.Title : id.JournalName(), mainLines, doc.FootnoteLines, doc.Plik, LineMode::Collect, BlockRead::Block,
                          catalogue);
+    // Every line after the title gets a main line of its own.
+    doc.TitleLines = doc.Plik.size() > mainLines.size() ? doc.Plik.size() - mainLines.size() : 0;
     return doc;
 }
 

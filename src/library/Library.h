@@ -32,6 +32,9 @@ struct TOpenedDocument {
     TPlik Plik;
     TStringList FootnoteLines;
     std::vector<std::string> Messages;
+    // How many of the first lines are the act's title (its kind, date and subject), as its
+    // block says.
+    std::size_t TitleLines = 0;
 };
 
 // How a code title given as a name is compared with the catalogue's titles.

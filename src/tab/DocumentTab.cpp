@@ -2,6 +2,7 @@
 
 #include "Address.h"
 #include "Cp1250.h"
+#include "DocumentText.h"
 #include "Folding.h"
 #include "FindRanges.h"
 #include "Readability.h"
@@ -72,9 +73,47 @@ TDocumentTab::~TDocumentTab() = default;
 
 QString TDocumentTab::Caption() const { return Cp1250::ToQString(FTitle); }
 
+QString TDocumentTab::ShownName(bool whole) const
+{
+    if (FActTitle.isEmpty()) return Caption();
+    constexpr int TabLetters = 48;
+    QString title = FActTitle;
+    if (!whole && title.size() > TabLetters) {
+        // Cut at a word's end, and never where a dash hangs on.
+        title = title.left(TabLetters);
+        if (const qsizetype space = title.lastIndexOf(QLatin1Char(' ')); space > 0) title.truncate(space);
+        while (title.endsWith(QChar(0x2013)) || title.endsWith(QLatin1Char(' '))) title.chop(1);
+        title += QChar(0x2026);
+    }
+    return Caption() + QStringLiteral(" – ") + title;
+}
+
+namespace {
+
+// "USTAWA", "z dnia 28 lipca 1990 r.", "o zmianie ustawy – Kodeks cywilny": one line, the
+// act's kind in capitals written as a title is cited ("Ustawa z dnia …").
+QString ActTitle(const TPlik& plik, std::size_t titleLines)
+{
+    QStringList parts;
+    for (std::size_t i = 0; i < std::min(titleLines, plik.size()); ++i) {
+        QString line = SuperscriptDigits(Cp1250::ToQString(LineText(plik[i]))).simplified();
+        if (i == 0 && line == line.toUpper() && line != line.toLower()) {
+            QStringList words = line.toLower().split(QLatin1Char(' '));
+            for (QString& w : words)
+                if (!w.isEmpty()) w[0] = w[0].toUpper();
+            line = words.join(QLatin1Char(' '));
+        }
+        if (!line.isEmpty()) parts << line;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
 void TDocumentTab::Render(const TOpenedDocument& document, const std::function<void(int)>& progress)
 {
     FPlik = document.Plik;
+    if (FId.IsJournal()) FActTitle = ActTitle(FPlik, document.TitleLines);
     FFootnotes = BuildFootnoteRanges(document.FootnoteLines);
     FViewer->ClearDocument();
     FViewer->Document().FirstJumpNo = FirstMarkerJump;

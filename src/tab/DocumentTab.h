@@ -65,8 +65,12 @@ public:
     const TDocumentId& Id() const { return FId; }
     const std::string& Title() const { return FTitle; } // Windows-1250
     const std::string& OpenedAs() const { return FOpenedAs; }
-    // What the tab shows: the title.
+    // The title: a code's, or a journal entry's reference (what a saved file is named after).
     QString Caption() const;
+    // What the tab (whole: false) and the window's caption (whole: true) name the document
+    // by: a code's title; a journal entry's reference and the title of its act, as its text
+    // gives it once laid out, cut short on the tab.
+    QString ShownName(bool whole) const;
     std::int32_t CodeIndex() const { return FCodeIndex; }
     TRichView* Viewer() const { return FViewer; }
     QLabel* ChangesStrip() const { return FStrip; }
@@ -131,6 +135,7 @@ private:
 
     TDocumentId FId;
     std::string FTitle, FOpenedAs;
+    QString FActTitle; // a journal entry's, from its title lines
     std::int32_t FCodeIndex;
     TRichView* FViewer = nullptr;
     QLabel* FStrip = nullptr;

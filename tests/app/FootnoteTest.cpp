@@ -116,7 +116,10 @@ TEST_F(Footnotes, AJournalThatTheLibraryHasOpensAsANewTab)
     QApplication::processEvents(); // the queued request
     ASSERT_EQ(Tabs()->count(), 2);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
-    EXPECT_EQ(Tabs()->tabText(1), "Dz.U.1990.55.321");
+    // Named by its reference and its act's title, never by its file.
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Lexoria: Dz.U.1990.55.321 – Ustawa z dnia 28 lipca 1990 r. o zmianie ustawy – Kodeks cywilny");
+    EXPECT_EQ(Tabs()->tabText(1).toStdString(), "Dz.U.1990.55.321 – Ustawa z dnia 28 lipca 1990 r. o zmianie ustawy…");
+    EXPECT_EQ(Tabs()->tabToolTip(1), Window->windowTitle().mid(9));
     EXPECT_TRUE(QString::fromStdString(Window->DocumentTitles()[1]).endsWith("Dz.U.1990.55.321.txt"));
     Window->Zapisz1Click(); // the save dialog proposes the reference; the script cancels it
     EXPECT_EQ(Dlg->LastProposedName, "Dz.U.1990.55.321");
