@@ -57,7 +57,7 @@ const char* Usage =
     "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA] [--limit N] ZAPYTANIE\n"
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
     "  lexoria-cli convert PLIK.pdf\n"
-    "  lexoria-cli import [--library FOLDER] PLIK.pdf...\n"
+    "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
     "  lexoria-cli --help | --version\n"
     "\n"
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo dziennik (\"Dz.U.2005.12.345\",\n"
@@ -585,10 +585,13 @@ int Import(const std::vector<std::string>& args)
 {
     fs::path folder;
     std::vector<fs::path> files;
+    bool replace = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--library") {
             if (i + 1 >= args.size()) throw UsageError("--library wymaga wartości");
             folder = args[++i];
+        } else if (args[i] == "--replace") {
+            replace = true;
         } else if (args[i].rfind("--", 0) == 0) {
             throw UsageError("nieznana opcja " + args[i]);
         } else {
@@ -606,7 +609,7 @@ int Import(const std::vector<std::string>& args)
     };
     std::vector<TImportedAct> acts;
     try {
-        acts = ImportActs(folder, files, LocateSampleSources(ProgramFolder()), words, progress);
+        acts = ImportActs(folder, files, LocateSampleSources(ProgramFolder()), words, progress, replace);
     } catch (const ImportError& e) {
         if (terminal) std::cerr << '\n';
         throw NotFound(e.what());

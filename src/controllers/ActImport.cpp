@@ -27,11 +27,12 @@ void TActImport::Choose()
     if (!files.isEmpty()) Start(files);
 }
 
-void TActImport::Start(const QStringList& files)
+void TActImport::Start(const QStringList& files, bool replace)
 {
     if (FRunning || files.isEmpty()) return;
     if (FThread.joinable()) FThread.join();
     FRunning = true;
+    FFiles = files;
     FCancel = false;
     if (!FProgress) {
         FProgress = new QProgressDialog(FWindow);
@@ -51,9 +52,9 @@ void TActImport::Start(const QStringList& files)
     for (const QString& f : files) paths.emplace_back(f.toStdU16String());
     const std::filesystem::path library = FLibrary.empty() ? UserLibraryFolder() : FLibrary;
     const std::filesystem::path sample = LocateSampleSources(FProgramFolder);
-    FThread = std::thread([this, paths, library, sample] {
+    FThread = std::thread([this, paths, library, sample, replace] {
         std::vector<TImportedAct> acts;
-        QString error;
+        QString error, shrinking;
         try {
             if (library.empty()) throw ImportError("nie wiadomo, gdzie jest folder użytkownika (brak HOME)");
             SortedFileWordList words;
@@ -71,19 +72,32 @@ void TActImport::Start(const QStringList& files)
                     Qt::QueuedConnection);
             };
             progress.Cancelled = [this] { return FCancel.load(); };
-            acts = ImportActs(library, paths, sample, words, progress);
+            acts = ImportActs(library, paths, sample, words, progress, replace);
+        } catch (const FewerArticlesError& e) {
+            shrinking = QStringLiteral("Plik %1 zastąpiłby „%2” w bibliotece, a liczba artykułów spadłaby z %3 do %4. "
+                                       "Czy to na pewno cały tekst?\n\nZastąpić mimo to?")
+                            .arg(QString::fromStdU16String(e.File.filename().u16string()), QString::fromStdString(e.Document))
+                            .arg(e.Before)
+                            .arg(e.Articles);
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
-        QMetaObject::invokeMethod(this, [this, acts, error] { Finished(acts, error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, acts, error, shrinking] { Finished(acts, error, shrinking); },
+                                  Qt::QueuedConnection);
     });
 }
 
-void TActImport::Finished(const std::vector<TImportedAct>& acts, const QString& error)
+void TActImport::Finished(const std::vector<TImportedAct>& acts, const QString& error, const QString& shrinking)
 {
     if (FThread.joinable()) FThread.join();
     FRunning = false;
     if (FProgress) FProgress->hide();
+    if (!shrinking.isEmpty()) {
+        // Nothing has changed yet: the whole import again, this time replacing.
+        if (FDialogs->OkCancel(FWindow, QStringLiteral("Importowanie aktów"), shrinking, BoxIcon::Question))
+            Start(FFiles, true);
+        return;
+    }
     if (!error.isEmpty()) {
         FDialogs->Error(FWindow, QStringLiteral("Nie można zaimportować: ") + error);
         return;

@@ -31,8 +31,9 @@ public:
 
     // Asks for the files, then imports them.
     void Choose();
-    // Imports these files; one import at a time.
-    void Start(const QStringList& files);
+    // Imports these files; one import at a time. replace: also where a file would leave its
+    // code with clearly fewer articles (otherwise the user is asked first).
+    void Start(const QStringList& files, bool replace = false);
     bool Running() const { return FRunning; }
     QProgressDialog* Progress() const { return FProgress; }
 
@@ -41,7 +42,8 @@ signals:
     void Imported(const std::vector<lexoria::TImportedAct>& acts);
 
 private:
-    void Finished(const std::vector<TImportedAct>& acts, const QString& error);
+    // shrinking: the file that would leave its code with clearly fewer articles, asked about.
+    void Finished(const std::vector<TImportedAct>& acts, const QString& error, const QString& shrinking);
 
     QWidget* FWindow;
     std::shared_ptr<Dialogs> FDialogs;
@@ -49,6 +51,7 @@ private:
     QProgressDialog* FProgress = nullptr;
     std::thread FThread;
     std::atomic<bool> FCancel{false};
+    QStringList FFiles; // of the import running
     bool FRunning = false;
 };
 

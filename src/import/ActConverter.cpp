@@ -12,6 +12,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,8 @@ constexpr char SoftHyphen = '\xAD';
 constexpr char CopyrightSign = '\xA9'; // ©
 constexpr char SectionSign = '\xA7';   // §
 constexpr char ClosingQuote = '\x94';  // ”
+constexpr char OpeningQuote = '\x84';  // „
+constexpr char EnglishClosingQuote = '\x93'; // “, which some texts close with
 
 // Past these a word is not a word of a page: coordinates that far out, or text that long,
 // come only from damaged input.
@@ -738,6 +741,30 @@ bool IsAbbreviation(std::string_view word)
     return words.count(LowerCase(word)) != 0;
 }
 
+// An article's label as its place in the act's order: "22" < "22^1" < "22^2" < "22a" < "221".
+struct TArticleKey {
+    long Number = 0;
+    std::string Letters;
+    long Raised = 0;
+    std::string RaisedLetters;
+    auto operator<=>(const TArticleKey&) const = default;
+};
+
+// From the label word ("22^1."); nullopt when it is none.
+std::optional<TArticleKey> ArticleKey(std::string_view s)
+{
+    if (!IsNumberLabel(s, '.')) return std::nullopt;
+    s.remove_suffix(1);
+    TArticleKey key;
+    std::size_t i = 0;
+    for (; i < s.size() && IsDigit(s[i]); ++i) key.Number = key.Number * 10 + (s[i] - '0');
+    for (; i < s.size() && s[i] != '^'; ++i) key.Letters += s[i];
+    if (i < s.size()) ++i;
+    for (; i < s.size() && IsDigit(s[i]); ++i) key.Raised = key.Raised * 10 + (s[i] - '0');
+    key.RaisedLetters = std::string(s.substr(i));
+    return key;
+}
+
 // ------------------------------------------------------------------------------------------
 // The act's structure.
 
@@ -794,6 +821,7 @@ private:
     std::vector<TLine> Opening(const std::vector<TBlock>& blocks, std::size_t end, int& titleLines);
     std::string Paragraph(const std::vector<TToken>& tokens) const;
     std::string WriteLine(const TLine& line, std::vector<int>& order);
+    std::string CheckArticleOrder(const std::vector<TLine>& lines, const std::vector<std::size_t>& articles) const;
 
     // Warnings past the first hundred are only counted.
     void Warn(int page, std::string text)
@@ -1317,6 +1345,73 @@ std::string Converter::WriteLine(const TLine& line, std::vector<int>& order)
     return out;
 }
 
+// An act's articles follow one another in the order of their labels. A label that repeats
+// or runs backwards is a damaged file or a misread one (pages repeated, or read out of
+// order), which must not replace a good text; except where the act itself gives a unit twice:
+// the wording a change replaces and the one to come ("[…]", "<…>"), and the wording in force
+// until a change comes whose footnote says so ("W tym brzmieniu obowiązuje do wejścia w
+// życie zmiany, o której mowa w odnośniku 18"). Those stand outside the order. Empty when the
+// order holds, else the reason, naming the page.
+std::string Converter::CheckArticleOrder(const std::vector<TLine>& lines, const std::vector<std::size_t>& articles) const
+{
+    static const std::string untilChange = Fold(Cp("W tym brzmieniu obowiązuje do wejścia w życie"));
+    std::vector<int> untilChangeNotes(FNotes.size(), -1); // -1 not yet looked at
+    const auto inForceUntilChange = [&](int note) {
+        if (note < 0 || std::size_t(note) >= FNotes.size() || FNotes[std::size_t(note)].Margin) return false;
+        int& known = untilChangeNotes[std::size_t(note)];
+        if (known < 0) {
+            std::string text;
+            for (const TRow& r : FNotes[std::size_t(note)].Rows) text += JoinWords(r.Tokens) + " ";
+            known = Fold(text).find(untilChange) != std::string::npos;
+        }
+        return known == 1;
+    };
+    // Articles quoted from other acts (an amending act's "otrzymuje brzmienie: „Art. 5. …”",
+    // a notice's "które stanowią: „Art. 13. …”") are not the act's own: the lines that start
+    // inside a quotation, or with one, are left out.
+    std::vector<bool> quoted(lines.size(), false);
+    int depth = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        bool first = true;
+        for (const TToken& t : lines[n].Tokens)
+            for (char c : t.Text) {
+                if (c == OpeningQuote) ++depth;
+                else if ((c == ClosingQuote || c == EnglishClosingQuote) && depth > 0) --depth;
+                if (first) quoted[n] = depth > 0;
+                first = false;
+            }
+        if (first) quoted[n] = depth > 0;
+    }
+    std::optional<TArticleKey> last;
+    std::string lastLabel;
+    int lastPage = 0;
+    for (std::size_t n : articles) {
+        const TLine& line = lines[n];
+        if (quoted[n]) continue;
+        const TLabel label = ParseLabel(line.Tokens);
+        if (label.Kind != LabelKind::Article) continue;
+        const std::string& word = line.Tokens[label.Next - 1].Text;
+        const std::optional<TArticleKey> key = ArticleKey(word);
+        if (!key) continue;
+        auto text = std::find_if(line.Tokens.begin() + std::ptrdiff_t(label.Next), line.Tokens.end(),
+                                 [](const TToken& t) { return !t.IsMarker(); });
+        bool outside = text != line.Tokens.end() && !text->Text.empty() && (text->Text[0] == '<' || text->Text[0] == '[');
+        for (const TToken& t : line.Tokens)
+            if (t.IsMarker() && inForceUntilChange(t.Note)) outside = true;
+        if (outside) continue;
+        const int page = line.FirstRow >= 0 && std::size_t(line.FirstRow) < FFlow.size() ? FFlow[std::size_t(line.FirstRow)].Page + 1 : 0;
+        const std::string shown = word.substr(0, word.size() - 1);
+        if (last && *key <= *last)
+            return "s. " + std::to_string(page) + ": art. " + Cp1250ToUtf8(shown) + " po art. " + Cp1250ToUtf8(lastLabel) +
+                   (lastPage != page ? " ze s. " + std::to_string(lastPage) : std::string()) +
+                   " — artykuły powtarzają się albo cofają, więc tekst jest uszkodzony albo źle odczytany";
+        last = key;
+        lastLabel = shown;
+        lastPage = page;
+    }
+    return std::string();
+}
+
 void Converter::Run(const std::vector<TPdfPage>& pages)
 {
     FAct.Pages = int(pages.size());
@@ -1395,6 +1490,7 @@ void Converter::Run(const std::vector<TPdfPage>& pages)
                      box.Tokens.end());
     if (!box.Tokens.empty()) lines.push_back(std::move(box));
 
+    std::vector<std::size_t> articles; // the lines that are articles
     for (std::size_t b = firstUnit; b < blocks.size(); ++b) {
         TBlock& block = blocks[b];
         TLine l;
@@ -1403,7 +1499,10 @@ void Converter::Run(const std::vector<TPdfPage>& pages)
         l.LastRow = block.LastRow;
         l.MayPrefix = block.Kind == BlockKind::Heading || block.Kind == BlockKind::Article ||
                       (block.Kind == BlockKind::Unit && block.Label == LabelKind::Paragraph);
-        if (block.Kind == BlockKind::Article) ++FAct.Articles;
+        if (block.Kind == BlockKind::Article) {
+            ++FAct.Articles;
+            articles.push_back(lines.size());
+        }
         lines.push_back(std::move(l));
     }
     if (FAct.Articles == 0) {
@@ -1477,6 +1576,12 @@ void Converter::Run(const std::vector<TPdfPage>& pages)
         if (target < 0) target = lineByPage(note.Page);
         lines[std::size_t(target)].EndNotes.push_back(id);
         FNotes.push_back(std::move(note));
+    }
+
+    FAct.Error = CheckArticleOrder(lines, articles);
+    if (!FAct.Error.empty()) {
+        Finish();
+        return;
     }
 
     // The markup.

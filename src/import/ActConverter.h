@@ -20,6 +20,9 @@
 //     marked at the end of the line it stands beside, under "@footnotes" in marker order;
 //   - nothing of the page furniture (running header, page numbers, the date at the foot).
 //
+// Articles whose labels repeat or run backwards, outside the wordings an act gives twice
+// (in brackets, in force until a change, quoted), are a damaged or misread file: refused.
+//
 // Text that does not fit Windows-1250 is written in its nearest form ("−" as "-") or as "?"
 // with a warning that names the page. The input may be anything: boxes that are not finite,
 // overlap or hold no text never make it fail, only give less to read.

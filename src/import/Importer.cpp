@@ -6,6 +6,7 @@
 #include "PdfReader.h"
 #include "References.h"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -92,7 +93,29 @@ std::string TitleList()
 
 struct ImportCancelled {};
 
+// The articles of a source: its lines before "@footnotes" that open with an article's prefix.
+int ArticlesOf(const std::string& utf8)
+{
+    std::istringstream in(utf8);
+    int articles = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("@footnotes", 0) == 0) break;
+        articles += line.rfind("Art. ", 0) == 0 || line.rfind("ART. ", 0) == 0;
+    }
+    return articles;
+}
+
 } // namespace
+
+FewerArticlesError::FewerArticlesError(fs::path file, std::string document, int articles, int before)
+    : ImportError(Named(file, "ten plik zastąpiłby „" + document + "” w bibliotece, a liczba artykułów spadłaby z " +
+                                  std::to_string(before) + " do " + std::to_string(articles) +
+                                  " (czy to cały tekst?); aby mimo to zastąpić tekst, importuj z --replace")),
+      File(std::move(file)), Document(std::move(document)), Articles(articles), Before(before)
+{
+}
+
+bool ClearlyFewerArticles(int articles, int before) { return std::int64_t(articles) * 10 < std::int64_t(before) * 9; }
 
 int CodeOfActTitle(std::string_view utf8Title)
 {
@@ -133,7 +156,7 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
 }
 
 std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<fs::path>& files, const fs::path& sampleSources,
-                                     WordList& words, const TImportProgress& progress)
+                                     WordList& words, const TImportProgress& progress, bool replace)
 {
     std::error_code ec;
     const bool packed = fs::exists(folder / DataFolderName, ec) || fs::exists(folder / DictionaryFileName, ec);
@@ -165,6 +188,14 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
         for (const auto& [name, text] : sources)
             if (NameOf(text) == c.Act.Document) path = name;
         if (path.empty()) path = SourceFileName(CodeOfActTitle(c.Act.Document));
+        // A text imported before is the user's: one clearly shorter replaces it only when
+        // asked to. The sample's own text is only a demonstration.
+        const auto old = sources.find(path);
+        if (!replace && ours && old != sources.end() && ClearlyFewerArticles(c.Act.Articles, ArticlesOf(old->second))) {
+            const fs::path sample = sampleSources.empty() ? fs::path() : sampleSources / fs::path(path);
+            if (sample.empty() || !fs::is_regular_file(sample, ec) || Read(sample) != old->second)
+                throw FewerArticlesError(c.Act.File, c.Act.Document, c.Act.Articles, ArticlesOf(old->second));
+        }
         sources[path] = c.Markup;
         fromPdf[path] = &c;
     }

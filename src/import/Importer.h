@@ -22,6 +22,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// An import that would leave a code with clearly fewer articles than the text it replaces
+// (a few pages of the code, say): not done unless asked for again with replace.
+class FewerArticlesError : public ImportError {
+public:
+    FewerArticlesError(std::filesystem::path file, std::string document, int articles, int before);
+    std::filesystem::path File;
+    std::string Document; // UTF-8: the catalogue's title
+    int Articles = 0, Before = 0;
+};
+
 struct TImportedAct {
     std::filesystem::path File;
     std::string Document; // UTF-8: the catalogue's title
@@ -44,11 +54,16 @@ TConvertedFile ConvertPdf(const std::filesystem::path& file, WordList& words, co
 
 // Imports files into the library in folder; sampleSources: where the first import copies the
 // sample's sources from. ImportError for a file that cannot be imported or a folder that
-// holds a library of another kind; a cancelled import returns nothing imported. In both
-// cases the folder is as it was.
+// holds a library of another kind; FewerArticlesError for a file that would leave its code
+// with clearly fewer articles than an imported text it replaces, unless replace; a cancelled
+// import returns nothing imported. In all these cases the folder is as it was.
 std::vector<TImportedAct> ImportActs(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files,
                                      const std::filesystem::path& sampleSources, WordList& words,
-                                     const TImportProgress& progress = {});
+                                     const TImportProgress& progress = {}, bool replace = false);
+
+// Whether an import of `articles` articles clearly shrinks a text of `before`: by more than a
+// tenth (a new consolidated text keeps a repealed article's label: "(uchylony)").
+bool ClearlyFewerArticles(int articles, int before);
 
 // The code a title names, compared without regard to case and diacritics ("KONSTYTUCJA
 // RZECZYPOSPOLITEJ POLSKIEJ"): its index in the code table, or -1.

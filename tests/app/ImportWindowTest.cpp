@@ -9,6 +9,8 @@
 #include <QProgressDialog>
 #include <QUrl>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 using namespace lexoria;
@@ -92,6 +94,66 @@ TEST_F(ImportWindow, ADroppedPdfIsImportedAndOpened)
     EXPECT_TRUE(fs::exists(Library() / "sources"));
     EXPECT_EQ(Window->DataFolder(), Library() / "Lexoria" / "");
     EXPECT_EQ(CodeList()->count(), 15);
+}
+
+// The text's lines as the tab holds them.
+std::vector<std::string> TabLines(const TPlik& plik)
+{
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < plik.size(); ++i) lines.push_back(LineText(plik[i]));
+    return lines;
+}
+
+std::string ReadBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file that would leave the imported code with clearly fewer articles is asked about:
+// "Anuluj" leaves the library as it was, OK replaces the code.
+TEST_F(ImportWindow, AFileWithClearlyFewerArticlesIsAskedAbout)
+{
+    const fs::path whole = Files / "kc.pdf", part = Files / "kc-fragment.pdf";
+    DrawCivilCode(whole);
+    {
+        PdfDrawing d(part);
+        d.Header(1, 1).Date();
+        d.Y = 148.6;
+        d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
+        d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
+    }
+    ASSERT_TRUE(Drop({whole}));
+    WaitForImport();
+    ASSERT_TRUE(Dlg->LastQuestion.isEmpty()) << "a first import replaces only the sample's text";
+    const fs::path source = Library() / "sources" / "codes" / "00-kodeks-cywilny.txt";
+    const std::string imported = ReadBytes(source);
+    ASSERT_NE(imported.find("\nArt. 415. "), std::string::npos);
+
+    Dlg->OkCancelAnswers = {false};
+    ASSERT_TRUE(Drop({part}));
+    WaitForImport();
+    EXPECT_TRUE(Dlg->LastQuestion.contains("kc-fragment.pdf")) << Dlg->LastQuestion.toStdString();
+    EXPECT_TRUE(Dlg->LastQuestion.contains("spadłaby z 3 do 1")) << Dlg->LastQuestion.toStdString();
+    EXPECT_EQ(Dlg->LastQuestionIcon, BoxIcon::Question);
+    EXPECT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
+    EXPECT_EQ(ReadBytes(source), imported);
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    const std::vector<std::string> kept = TabLines(Window->ActiveTab()->Plik());
+    EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const std::string& l) { return l.starts_with("Art. 415. "); }));
+
+    Dlg->LastQuestion.clear();
+    Dlg->OkCancelAnswers = {true};
+    ASSERT_TRUE(Drop({part}));
+    WaitForImport();
+    EXPECT_FALSE(Dlg->LastQuestion.isEmpty());
+    EXPECT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
+    EXPECT_EQ(ReadBytes(source).find("\nArt. 415. "), std::string::npos);
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
+    const std::vector<std::string> replaced = TabLines(Window->ActiveTab()->Plik());
+    EXPECT_TRUE(std::none_of(replaced.begin(), replaced.end(), [](const std::string& l) { return l.starts_with("Art. 415. "); }));
+    EXPECT_TRUE(std::any_of(replaced.begin(), replaced.end(), [](const std::string& l) { return l.starts_with("Art. 1. "); }));
 }
 
 // What is no PDF is not taken; a PDF that is no act is named with its reason and changes

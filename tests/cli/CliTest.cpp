@@ -6,6 +6,7 @@
 
 #include <array>
 #include <fstream>
+#include <map>
 #include <cstdio>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -314,6 +315,61 @@ TEST(CliLinks, OnTheImportedCivilCode)
     const auto [other, start] = at("mowa w art. 2 pkt 1 ustawy");
     EXPECT_EQ(links.find("{\"line\": " + std::to_string(other) + ", \"start\": " + std::to_string(start + 7)),
               std::string::npos);
+}
+
+// Every file and its bytes under a folder.
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    if (!std::filesystem::exists(folder)) return files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files[e.path().lexically_relative(folder).generic_string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return files;
+}
+
+// The official Kodeks cywilny, whole, over the library: its pages five times over are refused
+// as a misread text, naming the page where the labels start again; its first three pages
+// would leave 19 of its 1,296 articles, which only --replace does. Neither touches the library.
+TEST(CliImport, OfficialCivilCodeRepeatedOrCutShortDoesNotReplaceTheCode)
+{
+    const std::filesystem::path pdf =
+        std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-cywilny-2025.pdf";
+    if (!std::filesystem::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    TempDir dir;
+    const std::filesystem::path library = dir / "biblioteka", five = dir / "kc5.pdf", three = dir / "kc3.pdf";
+    const std::string f = Quote(pdf);
+    ASSERT_EQ(std::system(("qpdf --empty --pages " + f + " " + f + " " + f + " " + f + " " + f + " -- " + Quote(five)).c_str()), 0)
+        << "qpdf (Debian package qpdf) is needed";
+    ASSERT_EQ(std::system(("qpdf " + f + " --pages " + f + " 1-3 -- " + Quote(three)).c_str()), 0);
+    const std::string import = "import --library " + Quote(library) + " ";
+    ASSERT_EQ(RunCli(import + f).Exit, 0);
+    const auto before = Snapshot(library);
+
+    const Answer repeated = RunCliWithErrors(import + Quote(five));
+    EXPECT_EQ(repeated.Exit, 1);
+    EXPECT_EQ(repeated.Out, "");
+    EXPECT_NE(repeated.Err.find(five.string() + ": s. 243: art. 1 po art. 1088 ze s. 242 — artykuły powtarzają się albo "
+                                                "cofają, więc tekst jest uszkodzony albo źle odczytany"),
+              std::string::npos)
+        << repeated.Err;
+    EXPECT_TRUE(Snapshot(library) == before);
+
+    const Answer part = RunCliWithErrors(import + Quote(three));
+    EXPECT_EQ(part.Exit, 1);
+    EXPECT_NE(part.Err.find(three.string() + ": ten plik zastąpiłby „Kodeks cywilny” w bibliotece, a liczba artykułów "
+                                             "spadłaby z 1296 do 19 (czy to cały tekst?); aby mimo to zastąpić tekst, "
+                                             "importuj z --replace"),
+              std::string::npos)
+        << part.Err;
+    EXPECT_TRUE(Snapshot(library) == before);
+
+    const Result replaced = RunCli("import --replace --library " + Quote(library) + " " + Quote(three));
+    EXPECT_EQ(replaced.Exit, 0);
+    EXPECT_NE(replaced.Out.find("\"articles\": 19,"), std::string::npos) << replaced.Out;
+    EXPECT_FALSE(Snapshot(library) == before);
 }
 
 // The official Kodeks postępowania cywilnego opens "Art. 1.¹⁾, ²⁾ Kodeks postępowania

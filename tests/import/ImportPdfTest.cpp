@@ -581,6 +581,88 @@ TEST_F(PdfAct, BracketsMoveBehindTheLabel)
     Check(cases);
 }
 
+// Articles follow the order of their labels; a label that repeats or runs backwards is a
+// damaged or misread file, refused with the page it stands on. The act itself gives a unit
+// twice only in brackets, in the wording in force until a change its footnote names, or in
+// a quotation of another act.
+TEST_F(PdfAct, ArticlesOutOfOrderAreRefusedNamingThePage)
+{
+    struct TOrder {
+        const char* Name;
+        std::function<void(PdfDrawing&)> Draw;
+        std::string Error; // empty: imported
+    };
+    const std::vector<TOrder> cases = {
+        {"an article repeated on the next page",
+         [](PdfDrawing& d) {
+             d.Article("Art. 5. Przepis piąty.");
+             d.Article("Art. 6. Przepis szósty.");
+             Turn(d, 2);
+             d.Y = pdf::FirstRow;
+             d.Article("Art. 6. Przepis szósty.");
+         },
+         "s. 2: art. 6 po art. 6 ze s. 1 — artykuły powtarzają się albo cofają, więc tekst jest uszkodzony albo źle odczytany"},
+        {"labels running backwards",
+         [](PdfDrawing& d) {
+             d.Article("Art. 22^1. Przepis.");
+             d.Article("Art. 22. Przepis.");
+         },
+         "s. 1: art. 22 po art. 22^1 — artykuły powtarzają się albo cofają, więc tekst jest uszkodzony albo źle odczytany"},
+        {"raised labels in their order",
+         [](PdfDrawing& d) {
+             for (const char* label : {"22", "22^1", "22^2", "22a", "221"}) d.Article(std::string("Art. ") + label + ". Przepis.");
+         },
+         ""},
+        {"the wording replaced and the one to come",
+         [](PdfDrawing& d) {
+             d.Article("Art. 5. Przepis piąty.");
+             d.Article("[Art. 6. Dawne brzmienie.]");
+             d.Article("<Art. 6. Nowe brzmienie.>");
+             d.Article("Art. 7. [Dawne brzmienie siódmego.]");
+             d.Article("Art. 7. <Nowe brzmienie siódmego.>");
+         },
+         ""},
+        {"two wordings marked by their footnotes",
+         [](PdfDrawing& d) {
+             d.Article("Art. 184.^17) Rzecz znaleziona w dawnym brzmieniu.");
+             d.Article("Art. 184.^18) Rzecz znaleziona w nowym brzmieniu.");
+             d.Footnote("17)", "W tym brzmieniu obowiązuje do wejścia w życie zmiany, o której mowa w odnośniku 18.");
+             d.Footnote("18)", "W brzmieniu ustalonym przez art. 2 ustawy z dnia 23 stycznia 2026 r. (Dz. U. poz. 184).");
+         },
+         ""},
+        {"the same two wordings with any other footnote",
+         [](PdfDrawing& d) {
+             d.Article("Art. 184.^17) Rzecz znaleziona w dawnym brzmieniu.");
+             d.Article("Art. 184.^18) Rzecz znaleziona w nowym brzmieniu.");
+             d.Footnote("17)", "Zmieniony przez art. 1 ustawy z dnia 2 lutego 1996 r.");
+             d.Footnote("18)", "W brzmieniu ustalonym przez art. 2 ustawy z dnia 23 stycznia 2026 r. (Dz. U. poz. 184).");
+         },
+         "s. 1: art. 184 po art. 184 — artykuły powtarzają się albo cofają, więc tekst jest uszkodzony albo źle odczytany"},
+        {"articles of another act quoted",
+         [](PdfDrawing& d) {
+             d.Article("Art. 5. Nie obejmuje art. 13 i art. 16 ustawy zmieniającej, które stanowią:");
+             d.Article("„Art. 13. Do umów zawartych wcześniej stosuje się przepisy dotychczasowe.");
+             d.Article("Art. 16. Ustawa wchodzi w życie z dniem 1 marca 2026 r.”");
+             d.Article("Art. 6. Przepis szósty.");
+         },
+         ""},
+    };
+    for (const TOrder& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = Draw([&](PdfDrawing& d) {
+            Opening(d);
+            c.Draw(d);
+            d.Article(Closing);
+        });
+        const TPdfText text = ReadPdfWords(file);
+        ASSERT_EQ(text.Error, "");
+        MemoryWordList words;
+        const TConvertedAct act = ConvertAct(text.Pages, words);
+        EXPECT_EQ(act.Error, c.Error);
+        EXPECT_EQ(act.Markup.empty(), !c.Error.empty());
+    }
+}
+
 // A word broken at a row's end with "-": joined when the word list knows the whole word,
 // the hyphen kept when only the part after it is a word, joined when neither is.
 TEST_F(PdfAct, WordsBrokenAtARowsEnd)
