@@ -627,14 +627,14 @@ TEST(ImportHeadings, HeadingsWithTheirNames)
     l.Centred("Rozdział III");
     l.NewPage();
     l.Centred("Inne wypadki nabycia i utraty własności").Space();
-    l.Paragraph(Indent, Left, "Art. 179. (utracił moc)");
+    l.Paragraph(Indent, Left, "Art. 1026. (uchylony)");
     const TConvertedAct act = Convert(l);
     EXPECT_EQ(AfterOpening(act),
               (Lines{"TYTUŁ II", "Osoby", "DZIAŁ I",
                      "Stwierdzenie nabycia spadku lub przedmiotu zapisu windykacyjnego, poświadczenie dziedziczenia i ochrona spadkobiercy",
                      "Art. 1025. Sąd stwierdza nabycie spadku przez spadkobierców na wniosek osoby mającej w tym interes.",
                      "TYTUŁ IV", "(zawierający art. 397–404 – uchylony)", "TYTUŁ VIII", "\\Dział spadku", "Rozdział III",
-                     "Inne wypadki nabycia i utraty własności", "Art. 179. (utracił moc)"}));
+                     "Inne wypadki nabycia i utraty własności", "Art. 1026. (uchylony)"}));
 }
 
 // A word broken at a line end with "-": joined when the list knows the whole word, kept with
