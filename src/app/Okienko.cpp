@@ -179,8 +179,10 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     // area, and the status bar; the document area then has room for the whole start panel.
     resize(1040, menuBar()->sizeHint().height() + 598);
 
+    // A click on a title opens its code; the arrow keys only move the selection, and Enter
+    // (or Space, which marks the box) opens the code selected.
     connect(FCodeList, &QListWidget::currentRowChanged, this, Guard([this](int row) {
-                if (!FCodeList->Updating()) OnCodeListSelection(row);
+                if (!FCodeList->Updating() && !FCodeList->MovingByKeys()) OnCodeListSelection(row);
             }));
     connect(FCodeList, &QListWidget::itemChanged, this, Guard([this](QListWidgetItem* item) {
                 if (!FCodeList->Updating()) OnCodeListCheck(item);
@@ -444,6 +446,13 @@ bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
                 Guarded([&] { button == Qt::BackButton ? WsteczClick() : DalejClick(); });
                 return true;
             }
+        }
+    }
+    if (watched == FCodeList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FCodeList->currentRow() >= 0) {
+            Guarded([this] { OpenFromCodeList(FCodeList->currentRow()); });
+            return true;
         }
     }
     if (watched == FCodeList && event->type() == QEvent::KeyRelease) RefreshCodeList(false);

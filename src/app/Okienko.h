@@ -62,6 +62,7 @@ public:
     void UpdateCaption();
     void SyncActiveDocument();
     void RefreshCodeList(bool recheck);
+    void MarkOpenCodes();
     void CloseDocument(int index, bool keepSheet);
     void CloseActiveDocument();
     void ShowNoDocumentMessage();

@@ -249,14 +249,24 @@ void TfLexoria::RefreshCodeList(bool recheck)
         const TDocumentTab* active = ActiveTab();
         ShowContents(active ? &active->Contents() : nullptr);
         if (!recheck) return;
-        for (int i = 0; i < FCodeList->count(); ++i) FCodeList->item(i)->setCheckState(Qt::Unchecked);
-        // Below 14, not 15: the last code never gets its mark back here. Only codes are
-        // marked: a journal's number is no code's.
-        for (const TDocumentTab* tab : tabs)
-            if (const int row = FLibrary->RowOf(tab->Id()); row >= 0 && row < 14 && row < FCodeList->count())
-                FCodeList->item(row)->setCheckState(Qt::Checked);
+        MarkOpenCodes();
         if (const int row = active ? FLibrary->RowOf(active->Id()) : -1; row >= 0 && row < FCodeList->count())
             FCodeList->setCurrentRow(row);
+    });
+}
+
+// Every code open in a tab has its mark, and no other: the last code too, and only codes (a
+// journal's number is no code's).
+void TfLexoria::MarkOpenCodes()
+{
+    std::vector<bool> open(std::size_t(FCodeList->count()), false);
+    for (const TDocumentTab* tab : DocumentTabs())
+        if (const int row = FLibrary->RowOf(tab->Id()); row >= 0 && row < FCodeList->count()) open[std::size_t(row)] = true;
+    FCodeList->Update([&] {
+        for (int i = 0; i < FCodeList->count(); ++i) {
+            const Qt::CheckState state = open[std::size_t(i)] ? Qt::Checked : Qt::Unchecked;
+            if (FCodeList->item(i)->checkState() != state) FCodeList->item(i)->setCheckState(state);
+        }
     });
 }
 
@@ -291,9 +301,7 @@ void TfLexoria::OnCodeListSelection(int row)
     RefreshCodeList(false);
     OpenDocument(*code, true);
     SyncActiveDocument();
-    FCodeList->Update([&] {
-        if (QListWidgetItem* item = FCodeList->item(FCodeList->currentRow())) item->setCheckState(Qt::Checked);
-    });
+    MarkOpenCodes();
     FTabs->show();
 }
 
@@ -317,8 +325,12 @@ void TfLexoria::OnCodeListCheck(QListWidgetItem*)
                                   QStringLiteral("Czy na pewno zamknąć: \r\n") +
                                       Cp1250::ToQString(FLibrary->Catalogue()[std::size_t(row)]) + QStringLiteral("?"),
                                   BoxIcon::Question)) {
-        CloseActiveDocument();
+        // The code asked about is the one closed, also when the keys selected it without
+        // bringing it forward.
+        if (FTabs && !ActivateIfOpen(*code)) CloseActiveDocument();
     }
+    // "Anuluj" keeps the code open, and so its mark; a code that could not be opened has none.
+    MarkOpenCodes();
 }
 
 // A click on a code's check box: the code is selected first (which opens it, or activates

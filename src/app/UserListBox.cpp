@@ -3,6 +3,7 @@
 #include "FocusFrame.h"
 
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -116,6 +117,14 @@ void TUserListBox::mouseDoubleClickEvent(QMouseEvent* event)
         mousePressEvent(event);
     else
         QListWidget::mouseDoubleClickEvent(event);
+}
+
+void TUserListBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool was = FMovingByKeys;
+    FMovingByKeys = true;
+    QListWidget::keyPressEvent(event);
+    FMovingByKeys = was;
 }
 
 void TUserListBox::focusInEvent(QFocusEvent* event)

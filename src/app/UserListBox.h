@@ -35,11 +35,14 @@ public:
     std::function<void(int row)> CheckBoxClicked;
     // Where an item's check box is drawn: what a user clicks to toggle its mark.
     QRect CheckBoxRect(int row) const;
+    // True while a key the user pressed moves the selection (an arrow, Page Up …).
+    bool MovingByKeys() const { return FMovingByKeys; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +52,7 @@ private:
     int FBoxPressed = -1;
     bool FUpdating = false;
     bool FArriving = false; // inside the focus event
+    bool FMovingByKeys = false;
 };
 
 } // namespace lexoria

@@ -147,20 +147,19 @@ TEST_F(MainWindow, UncheckingAsksAndCancelKeepsTheDocument)
     CodeList()->item(6)->setCheckState(Qt::Unchecked);
     EXPECT_EQ(Dlg->LastQuestion, "Próba zamknięcia|Czy na pewno zamknąć: \r\nKodeks postępowania cywilnego?");
     EXPECT_EQ(Tabs()->count(), 1);
-    EXPECT_FALSE(Checked(6)) << "unchecked until the next refresh";
+    EXPECT_TRUE(Checked(6)) << "open, so marked";
     Dlg->OkCancelAnswers = {true};
-    CodeList()->item(6)->setCheckState(Qt::Checked);
     CodeList()->item(6)->setCheckState(Qt::Unchecked);
     Settle();
     EXPECT_EQ(Tabs()->count(), 0);
 }
 
-TEST_F(MainWindow, TheLastCodeNeverGetsItsMarkBackFromARefresh)
+TEST_F(MainWindow, TheLastCodeKeepsItsMarkThroughARefresh)
 {
     Click(14);
     Click(13);
     Window->RefreshCodeList(true);
-    EXPECT_FALSE(Checked(14));
+    EXPECT_TRUE(Checked(14));
     EXPECT_TRUE(Checked(13));
 }
 
@@ -718,13 +717,8 @@ TEST_F(MainWindow, ACheckBoxClickSelectsItsCodeFirstAndActsOnIt)
     EXPECT_EQ(Tabs()->count(), 2) << "Cancel keeps it open";
     EXPECT_EQ(Window->windowTitle(), "Lexoria: " + Title(3)) << "the clicked code was selected first";
 
-    EXPECT_FALSE(Checked(3)) << "after Cancel the mark stays off until the list is refreshed";
-    // A click on the empty box puts the mark back, asking nothing.
-    Dlg->LastQuestion.clear();
-    ClickBox(CodeList(), 3);
-    EXPECT_TRUE(Checked(3));
-    EXPECT_TRUE(Dlg->LastQuestion.isEmpty());
-    EXPECT_EQ(Tabs()->count(), 2);
+    EXPECT_TRUE(Checked(3)) << "after Cancel the code is open, so marked";
+    EXPECT_TRUE(Checked(0));
 
     Dlg->OkCancelAnswers = {true};
     ClickBox(CodeList(), 3);
@@ -734,6 +728,81 @@ TEST_F(MainWindow, ACheckBoxClickSelectsItsCodeFirstAndActsOnIt)
     EXPECT_EQ(Window->DocumentTitles(), (TStringList{"Kodeks cywilny"}));
     EXPECT_FALSE(Checked(3));
     EXPECT_TRUE(Checked(0));
+}
+
+// The arrow keys move the selection and open nothing; Enter opens the code selected, Space
+// marks its box and so opens it, or asks to close the code it names (that one, even when
+// another is in front); "Anuluj" leaves the code open and marked.
+TEST_F(MainWindow, TheKeysMoveTheSelectionAndEnterOrSpaceActs)
+{
+    const int morski = int(Window->CodeTitles().indexOf("Kodeks morski"));
+    ASSERT_EQ(morski, 4);
+    const QRect first = CodeList()->visualItemRect(CodeList()->item(0));
+    QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, QPoint(first.right() - 10, first.center().y()));
+    ASSERT_EQ(Tabs()->count(), 1);
+    ASSERT_TRUE(CodeList()->hasFocus());
+    for (int i = 0; i < 3; ++i) QTest::keyClick(CodeList(), Qt::Key_Down);
+    EXPECT_EQ(CodeList()->currentRow(), 3);
+    EXPECT_EQ(Tabs()->count(), 1) << "the codes passed over stay closed";
+    EXPECT_FALSE(Checked(1) || Checked(2) || Checked(3));
+    QTest::keyClick(CodeList(), Qt::Key_Return);
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Window->ActiveTab()->Caption(), Title(3));
+    EXPECT_TRUE(Checked(3));
+
+    QTest::keyClick(CodeList(), Qt::Key_Down);
+    QTest::keyClick(CodeList(), Qt::Key_Space);
+    ASSERT_EQ(Tabs()->count(), 3);
+    EXPECT_EQ(Window->ActiveTab()->Caption(), "Kodeks morski");
+    EXPECT_TRUE(Checked(morski));
+    // Unchecked, and "Anuluj": the box is marked again at once.
+    Dlg->OkCancelAnswers = {false};
+    QTest::keyClick(CodeList(), Qt::Key_Space);
+    EXPECT_EQ(Dlg->LastQuestion, "Próba zamknięcia|Czy na pewno zamknąć: \r\nKodeks morski?");
+    EXPECT_EQ(Tabs()->count(), 3);
+    EXPECT_TRUE(Checked(morski));
+    Settle();
+    EXPECT_TRUE(Checked(morski));
+
+    // Up to Kodeks karny, open behind Kodeks morski: Space and OK close Kodeks karny.
+    QTest::keyClick(CodeList(), Qt::Key_Up);
+    EXPECT_EQ(Window->ActiveTab()->Caption(), "Kodeks morski") << "the selection only moved";
+    Dlg->OkCancelAnswers = {true};
+    QTest::keyClick(CodeList(), Qt::Key_Space);
+    Settle();
+    EXPECT_EQ(Window->DocumentTitles(), (TStringList{"Kodeks cywilny", "Kodeks morski"}));
+    EXPECT_FALSE(Checked(3));
+    EXPECT_TRUE(Checked(0) && Checked(morski));
+}
+
+// Closed with every code open and a journal after them, the window comes back with every
+// code marked, the last one too.
+TEST(MainWindowSession, SixteenTabsComeBackEachCodeMarked)
+{
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "lexoria.conf";
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(file);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+        for (int row = 0; row < codes->count(); ++row) ClickBox(codes, row);
+        window.Navigate({TDocumentId::ForJournal(1990, 55, 321)});
+        ASSERT_EQ(window.DocumentTabs().size(), 16u);
+        window.close();
+    }
+    TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+    window.EnableSession(file);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(50); // the refreshes that follow a restore
+    ASSERT_EQ(window.DocumentTabs().size(), 16u);
+    auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+    for (int row = 0; row < codes->count(); ++row)
+        EXPECT_EQ(codes->item(row)->checkState(), Qt::Checked) << codes->item(row)->text().toStdString();
+    window.close();
 }
 
 TEST_F(MainWindow, ASaveThatCannotWriteSaysSoAndLeavesNoFile)
