@@ -14,6 +14,7 @@
 #include "FindBar.h"
 #include "GoToBox.h"
 #include "Licencja.h"
+#include "LibraryWatch.h"
 #include "OLexoria.h"
 #include "PostedEvents.h"
 #include "Session.h"
@@ -169,6 +170,8 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     connect(FBookmarks, &TBookmarksMenu::Note, this, [this](const QString& text) { statusBar()->showMessage(text, 10000); });
     connect(FImport, &TActImport::Imported, this,
             Guard([this](const std::vector<TImportedAct>& acts) { LibraryImported(acts); }));
+    FLibraryWatch = new TLibraryWatch(this);
+    connect(FLibraryWatch, &TLibraryWatch::Changed, this, Guard([this] { ReopenLibrary(); }));
     setAcceptDrops(true);
 
     statusBar()->setSizeGripEnabled(true);
@@ -352,6 +355,7 @@ TLibraryLocation TfLexoria::ResolveDataFolder()
 {
     if (!FLibrary) return {};
     const TLibraryLocation where = FLibrary->Locate(FProgramFolder);
+    FLibraryWatch->Watch(FLibrary->Place(), FLibrary->Generation());
     LoadCatalogue();
     // A dictionary that promises more words than it holds decodes the missing ones as
     // nothing: the text shown would be incomplete without a word of warning.
@@ -799,6 +803,59 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
     if (!replaced.empty())
         if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
     statusBar()->showMessage(QStringLiteral("Zaimportowano: %1").arg(QString::fromStdString(acts.front().Document)), 10000);
+}
+
+void TfLexoria::ReopenLibrary()
+{
+    if (FImport->Running()) return; // its own end reads the library anew
+    // Each open document by its title and the provision at the top of its view: the label
+    // finds the place again in a text whose lines moved.
+    struct TOpen {
+        std::string Document; // UTF-8
+        std::int32_t Line;
+        std::string Label;
+    };
+    std::vector<TOpen> open;
+    const std::vector<TDocumentTab*> tabs = DocumentTabs();
+    for (const TDocumentTab* tab : tabs)
+        open.push_back({Cp1250ToUtf8(FLibrary->Title(tab->Id())), tab->TopLine(),
+                        ProvisionLabel(tab->Plik(), std::size_t(std::max(tab->TopLine(), 0)))});
+    const int active = FTabs ? FTabs->currentIndex() : -1;
+    for (std::size_t i = tabs.size(); i-- > 0;) {
+        FTabs->ShowPage(int(i));
+        CloseDocument(int(i), false);
+    }
+    FLibrary = std::make_unique<TLibrary>(FProgramFolder / DictionaryFileName, *FSink);
+    FCodeList->Update([&] { FCodeList->clear(); });
+    ResolveDataFolder();
+    if (FSearch->Worker()) FSearch->Worker()->Refresh();
+    QStringList gone;
+    std::vector<int> reopened; // the old tab index of each tab open again
+    for (std::size_t i = 0; i < open.size(); ++i) {
+        const std::optional<TDocumentId> id = DocumentNamed(open[i].Document);
+        TDocumentTab* tab = id ? Bring(*id) : nullptr;
+        if (!tab || tab->Plik().size() == 0) {
+            gone << QString::fromStdString(open[i].Document);
+            continue;
+        }
+        TNavigationTarget target{*id, std::clamp(open[i].Line, 0, std::int32_t(tab->Plik().size() - 1))};
+        target.Exact = true;
+        if (!open[i].Label.empty())
+            if (const TAddressResult address = ParseAddress(open[i].Label); address.Address)
+                if (const auto line = FindArticle(tab->Plik(), *address.Address)) target.Line = std::int32_t(*line);
+        Show(target);
+        reopened.push_back(int(i));
+    }
+    if (const auto at = std::find(reopened.begin(), reopened.end(), active); at != reopened.end() && FTabs) {
+        FTabs->ShowPage(int(at - reopened.begin()));
+        UpdateCaption();
+        SyncActiveDocument();
+    }
+    RefreshCodeList(true);
+    statusBar()->showMessage(
+        gone.isEmpty() ? QStringLiteral("Biblioteka została zmieniona przez inny program; wczytano ją ponownie.")
+                       : QStringLiteral("Biblioteka została zmieniona przez inny program; nie ma już: %1").arg(gone.join(QStringLiteral(", "))),
+        10000);
 }
 
 } // namespace lexoria

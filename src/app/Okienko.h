@@ -37,6 +37,7 @@ class TNavigator;
 class TDocumentOutput;
 class TFindBar;
 class TGoToBox;
+class TLibraryWatch;
 class TRVStyleTable;
 class TSearchPanel;
 class TStartPanel;
@@ -183,6 +184,9 @@ private:
     // The library found again (after an import): its code list, its search, and the documents
     // whose text changed closed, the first imported one opened.
     void LibraryImported(const std::vector<TImportedAct>& acts);
+    // Another program wrote the library: read anew, whole, the open documents again at their
+    // places.
+    void ReopenLibrary();
     void ConnectSearch();
     void RestoreSession();
     void SaveCurrentSession();
@@ -215,6 +219,7 @@ private:
     TActImport* FImport = nullptr;
     TNavigator* FNavigator = nullptr;
     TBookmarksMenu* FBookmarks = nullptr;
+    TLibraryWatch* FLibraryWatch = nullptr;
     std::filesystem::path FSessionFile;
     bool FChoosingContents = false; // a table-of-contents entry chosen is being shown
     QTimer tOtwarcie, tOdswiezTablica;

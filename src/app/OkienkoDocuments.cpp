@@ -51,7 +51,7 @@ void TfLexoria::ShowNoDocumentMessage()
 const std::filesystem::path& TfLexoria::DataFolder() const
 {
     static const std::filesystem::path none;
-    return FLibrary ? FLibrary->DataFolder() : none;
+    return FLibrary ? FLibrary->Place() : none;
 }
 
 QStringList TfLexoria::CodeTitles() const

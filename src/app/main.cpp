@@ -1,6 +1,8 @@
 // Lexoria: the browser of the Polish legal codes and the Journal of Laws entries that
 // amended them.
 #include "Dialogs.h"
+#include "Index.h"
+#include "LibraryLock.h"
 #include "LexoriaApplication.h"
 #include "Okienko.h"
 #include "Session.h"
@@ -30,6 +32,8 @@ int main(int argc, char** argv)
         dark.setColor(QPalette::PlaceholderText, QColor(160, 160, 160));
         QApplication::setPalette(dark);
     }
+    // What a killed writer left is finished or undone before the library is read.
+    lexoria::TidyAfterCrashes(lexoria::DefaultIndexPath());
     auto dialogs = std::make_shared<lexoria::QtDialogs>();
     const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdU16String());
     lexoria::TfLexoria window(programFolder, dialogs);

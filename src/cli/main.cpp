@@ -7,6 +7,7 @@
 #include "Folding.h"
 #include "ActConverter.h"
 #include "Importer.h"
+#include "LibraryLock.h"
 #include "Index.h"
 #include "Links.h"
 #include "PdfReader.h"
@@ -551,6 +552,8 @@ int PackLibrary(const std::vector<std::string>& args)
         throw NotFound(sourceDir.string() + ": nie ma tu żadnego pliku .txt, więc nie ma czego spakować");
     const TPackedLibrary library = Pack(sources);
 
+    TLibraryLock lock(outputDir);
+    lock.Lock([](const std::string& message) { std::cerr << "lexoria-cli: " << message << '\n'; });
     InstallPackedLibrary(library, outputDir);
     std::cerr << "Spakowano dokumentów: " << library.Documents << ", wierszy: " << library.Lines << ", słów: "
               << library.Words << " do " << outputDir.string() << '\n';
@@ -607,6 +610,7 @@ int Import(const std::vector<std::string>& args)
     progress.Pages = [&](std::size_t file, int page, int pages) {
         if (terminal) std::cerr << "\r" << files[file].filename().string() << ": " << page << "/" << pages << std::flush;
     };
+    progress.Waiting = [&](const std::string& message) { std::cerr << (terminal ? "\n" : "") << "lexoria-cli: " << message << '\n'; };
     std::vector<TImportedAct> acts;
     try {
         acts = ImportActs(folder, files, LocateSampleSources(ProgramFolder()), words, progress, replace);
@@ -693,6 +697,8 @@ int main(int argc, char** argv)
     }
     const std::string command = args[0];
     args.erase(args.begin());
+    // What a killed writer left is finished or undone before anything is read.
+    TidyAfterCrashes(DefaultIndexPath());
     try {
         if (command == "catalogue") return Catalogue(args);
         if (command == "dump") return Dump(args);

@@ -2,6 +2,8 @@
 
 #include "DataFolder.h"
 #include "Folding.h"
+#include "Generations.h"
+#include "LibraryLock.h"
 #include "Packer.h"
 #include "PdfReader.h"
 #include "References.h"
@@ -32,7 +34,7 @@ std::string TitleKey(std::string_view cp1250)
     return key;
 }
 
-std::string Named(const fs::path& file, const std::string& reason) { return file.string() + ": " + reason; }
+std::string Named(const fs::path& file, const std::string& reason) { return DisplayPath(file) + ": " + reason; }
 
 std::string Read(const fs::path& file)
 {
@@ -155,15 +157,43 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     return converted;
 }
 
-std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<fs::path>& files, const fs::path& sampleSources,
-                                     WordList& words, const TImportProgress& progress, bool replace)
+namespace {
+
+// Whether a name can be given to the PDF reader and to Qt: it is UTF-8.
+bool Utf8Name(const fs::path& p) { return DisplayPath(p) == p.string(); }
+
+// Why the folder cannot take an import, or nothing: a library without sources, or a sources
+// folder that is not a library's (nothing packed beside it, or files an import never writes)
+// is the user's own, which an import must never replace.
+std::string Refusal(const fs::path& folder)
 {
     std::error_code ec;
     const bool packed = fs::exists(folder / DataFolderName, ec) || fs::exists(folder / DictionaryFileName, ec);
-    const bool ours = fs::is_directory(folder / "sources", ec);
-    if (packed && !ours)
-        throw ImportError(Named(folder, "w tym folderze jest biblioteka bez źródeł (sources/), której import nie zastąpi; "
-                                        "wskaż inny folder"));
+    const bool sources = fs::exists(fs::symlink_status(folder / SourcesFolderName, ec));
+    if (packed && !sources)
+        return "w tym folderze jest biblioteka bez źródeł (sources/), której import nie zastąpi; wskaż inny folder";
+    if (!sources) return {};
+    const char* foreign = "w tym folderze jest folder sources/, który nie jest źródłami biblioteki; import go nie zastąpi, "
+                          "wskaż inny folder";
+    if (!packed || !fs::is_directory(folder / SourcesFolderName, ec)) return foreign;
+    for (fs::recursive_directory_iterator it(folder / SourcesFolderName, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        if (fs::is_directory(status)) continue;
+        if (!fs::is_regular_file(status) || it->path().extension() != ".txt") return foreign;
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<fs::path>& files, const fs::path& sampleSources,
+                                     WordList& words, const TImportProgress& progress, bool replace)
+{
+    if (!Utf8Name(folder))
+        throw ImportError(Named(folder, "nazwa folderu nie jest zapisana w UTF-8; zmień ją albo wskaż inny folder"));
+    for (const fs::path& file : files)
+        if (!Utf8Name(file)) throw ImportError(Named(file, "nazwa pliku nie jest zapisana w UTF-8; zmień ją i spróbuj ponownie"));
+    if (const std::string refused = Refusal(folder); !refused.empty()) throw ImportError(Named(folder, refused));
     std::vector<TConvertedFile> converted;
     try {
         for (std::size_t i = 0; i < files.size(); ++i) {
@@ -174,10 +204,27 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
         return {};
     }
 
+    // From here on one writer at a time: the sources read are the ones the install replaces.
+    std::unique_ptr<TLibraryLock> lock;
+    try {
+        lock = std::make_unique<TLibraryLock>(folder);
+        if (!lock->Lock(progress.Waiting, progress.Cancelled)) return {};
+        RecoverLibraryFolder(folder);
+    } catch (const ImportError&) {
+        throw;
+    } catch (const std::system_error& e) {
+        throw ImportError(WriteError(folder, e.code()).what());
+    } catch (const std::exception& e) {
+        throw ImportError(e.what());
+    }
+    if (const std::string refused = Refusal(folder); !refused.empty()) throw ImportError(Named(folder, refused));
+    std::error_code ec;
+    const bool ours = fs::is_directory(folder / SourcesFolderName, ec);
+
     // The sources: the library's own, or on the first import the sample's, by their paths
     // under the sources folder; each imported act replaces its code's.
     std::map<std::string, std::string> sources; // relative path -> UTF-8 text
-    const fs::path base = ours ? folder / "sources" : sampleSources;
+    const fs::path base = ours ? folder / SourcesFolderName : sampleSources;
     if (!base.empty() && fs::is_directory(base, ec))
         for (const auto& entry : fs::recursive_directory_iterator(base, ec))
             if (entry.is_regular_file(ec) && entry.path().extension() == ".txt")
@@ -213,15 +260,17 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
         throw ImportError(Named(base, "nie da się zapisać źródeł: " + what));
     }
     if (progress.Cancelled && progress.Cancelled()) return {};
-    InstallPackedLibrary(library, folder, [&](const fs::path& staging) {
-        for (const auto& [name, text] : sources) {
-            const fs::path file = staging / "sources" / fs::path(name);
-            fs::create_directories(file.parent_path());
-            std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out << text;
-            if (!out.flush()) throw std::runtime_error("nie można zapisać \"" + file.string() + "\"");
-        }
-    });
+    try {
+        InstallPackedLibrary(library, folder, [&](const fs::path& generation) {
+            for (const auto& [name, text] : sources) {
+                const fs::path file = generation / SourcesFolderName / fs::path(name);
+                fs::create_directories(file.parent_path());
+                WriteNewFileSynced(file, text.data(), text.size());
+            }
+        });
+    } catch (const WriteError& e) {
+        throw ImportError(e.what());
+    }
     std::vector<TImportedAct> acts;
     for (TConvertedFile& c : converted) acts.push_back(std::move(c.Act));
     return acts;

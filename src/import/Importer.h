@@ -42,6 +42,7 @@ struct TImportedAct {
 struct TImportProgress {
     std::function<void(std::size_t file, int page, int pages)> Pages; // while a file is read
     std::function<bool()> Cancelled;                                  // asked between steps
+    std::function<void(const std::string&)> Waiting;                  // told why the import waits (another writer)
 };
 
 // A PDF read and converted, not yet in any library; ImportError when it cannot be.
@@ -53,10 +54,13 @@ TConvertedFile ConvertPdf(const std::filesystem::path& file, WordList& words, co
                           std::size_t index = 0);
 
 // Imports files into the library in folder; sampleSources: where the first import copies the
-// sample's sources from. ImportError for a file that cannot be imported or a folder that
-// holds a library of another kind; FewerArticlesError for a file that would leave its code
-// with clearly fewer articles than an imported text it replaces, unless replace; a cancelled
-// import returns nothing imported. In all these cases the folder is as it was.
+// sample's sources from. ImportError for a file that cannot be imported, a folder that holds
+// a library of another kind or a sources folder that is not a library's, a folder that
+// cannot be written (the reason in Polish), or another writer that holds the folder's lock
+// past its time (LibraryLock.h: the import waits for it, telling progress.Waiting);
+// FewerArticlesError for a file that would leave its code with clearly fewer articles than an
+// imported text it replaces, unless replace; a cancelled import returns nothing imported. In
+// all these cases the folder is as it was.
 std::vector<TImportedAct> ImportActs(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files,
                                      const std::filesystem::path& sampleSources, WordList& words,
                                      const TImportProgress& progress = {}, bool replace = false);

@@ -3,6 +3,7 @@
 #include "DataFolder.h"
 #include "Errors.h"
 #include "Folding.h"
+#include "Generations.h"
 #include "References.h"
 #include "TextCase.h"
 
@@ -67,13 +68,33 @@ TLibrary::~TLibrary() = default;
 TLibraryLocation TLibrary::Locate(const std::filesystem::path& programFolder, const Environment& environment)
 {
     const TLibraryLocation where = LocateLibrary(*FPliki, programFolder, FCatalogue, environment);
-    FDataFolder = where.DataFolder;
-    if (where.Found && where.Dictionary != FDictionaryPath) {
+    FDataFolder = FPlace = where.DataFolder;
+    std::filesystem::path dictionary = where.Dictionary;
+    FGeneration.clear();
+    // A library of generations is read from the generation the pointer names now, the data
+    // folder and the dictionary alike.
+    const std::filesystem::path folder = ParentFolder(where.DataFolder);
+    if (where.Found && !folder.empty() &&
+        where.Dictionary.lexically_normal() == (folder / DictionaryFileName).lexically_normal())
+        if (const std::filesystem::path generation = CurrentGeneration(folder); !generation.empty()) {
+            FGeneration = generation;
+            FDataFolder = generation / DataFolderName / "";
+            dictionary = generation / DictionaryFileName;
+        }
+    if (where.Found && dictionary != FDictionaryPath) {
         // A dictionary is loaded once into a data library object (its heading index only
         // grows): the library found elsewhere gets an object of its own.
-        FDictionaryPath = where.Dictionary;
+        FDictionaryPath = dictionary;
         FPliki = std::make_unique<TPliki>(*FSink);
         FPliki->LoadDictionary(FDictionaryPath);
+    }
+    if (!FGeneration.empty()) {
+        // The catalogue too, from the generation read (another may have come in between).
+        TStringList mainLines, footnoteLines;
+        TPlik plik;
+        FCatalogue.clear();
+        FPliki->LoadDocument(FDataFolder, CatalogueProbe, mainLines, footnoteLines, plik, LineMode::Collect,
+                             BlockRead::CatalogueOnly, FCatalogue);
     }
     return where;
 }

@@ -58,7 +58,14 @@ public:
     TLibrary(const TLibrary&) = delete;
     TLibrary& operator=(const TLibrary&) = delete;
 
+    // The data folder read from. For a library laid out in generations (Generations.h) that
+    // is the generation's own folder, found once by Locate: the dictionary and every volume
+    // come from one generation however often another program installs a new one.
     const std::filesystem::path& DataFolder() const { return FDataFolder; }
+    // The data folder as it was found and as the user knows it (DIR/Lexoria/), and the
+    // generation folder read from, empty for a library of plain folders.
+    const std::filesystem::path& Place() const { return FPlace.empty() ? FDataFolder : FPlace; }
+    const std::filesystem::path& Generation() const { return FGeneration; }
     const std::filesystem::path& DictionaryPath() const { return FDictionaryPath; }
     // The codes catalogue, as the code list shows it: the codes the codes volume holds, in its
     // order.
@@ -86,6 +93,7 @@ public:
 private:
     class Sink;
     std::filesystem::path FDataFolder;
+    std::filesystem::path FPlace, FGeneration;
     std::filesystem::path FDictionaryPath;
     std::unique_ptr<Sink> FSink;
     std::unique_ptr<TPliki> FPliki;

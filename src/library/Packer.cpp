@@ -6,6 +6,7 @@
 #include "References.h"
 #include "DataFolder.h"
 #include "Folding.h"
+#include "Generations.h"
 
 #include <cerrno>
 #include <fstream>
@@ -447,13 +448,7 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
 
 namespace {
 
-void WriteBytes(const std::filesystem::path& file, const Bytes& bytes)
-{
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.flush();
-    if (!out) throw std::runtime_error("nie można zapisać \"" + file.string() + "\"");
-}
+void WriteBytes(const std::filesystem::path& file, const Bytes& bytes) { WriteNewFileSynced(file, bytes.data(), bytes.size()); }
 
 } // namespace
 
@@ -492,51 +487,14 @@ void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::
                           const std::function<void(const std::filesystem::path& staging)>& alsoStage)
 {
     namespace fs = std::filesystem;
-    fs::create_directories(outputDir);
-    const std::string tag = std::to_string(::getpid());
-    const fs::path staging = outputDir / (".lexoria-pack-" + tag);
-    const fs::path aside = outputDir / (".lexoria-old-" + tag);
-    std::error_code ec;
-    fs::remove_all(staging, ec);
-    fs::remove_all(aside, ec);
-    struct Cleanup {
-        fs::path A, B;
-        ~Cleanup()
-        {
-            std::error_code ignored;
-            fs::remove_all(A, ignored);
-            fs::remove_all(B, ignored);
-        }
-    } cleanup{staging, aside};
-
-    const fs::path data = staging / DataFolderName;
-    fs::create_directories(data / "Dzienniki Ustaw");
-    WriteBytes(staging / DictionaryFileName, library.Dictionary);
-    for (const auto& [name, bytes] : library.Volumes) WriteBytes(data / name, bytes);
-    for (const auto& name : library.Availability) WriteBytes(data / "Dzienniki Ustaw" / name, Bytes{});
-    if (alsoStage) alsoStage(staging);
-
-    // Into place, one entry after another, the old ones aside; on a failure every entry
-    // goes back to what it was.
-    std::vector<fs::path> entries;
-    for (const auto& e : fs::directory_iterator(staging)) entries.push_back(e.path().filename());
-    fs::create_directory(aside);
-    std::vector<fs::path> movedAside, movedIn;
-    try {
-        for (const fs::path& name : entries) {
-            if (fs::exists(fs::symlink_status(outputDir / name))) {
-                fs::rename(outputDir / name, aside / name);
-                movedAside.push_back(name);
-            }
-            fs::rename(staging / name, outputDir / name);
-            movedIn.push_back(name);
-        }
-    } catch (...) {
-        std::error_code ignored;
-        for (const fs::path& name : movedIn) fs::rename(outputDir / name, staging / name, ignored);
-        for (const fs::path& name : movedAside) fs::rename(aside / name, outputDir / name, ignored);
-        throw;
-    }
+    InstallGeneration(outputDir, [&](const fs::path& generation) {
+        const fs::path data = generation / DataFolderName;
+        fs::create_directories(data / "Dzienniki Ustaw");
+        WriteBytes(generation / DictionaryFileName, library.Dictionary);
+        for (const auto& [name, bytes] : library.Volumes) WriteBytes(data / name, bytes);
+        for (const auto& name : library.Availability) WriteBytes(data / "Dzienniki Ustaw" / name, Bytes{});
+        if (alsoStage) alsoStage(generation);
+    });
 }
 
 } // namespace lexoria

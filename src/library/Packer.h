@@ -60,11 +60,11 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources);
 std::vector<TSourceFile> ReadSources(const std::filesystem::path& folder);
 
 // Puts a packed library into outputDir as the program lays it out: the dictionary
-// Zuvadaruv.sko beside the data folder Lexoria/ (volumes and "Dzienniki Ustaw"). Everything is
-// written into a staging folder inside outputDir first (alsoStage may add entries of its own
-// there, such as the sources), then each entry replaces its namesake by rename, the old ones
-// kept aside until all are in place. When any step fails, outputDir is left as it was and the
-// error goes on. Nothing else in outputDir is touched.
+// Zuvadaruv.sko beside the data folder Lexoria/ (volumes and "Dzienniki Ustaw"), as a new
+// generation of the folder (Generations.h) that alsoStage may add entries of its own to (the
+// sources; its files written with WriteNewFileSynced), swapped in whole by one rename. When
+// any step fails, outputDir is left as it was and the error goes on. Nothing else in
+// outputDir is touched. The caller holds the folder's writer lock.
 void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::path& outputDir,
                           const std::function<void(const std::filesystem::path& staging)>& alsoStage = {});
 
