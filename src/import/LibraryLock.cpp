@@ -6,7 +6,11 @@
 #include <QLockFile>
 #include <QString>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -18,6 +22,18 @@ namespace {
 QString LockPath(const fs::path& folder)
 {
     return QString::fromStdU16String((folder / LibraryLockName).u16string());
+}
+
+// Why a lock file cannot be made in a folder: the platform's own answer to making a file
+// there (QLockFile says only that it was refused).
+std::error_code WhyUnwritable(const fs::path& folder)
+{
+    const fs::path probe = folder / (std::string(LibraryLockName) + ".probe");
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return std::error_code(errno, std::generic_category());
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return std::make_error_code(std::errc::permission_denied);
 }
 
 } // namespace
@@ -55,7 +71,7 @@ TLibraryLock::~TLibraryLock() = default;
 bool TLibraryLock::TryLock()
 {
     if (FLock->tryLock(0)) return true;
-    if (FLock->error() != QLockFile::LockFailedError) throw WriteError(FFolder, std::make_error_code(std::errc::permission_denied));
+    if (FLock->error() != QLockFile::LockFailedError) throw WriteError(FFolder, WhyUnwritable(FFolder));
     return false;
 }
 
@@ -73,7 +89,7 @@ bool TLibraryLock::Lock(const std::function<void(const std::string&)>& waiting, 
         if (cancelled && cancelled()) return false;
         if (FLock->tryLock(200)) return true;
         if (FLock->error() != QLockFile::LockFailedError)
-            throw WriteError(FFolder, std::make_error_code(std::errc::permission_denied));
+            throw WriteError(FFolder, WhyUnwritable(FFolder));
     }
     throw LibraryBusy("„" + DisplayPath(FFolder) + "”: bibliotekę wciąż zapisuje inny program (proces " +
                       std::to_string(pid) + "); nic nie zmieniono, spróbuj ponownie, gdy skończy");

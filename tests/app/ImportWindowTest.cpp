@@ -2,7 +2,7 @@
 // goes into a library of the test's own, which the window then reads from.
 #include "Fixtures.h"
 #include "MainWindowFixture.h"
-#include "PdfDrawing.h"
+#include "DrawnCodes.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -60,19 +60,6 @@ protected:
     TempDir Data, Files;
     QByteArray FOldData;
 };
-
-void DrawCivilCode(const fs::path& file)
-{
-    PdfDrawing d(file);
-    d.Header(1, 1).Date();
-    d.Y = 148.6;
-    d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
-    d.Centred("KSIĘGA PIERWSZA").Centred("CZĘŚĆ OGÓLNA");
-    d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
-    d.Article("Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
-              "bezpośrednio z jej działalnością gospodarczą lub zawodową.");
-    d.Article("Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
-}
 
 // A PDF dropped on the window is imported with a progress dialog; the code comes up in a tab
 // with the imported text, and the library is the user's own from then on.

@@ -1,0 +1,35 @@
+#pragma once
+// Two small codes drawn as their official PDFs are set (PdfDrawing.h), for tests that import
+// a real-looking act and care less about its pages than about what the import does with it.
+
+#include "PdfDrawing.h"
+
+#include <filesystem>
+
+namespace lexoria::test {
+
+inline void DrawCivilCode(const std::filesystem::path& file)
+{
+    PdfDrawing d(file);
+    d.Header(1, 1).Date();
+    d.Y = 148.6;
+    d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
+    d.Centred("KSIĘGA PIERWSZA").Centred("CZĘŚĆ OGÓLNA");
+    d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
+    d.Article("Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
+              "bezpośrednio z jej działalnością gospodarczą lub zawodową.");
+    d.Article("Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+}
+
+inline void DrawLabourCode(const std::filesystem::path& file)
+{
+    PdfDrawing d(file);
+    d.Header(1, 1).Date();
+    d.Y = 148.6;
+    d.Centred("USTAWA").Centred("z dnia 26 czerwca 1974 r.", false).Centred("Kodeks pracy");
+    d.Centred("DZIAŁ PIERWSZY").Centred("Przepisy ogólne");
+    d.Article("Art. 1. Kodeks pracy określa prawa i obowiązki pracowników i pracodawców.");
+    d.Article("Art. 2. Pracownikiem jest osoba zatrudniona na podstawie umowy o pracę.");
+}
+
+} // namespace lexoria::test
