@@ -2,11 +2,15 @@
 // goes into a library of the test's own, which the window then reads from.
 #include "Fixtures.h"
 #include "MainWindowFixture.h"
+#include "ChildProcess.h"
 #include "DrawnCodes.h"
+#include "Address.h"
+#include "Cp1250.h"
 
 #include <QApplication>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <fstream>
@@ -159,6 +163,63 @@ TEST_F(ImportWindow, OtherFilesAreRefusedAndNothingChanges)
     EXPECT_TRUE(Dlg->Messages[0].contains("zepsuty.pdf")) << Dlg->Messages[0].toStdString();
     EXPECT_FALSE(fs::exists(Library()));
     EXPECT_TRUE(Window->DocumentTabs().empty());
+}
+
+// Another program imports while the window has the library open: the window reads the new
+// library whole, a code it imported and one it did not as a fresh reader reads them, and the
+// open tab comes back at its provision.
+TEST_F(ImportWindow, AnotherProgramsImportIsReadWhole)
+{
+    const fs::path kc = Files / "kc.pdf", kp = Files / "kp.pdf";
+    DrawCivilCode(kc);
+    DrawLabourCode(kp);
+    // The user's library begins in another program: the window goes over to it.
+    ASSERT_EQ(RunChild({LEXORIA_CLI, "import", kc.string()}).Exit, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Window->DataFolder() == Library() / "Lexoria" / "", 5000);
+    const auto row = [&](const char* title) {
+        for (int i = 0; i < CodeList()->count(); ++i)
+            if (CodeList()->item(i)->text() == QString::fromUtf8(title)) return i;
+        return -1;
+    };
+    ASSERT_GE(row("Kodeks karny skarbowy"), 0);
+    QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(row("Kodeks karny skarbowy")).center());
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    ASSERT_GT(ContentsList()->count(), 2);
+    // The last heading, then a page down into its articles.
+    QListWidgetItem* last = ContentsList()->item(ContentsList()->count() - 1);
+    QTest::mouseClick(ContentsList()->viewport(), Qt::LeftButton, {}, ContentsList()->visualItemRect(last).center());
+    ActiveViewer()->setFocus();
+    QTest::keyClick(ActiveViewer(), Qt::Key_PageDown);
+    const auto label = [&] { return ProvisionLabel(Window->ActiveTab()->Plik(), std::size_t(Window->ActiveTab()->TopLine())); };
+    const std::string before = label();
+    ASSERT_FALSE(before.empty()) << Window->ActiveTab()->TopLine() << ContentsTexts().join(QStringLiteral("|")).toStdString();
+
+    const TChildResult second = RunChild({LEXORIA_CLI, "import", kp.string()});
+    ASSERT_EQ(second.Exit, 0) << second.Err;
+    QTRY_VERIFY_WITH_TIMEOUT(Window->statusBar()->currentMessage().contains(QStringLiteral("zmieniona przez inny program")), 5000);
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(Window->ActiveTab()->Title(), Cp1250::FromUtf8("Kodeks karny skarbowy"));
+    EXPECT_EQ(label(), before);
+
+    const auto fresh = [&](const char* title) {
+        SilentSink sink;
+        TLibrary library(Library() / "Lexoria", Library() / "Zuvadaruv.sko", sink);
+        std::vector<std::string> lines;
+        for (const TWiersz& line : library.Open(*library.Resolve(Cp1250::FromUtf8(title))).Plik) lines.push_back(LineText(line));
+        return lines;
+    };
+    const auto shown = [&] {
+        std::vector<std::string> lines;
+        for (const TWiersz& line : Window->ActiveTab()->Plik()) lines.push_back(LineText(line));
+        return lines;
+    };
+    EXPECT_EQ(shown(), fresh("Kodeks karny skarbowy"));
+    QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(row("Kodeks pracy")).center());
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(shown(), fresh("Kodeks pracy"));
+    const std::vector<std::string> lines = shown();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), Cp1250::FromUtf8("Art. 2. Pracownikiem jest osoba zatrudniona na podstawie umowy o pracę.")),
+              lines.end());
 }
 
 } // namespace
