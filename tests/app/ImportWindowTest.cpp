@@ -185,15 +185,16 @@ TEST_F(ImportWindow, AnotherProgramsImportIsReadWhole)
     QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(row("Kodeks karny skarbowy")).center());
     ASSERT_NE(Window->ActiveTab(), nullptr);
     ASSERT_GT(ContentsList()->count(), 2);
-    // The last heading, then a page down into its articles.
-    QListWidgetItem* last = ContentsList()->item(ContentsList()->count() - 1);
-    QTest::mouseClick(ContentsList()->viewport(), Qt::LeftButton, {}, ContentsList()->visualItemRect(last).center());
+    // A heading in the middle, then a page down into its articles.
+    QListWidgetItem* heading = ContentsList()->item(ContentsList()->count() / 2);
+    QTest::mouseClick(ContentsList()->viewport(), Qt::LeftButton, {}, ContentsList()->visualItemRect(heading).center());
     ActiveViewer()->setFocus();
     QTest::keyClick(ActiveViewer(), Qt::Key_PageDown);
     const auto label = [&] { return ProvisionLabel(Window->ActiveTab()->Plik(), std::size_t(Window->ActiveTab()->TopLine())); };
     const std::string before = label();
     ASSERT_FALSE(before.empty()) << Window->ActiveTab()->TopLine() << ContentsTexts().join(QStringLiteral("|")).toStdString();
 
+    Window->statusBar()->clearMessage(); // the first change's note
     const TChildResult second = RunChild({LEXORIA_CLI, "import", kp.string()});
     ASSERT_EQ(second.Exit, 0) << second.Err;
     QTRY_VERIFY_WITH_TIMEOUT(Window->statusBar()->currentMessage().contains(QStringLiteral("zmieniona przez inny program")), 5000);
@@ -215,7 +216,7 @@ TEST_F(ImportWindow, AnotherProgramsImportIsReadWhole)
     };
     EXPECT_EQ(shown(), fresh("Kodeks karny skarbowy"));
     QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(row("Kodeks pracy")).center());
-    ASSERT_NE(Window->ActiveTab(), nullptr);
+    QTRY_VERIFY(Window->ActiveTab() && Window->ActiveTab()->Title() == Cp1250::FromUtf8("Kodeks pracy"));
     EXPECT_EQ(shown(), fresh("Kodeks pracy"));
     const std::vector<std::string> lines = shown();
     EXPECT_NE(std::find(lines.begin(), lines.end(), Cp1250::FromUtf8("Art. 2. Pracownikiem jest osoba zatrudniona na podstawie umowy o pracę.")),
