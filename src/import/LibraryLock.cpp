@@ -50,9 +50,7 @@ std::chrono::milliseconds LibraryLockWait()
 
 TLibraryLock::TLibraryLock(const fs::path& folder) : FFolder(folder)
 {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) throw WriteError(folder, ec);
+    fs::create_directories(folder);
     QString path;
     try {
         path = LockPath(folder);

@@ -27,7 +27,8 @@ std::chrono::milliseconds LibraryLockWait();
 
 class TLibraryLock {
 public:
-    // Makes the folder when missing (WriteError when it cannot); does not lock yet.
+    // Makes the folder when missing (the platform's filesystem_error when it cannot); does not
+    // lock yet.
     explicit TLibraryLock(const std::filesystem::path& folder);
     ~TLibraryLock();
     TLibraryLock(const TLibraryLock&) = delete;

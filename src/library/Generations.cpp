@@ -1,6 +1,7 @@
 #include "Generations.h"
 
 #include "FaultPoint.h"
+#include "SystemReason.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -180,28 +181,6 @@ void FinishInstall(const fs::path& folder, const fs::path& gen)
 
 } // namespace
 
-std::string WriteFailureReason(const std::error_code& ec)
-{
-    bool quota = false;
-#ifdef EDQUOT
-    quota = ec.value() == EDQUOT &&
-            (ec.category() == std::generic_category() || ec.category() == std::system_category());
-#endif
-    if (quota || ec == std::errc::no_space_on_device || ec == std::errc::file_too_large) return "Brak miejsca na dysku";
-    if (ec == std::errc::read_only_file_system) return "Folder jest tylko do odczytu";
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted)
-        return "Brak uprawnień do zapisu w tym folderze";
-    if (ec == std::errc::not_a_directory) return "W miejscu folderu jest plik";
-    if (ec == std::errc::is_a_directory) return "W miejscu pliku jest folder";
-    if (ec == std::errc::file_exists || ec == std::errc::directory_not_empty) return "Ta nazwa jest już zajęta";
-    if (ec == std::errc::filename_too_long) return "Nazwa jest za długa";
-    if (ec == std::errc::no_such_file_or_directory) return "Folder zniknął w trakcie zapisu";
-    if (ec == std::errc::too_many_symbolic_link_levels) return "Zbyt wiele dowiązań w ścieżce";
-    if (ec == std::errc::io_error) return "Błąd wejścia-wyjścia dysku";
-    if (ec == std::errc::cross_device_link) return "Folder leży na innym dysku niż biblioteka";
-    return "Błąd zapisu (kod systemu " + std::to_string(ec.value()) + ")";
-}
-
 std::string DisplayPath(const fs::path& p)
 {
     const std::string bytes = p.string();
@@ -224,7 +203,7 @@ std::string DisplayPath(const fs::path& p)
 }
 
 WriteError::WriteError(const fs::path& place, const std::error_code& ec)
-    : std::runtime_error("nie można zapisać „" + DisplayPath(place) + "”: " + WriteFailureReason(ec)), FCode(ec)
+    : std::runtime_error("nie można zapisać „" + DisplayPath(place) + "”: " + SystemReason(ec)), FCode(ec)
 {
 }
 

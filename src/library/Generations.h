@@ -34,9 +34,6 @@ namespace lexoria {
 inline constexpr const char* CurrentGenerationLink = "current";
 inline constexpr const char* SourcesFolderName = "sources";
 
-// Why a write failed, in Polish, for a message: "Brak miejsca na dysku".
-std::string WriteFailureReason(const std::error_code& ec);
-
 // A name in a message: the path as UTF-8, a byte that is not UTF-8 shown as "?", so that a
 // message never carries bytes a terminal or a message box cannot show.
 std::string DisplayPath(const std::filesystem::path& p);

@@ -16,31 +16,6 @@
 
 namespace lexoria {
 
-std::string SystemReason(int code)
-{
-    switch (code) {
-    case EACCES:
-    case EPERM: return "Brak uprawnień do zapisu w tym miejscu.";
-    case ENOENT: return "Nie ma takiego pliku ani folderu.";
-    case ENOTDIR: return "Część ścieżki nie jest folderem.";
-    case EISDIR: return "Pod tą nazwą jest folder.";
-    case EROFS: return "Nośnik jest tylko do odczytu.";
-    case ENOSPC: return "Brak miejsca na dysku.";
-#ifdef EDQUOT
-    case EDQUOT: return "Przekroczono przydział miejsca na dysku.";
-#endif
-    case ENAMETOOLONG: return "Nazwa pliku jest za długa.";
-    case EEXIST: return "Plik już istnieje.";
-    case EBUSY:
-    case ETXTBSY: return "Plik jest używany przez inny program.";
-    case EMFILE:
-    case ENFILE: return "Otwartych jest zbyt wiele plików.";
-    case EFBIG: return "Plik jest za duży.";
-    case EIO: return "Błąd wejścia-wyjścia.";
-    default: return "Błąd systemu nr " + std::to_string(code) + ".";
-    }
-}
-
 namespace {
 
 // Writes the bytes under a temporary name beside the file and moves them into place only

@@ -4,6 +4,8 @@
 
 #include "Writers.h"
 
+#include "SystemReason.h"
+
 #include <QPageLayout>
 #include <QPalette>
 #include <QString>
@@ -33,8 +35,6 @@ bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& 
 // An A4 page, portrait: what a PDF is laid out for when there is no printer to ask.
 QPageLayout A4Page();
 
-// Why the system refused a file, in Polish (the system's own texts are English here).
-std::string SystemReason(int code);
 
 // Whether a file's permissions forbid its owner to write it.
 bool ReadOnly(const std::filesystem::path& file);
