@@ -72,6 +72,16 @@ void TActImport::Start(const QStringList& files, bool replace)
                     Qt::QueuedConnection);
             };
             progress.Cancelled = [this] { return FCancel.load(); };
+            // Another program writes the library: the dialog says so while the import waits.
+            progress.Waiting = [this](const std::string& message) {
+                const QString text = QString::fromStdString(message);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, text] {
+                        if (FProgress) FProgress->setLabelText(text);
+                    },
+                    Qt::QueuedConnection);
+            };
             acts = ImportActs(library, paths, sample, words, progress, replace);
         } catch (const FewerArticlesError& e) {
             shrinking = QStringLiteral("Plik %1 zastąpiłby „%2” w bibliotece, a liczba artykułów spadłaby z %3 do %4. "
