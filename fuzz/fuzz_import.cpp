@@ -2,7 +2,9 @@
 // markup that is valid UTF-8, holds only Windows-1250 characters, and that the library's
 // builder packs without a complaint; or it says why there is nothing to import. The input is
 // read as a list of words: a byte of kind (a new page, a word), then its box and its text.
-// A first byte 'X' reads the rest as pdftotext's own XHTML instead, through the box reader.
+// A first byte 'X' reads the rest as pdftotext's own XHTML instead, through the box reader;
+// 'S' reads it so too and also in pieces (their lengths taken from the second byte), which
+// must give the same pages.
 #include "ActConverter.h"
 #include "BboxReader.h"
 #include "Folding.h"
@@ -57,6 +59,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<TPdfPage> pages;
     if (size > 0 && data[0] == 'X') {
         pages = ReadBbox(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    } else if (size > 1 && data[0] == 'S') {
+        const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+        std::string error;
+        pages = ReadBbox(text, &error);
+        std::vector<TPdfPage> pieces;
+        TBboxStream stream([&](TPdfPage&& page) { pieces.push_back(std::move(page)); });
+        const std::size_t piece = 1 + data[1] % 61;
+        for (std::size_t at = 0; at < text.size(); at += piece) stream.Feed(text.substr(at, piece));
+        if (stream.Finish() != error || pieces.size() != pages.size()) __builtin_trap();
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            if (pieces[p].Words.size() != pages[p].Words.size()) __builtin_trap();
+            for (std::size_t w = 0; w < pages[p].Words.size(); ++w)
+                if (pieces[p].Words[w].Text != pages[p].Words[w].Text) __builtin_trap();
+        }
     } else {
         Reader in(data, size);
         pages.emplace_back();

@@ -568,12 +568,22 @@ void PrintWarnings(const fs::path& file, const std::vector<TImportWarning>& warn
                   << '\n';
 }
 
+// The PDF tools' time limit: a value of LEXORIA_PDF_TIME_LIMIT that cannot be read is a
+// usage error here, not the default in silence.
+TPdfTimeLimit PdfTimeLimit()
+{
+    std::string error;
+    const TPdfTimeLimit limit = PdfTimeLimitFromEnvironment(&error);
+    if (!error.empty()) throw UsageError(error);
+    return limit;
+}
+
 // The act of an official PDF as the source markup that pack reads.
 int Convert(const std::vector<std::string>& args)
 {
     if (args.size() != 1 || args[0].rfind("--", 0) == 0) throw UsageError("convert przyjmuje dokładnie jeden PLIK.pdf");
     const fs::path file = args[0];
-    const TPdfText text = ReadPdfWords(file);
+    const TPdfText text = ReadPdfWords(file, {}, {}, PdfTimeLimit());
     if (!text.Error.empty()) throw NotFound(file.string() + ": " + text.Error);
     SortedFileWordList words;
     const TConvertedAct act = ConvertAct(text.Pages, words);
@@ -602,11 +612,13 @@ int Import(const std::vector<std::string>& args)
         }
     }
     if (files.empty()) throw UsageError("import przyjmuje co najmniej jeden PLIK.pdf");
+    const TPdfTimeLimit limit = PdfTimeLimit();
     if (folder.empty()) folder = UserLibraryFolder();
     if (folder.empty()) throw NotFound("nie wiadomo, gdzie jest folder użytkownika: podaj --library FOLDER");
     SortedFileWordList words;
     const bool terminal = isatty(2);
     TImportProgress progress;
+    progress.TimeLimit = limit;
     progress.Pages = [&](std::size_t file, int page, int pages) {
         if (terminal) std::cerr << "\r" << files[file].filename().string() << ": " << page << "/" << pages << std::flush;
     };

@@ -151,6 +151,17 @@ bool ReadBox(std::string_view attributes, TPdfWord& word)
     return found == 15u;
 }
 
+// "20 000", "2 000 000": a count as Polish text writes it.
+std::string Thousands(std::size_t n)
+{
+    std::string digits = std::to_string(n), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
 bool StartsTag(std::string_view text, std::size_t at, std::string_view name)
 {
     if (text.substr(at, name.size()) != name) return false;
@@ -160,50 +171,105 @@ bool StartsTag(std::string_view text, std::size_t at, std::string_view name)
 
 } // namespace
 
-std::vector<TPdfPage> ReadBbox(std::string_view xhtml, std::string* error)
+TBboxStream::TBboxStream(std::function<void(TPdfPage&&)> page, TBboxLimits limits)
+    : FPageTaken(std::move(page)), FLimits(limits)
 {
-    std::vector<TPdfPage> pages;
-    std::string problem;
-    bool inPage = false;
-    bool sawPage = false;
+}
+
+bool TBboxStream::Feed(std::string_view bytes)
+{
+    if (!FRefusal.empty() || FFinished) return false;
+    if (FBuffer.empty()) {
+        // Most of the text is read straight from what came; only an unfinished tail is kept.
+        const std::size_t used = Parse(bytes, false);
+        if (FRefusal.empty()) FBuffer.assign(bytes.substr(used));
+    } else {
+        FBuffer.append(bytes);
+        const std::size_t used = Parse(FBuffer, false);
+        FBuffer.erase(0, used);
+    }
+    if (FRefusal.empty() && FBuffer.size() > FLimits.PendingBytes)
+        FRefusal = "wynik pdftotext -bbox ma na stronie " + std::to_string(FPagesBegun) + " element dłuższy niż " +
+                   std::to_string(FLimits.PendingBytes / (1024 * 1024)) + " MB";
+    if (!FRefusal.empty()) FBuffer.clear();
+    return FRefusal.empty();
+}
+
+std::string TBboxStream::Finish()
+{
+    if (FFinished) return FProblem;
+    FFinished = true;
+    if (FRefusal.empty()) Parse(FBuffer, true);
+    FBuffer.clear();
+    FBuffer.shrink_to_fit();
+    if (FProblem.empty() && FInPage) FProblem = "wynik pdftotext -bbox urwany na stronie " + std::to_string(FPagesBegun);
+    if (!FSawPage) FProblem = "to nie jest wynik pdftotext -bbox (brak stron)";
+    HandOn();
+    return FProblem;
+}
+
+void TBboxStream::HandOn()
+{
+    if (!FPage) return;
+    FLastPageWords = FPage->Words.size();
+    TPdfPage page = std::move(*FPage);
+    FPage.reset();
+    if (FPageTaken) FPageTaken(std::move(page));
+}
+
+// Reads what it can of text; returns how many bytes it used. Unless final, an element that
+// the text cuts off is left for the next call, which has more bytes; when final, the text
+// ends there.
+std::size_t TBboxStream::Parse(std::string_view xhtml, bool final)
+{
+    // Enough bytes after a "<" to tell a comment, a page and a word's end apart.
+    constexpr std::size_t Lookahead = 8;
     std::size_t pos = 0;
-    while (pos < xhtml.size()) {
+    while (pos < xhtml.size() && FRefusal.empty()) {
         const std::size_t lt = xhtml.find('<', pos);
-        if (lt == std::string_view::npos) break;
+        if (lt == std::string_view::npos) return xhtml.size();
+        if (!final && xhtml.size() - lt < Lookahead) return lt;
         if (xhtml.substr(lt, 4) == "<!--") {
             const std::size_t end = xhtml.find("-->", lt + 4);
-            if (end == std::string_view::npos) break;
+            if (end == std::string_view::npos) return final ? xhtml.size() : lt;
             pos = end + 3;
             continue;
         }
         const std::size_t gt = xhtml.find('>', lt + 1);
         if (gt == std::string_view::npos) {
-            if (inPage) problem = "wynik pdftotext -bbox urwany na stronie " + std::to_string(pages.size());
-            break;
+            if (!final) return lt;
+            if (FInPage) FProblem = "wynik pdftotext -bbox urwany na stronie " + std::to_string(FPagesBegun);
+            return xhtml.size();
         }
         const std::string_view tag = xhtml.substr(lt + 1, gt - lt - 1);
-        pos = gt + 1;
         if (StartsTag(xhtml, lt + 1, "page")) {
-            sawPage = true;
-            TPdfPage page;
-            if (!pages.empty()) page.Words.reserve(pages.back().Words.size()); // pages are alike
+            pos = gt + 1;
+            FSawPage = true;
+            HandOn();
+            ++FPagesBegun;
+            FPage.emplace();
+            FPage->Words.reserve(FLastPageWords); // pages are alike
             ForEachAttribute(tag.substr(4), [&](std::string_view name, std::string_view value) {
                 double v = 0;
-                if (name == "width" && ParseNumber(value, v)) page.Width = v;
-                if (name == "height" && ParseNumber(value, v)) page.Height = v;
+                if (name == "width" && ParseNumber(value, v)) FPage->Width = v;
+                if (name == "height" && ParseNumber(value, v)) FPage->Height = v;
             });
-            pages.push_back(std::move(page));
-            inPage = tag.empty() || tag.back() != '/';
+            FInPage = tag.empty() || tag.back() != '/';
+            if (!FInPage) HandOn();
         } else if (StartsTag(xhtml, lt + 1, "/page")) {
-            inPage = false;
+            pos = gt + 1;
+            FInPage = false;
+            HandOn();
         } else if (StartsTag(xhtml, lt + 1, "word")) {
+            pos = gt + 1;
             if (!tag.empty() && tag.back() == '/') continue; // an empty word
             // The text runs to the next tag, which must close the word; otherwise the word
             // is malformed and reading goes on from that tag.
             const std::size_t next = xhtml.find('<', pos);
-            if (next == std::string_view::npos) {
-                problem = "wynik pdftotext -bbox urwany na stronie " + std::to_string(pages.size());
-                break;
+            if (next == std::string_view::npos || (!final && xhtml.size() - next < Lookahead)) {
+                if (!final) return lt;
+                FProblem = "wynik pdftotext -bbox urwany na stronie " + std::to_string(FPagesBegun);
+                return xhtml.size();
             }
             if (!StartsTag(xhtml, next + 1, "/word")) {
                 pos = next;
@@ -211,17 +277,46 @@ std::vector<TPdfPage> ReadBbox(std::string_view xhtml, std::string* error)
             }
             const std::string_view text = xhtml.substr(pos, next - pos);
             const std::size_t close = xhtml.find('>', next);
+            if (close == std::string_view::npos && !final) return lt;
             pos = close == std::string_view::npos ? xhtml.size() : close + 1;
-            if (!inPage || pages.empty()) continue;
+            if (!FInPage || !FPage) continue;
             TPdfWord word;
             if (!ReadBox(tag.substr(4), word)) continue;
             word.Text = DecodeText(text);
             if (word.Text.empty()) continue;
-            pages.back().Words.push_back(std::move(word));
+            Take(std::move(word));
+        } else {
+            pos = gt + 1;
         }
     }
-    if (problem.empty() && inPage) problem = "wynik pdftotext -bbox urwany na stronie " + std::to_string(pages.size());
-    if (!sawPage) problem = "to nie jest wynik pdftotext -bbox (brak stron)";
+    return pos;
+}
+
+void TBboxStream::Take(TPdfWord&& word)
+{
+    if (FPage->Words.size() >= FLimits.PageWords) {
+        FRefusal = "strona " + std::to_string(FPagesBegun) + " ma ponad " + Thousands(FLimits.PageWords) + " słów";
+        return;
+    }
+    if (FWords >= FLimits.Words) {
+        FRefusal = "plik ma ponad " + Thousands(FLimits.Words) + " słów";
+        return;
+    }
+    FTextBytes += word.Text.size();
+    if (FTextBytes > FLimits.TextBytes) {
+        FRefusal = "plik ma ponad " + std::to_string(FLimits.TextBytes / (1024 * 1024)) + " MB tekstu";
+        return;
+    }
+    ++FWords;
+    FPage->Words.push_back(std::move(word));
+}
+
+std::vector<TPdfPage> ReadBbox(std::string_view xhtml, std::string* error)
+{
+    std::vector<TPdfPage> pages;
+    TBboxStream stream([&](TPdfPage&& page) { pages.push_back(std::move(page)); });
+    stream.Feed(xhtml);
+    const std::string problem = stream.Finish();
     if (error) *error = problem;
     return pages;
 }

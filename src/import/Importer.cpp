@@ -132,7 +132,8 @@ int CodeOfActTitle(std::string_view utf8Title)
 TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportProgress& progress, std::size_t index)
 {
     const TPdfText text = ReadPdfWords(
-        file, [&](int done, int total) { if (progress.Pages) progress.Pages(index, done, total); }, progress.Cancelled);
+        file, [&](int done, int total) { if (progress.Pages) progress.Pages(index, done, total); }, progress.Cancelled,
+        progress.TimeLimit);
     if (text.Cancelled) throw ImportCancelled{};
     if (!text.Error.empty()) throw ImportError(Named(file, text.Error));
     TConvertedAct act = ConvertAct(text.Pages, words);

@@ -7,6 +7,7 @@
 // code list keeps all fifteen codes. Anything that fails leaves the library as it was.
 
 #include "ActConverter.h"
+#include "PdfReader.h"
 
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,7 @@ struct TImportProgress {
     std::function<void(std::size_t file, int page, int pages)> Pages; // while a file is read
     std::function<bool()> Cancelled;                                  // asked between steps
     std::function<void(const std::string&)> Waiting;                  // told why the import waits (another writer)
+    TPdfTimeLimit TimeLimit = PdfTimeLimitFromEnvironment();          // for each PDF tool
 };
 
 // A PDF read and converted, not yet in any library; ImportError when it cannot be.

@@ -9,7 +9,13 @@
 #include <map>
 #include <cstdio>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <vector>
 
 using namespace lexoria;
 using namespace lexoria::test;
@@ -708,6 +714,150 @@ TEST(CliMessages, FilesAndFoldersThatWillNotDoSaySoInPolish)
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
     EXPECT_FALSE(std::filesystem::exists(dir / "lib" / "Lexoria"));
+}
+
+// ------------------------------------------------------------------------------------------
+// Reading PDFs: the readers' limits as the tool's user meets them.
+
+// The tool run with its stderr to a file, its peak memory (with its children's) measured.
+struct Measured {
+    int Exit = -1;
+    std::string Err;
+    double PeakMegabytes = 0;
+};
+Measured RunCliMeasured(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
+{
+    TempDir dir;
+    const std::filesystem::path err = dir / "stderr";
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        freopen(err.c_str(), "w", stderr);
+        freopen("/dev/null", "w", stdout);
+        std::vector<char*> argv{const_cast<char*>(LEXORIA_CLI)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(LEXORIA_CLI, argv.data());
+        _exit(127);
+    }
+    Measured m;
+    int status = 0;
+    struct rusage usage {};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return m;
+    m.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m.PeakMegabytes = double(usage.ru_maxrss) / 1024.0;
+    std::ifstream in(err);
+    m.Err.assign(std::istreambuf_iterator<char>(in), {});
+    return m;
+}
+
+// A small PDF of many pages that all draw one content stream of words ("w", a hundred a row).
+void WriteRepeatedPages(const std::filesystem::path& file, int pages, int words)
+{
+    std::string content = "BT /F1 4 Tf 10 830 Td 5 TL\n";
+    for (int row = 0; row * 100 < words; ++row) {
+        content += "(";
+        for (int i = 0; i < 100 && row * 100 + i < words; ++i) content += i ? " w" : "w";
+        content += ") Tj T*\n";
+    }
+    content += "ET\n";
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    const auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (int page = 0; page < pages; ++page) kids += std::to_string(page + 5) + " 0 R ";
+    object("<< /Type /Pages /Count " + std::to_string(pages) + " /Kids [" + kids + "] >>");
+    object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    object("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
+    for (int page = 0; page < pages; ++page)
+        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(offsets.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(file, std::ios::binary) << pdf;
+}
+
+// 2,000 pages of 4,000 words each, from a file of a few hundred kilobytes: refused once the
+// words pass what any act holds, without the memory such a text would take.
+TEST(CliImportLimits, ASmallPdfOfEndlessWordsIsRefusedInLittleMemory)
+{
+    TempDir dir;
+    const std::filesystem::path pdf = dir / "slowa.pdf";
+    WriteRepeatedPages(pdf, 2000, 4000);
+    ASSERT_LT(std::filesystem::file_size(pdf), 400u * 1024);
+    const Measured m = RunCliMeasured({"import", "--library", (dir / "biblioteka").string(), pdf.string()});
+    EXPECT_EQ(m.Exit, 1);
+    EXPECT_EQ(m.Err, "lexoria-cli: " + pdf.string() + ": plik ma ponad 2 000 000 słów\n");
+    EXPECT_LT(m.PeakMegabytes, 1024) << "the peak memory of the import, in MB";
+    EXPECT_FALSE(std::filesystem::exists(dir / "biblioteka"));
+}
+
+bool Alive(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    const std::size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+}
+
+// A reader that hangs dies with the tool when the tool is killed; and a time limit that
+// cannot be read is a usage error.
+TEST(CliImportLimits, AHangingReaderDiesWithTheTool)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "bin");
+    const std::filesystem::path pidFile = dir / "pid";
+    {
+        std::ofstream script(dir / "bin" / "pdftotext");
+        script << "#!/bin/sh\necho $$ > '" << pidFile.string() << ".part'\nmv '" << pidFile.string() << ".part' '"
+               << pidFile.string() << "'\nexec sleep 60\n";
+    }
+    std::filesystem::permissions(dir / "bin" / "pdftotext", std::filesystem::perms::owner_all);
+    const std::filesystem::path pdf = dir / "kc.pdf";
+    WriteRepeatedPages(pdf, 1, 10);
+    const std::string path = "PATH=" + (dir / "bin").string() + ":" + getenv("PATH");
+    const pid_t cli = fork();
+    if (cli == 0) {
+        putenv(const_cast<char*>(path.c_str()));
+        freopen("/dev/null", "w", stderr);
+        execl(LEXORIA_CLI, LEXORIA_CLI, "import", "--library", (dir / "biblioteka").c_str(), pdf.c_str(), nullptr);
+        _exit(127);
+    }
+    ASSERT_GT(cli, 0);
+    pid_t tool = 0;
+    for (int i = 0; i < 200 && !tool; ++i) {
+        std::ifstream in(pidFile);
+        if (!(in >> tool)) {
+            tool = 0;
+            usleep(50000);
+        }
+    }
+    kill(cli, SIGKILL);
+    int status = 0;
+    waitpid(cli, &status, 0);
+    ASSERT_GT(tool, 0) << "the fake pdftotext did not start";
+    bool alive = true;
+    for (int i = 0; i < 200 && alive; ++i) {
+        alive = Alive(tool);
+        if (alive) usleep(50000);
+    }
+    EXPECT_FALSE(alive) << "pdftotext " << tool << " outlived the tool";
+    if (alive) kill(tool, SIGKILL);
+
+    const Measured m = RunCliMeasured({"convert", pdf.string()}, {"LEXORIA_PDF_TIME_LIMIT=soon"});
+    EXPECT_EQ(m.Exit, 2);
+    EXPECT_NE(m.Err.find("LEXORIA_PDF_TIME_LIMIT=soon: to nie jest limit czasu"), std::string::npos) << m.Err;
 }
 
 } // namespace

@@ -863,6 +863,74 @@ TEST(BboxReader, DamagedInputGivesWhatItCouldRead)
     for (std::size_t n = 0; n <= good.size(); ++n) ReadBbox(std::string_view(good).substr(0, n));
 }
 
+// The text read in pieces cut anywhere gives what it gives read whole: the same pages, words
+// and error; a limit passed refuses the rest.
+TEST(BboxReader, PiecesReadAsTheWhole)
+{
+    const std::string word = "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">w&amp;x</word>";
+    const std::string texts[] = {
+        "<!DOCTYPE html><doc><page width=\"5\" height=\"6\">\n" + word + "<!-- <page> -->" + word + "</page>\n<page/><page>" +
+            word + "</page></doc>",
+        "<page width=\"1\" height=\"2\">" + word + word,
+        "<page>" + word + "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">x<b>y</b></word>" + word + "</page>",
+        "<page>" + word + "<word xMin=\"1\" yMin=\"2\"",
+        "<page>" + word + "<!-- unfinished",
+        "no tags",
+    };
+    const auto describe = [](const std::vector<TPdfPage>& pages, const std::string& error) {
+        std::string d = error;
+        for (const TPdfPage& p : pages) {
+            d += "|" + std::to_string(p.Width) + "x" + std::to_string(p.Height);
+            for (const TPdfWord& w : p.Words) d += " " + w.Text + "@" + std::to_string(w.XMin) + "," + std::to_string(w.YMax);
+        }
+        return d;
+    };
+    for (const std::string& text : texts) {
+        std::string error;
+        const std::vector<TPdfPage> whole = ReadBbox(text, &error);
+        const std::string expected = describe(whole, error);
+        for (std::size_t piece : {1, 2, 3, 7, 64}) {
+            SCOPED_TRACE(text + " in pieces of " + std::to_string(piece));
+            std::vector<TPdfPage> pages;
+            TBboxStream stream([&](TPdfPage&& page) { pages.push_back(std::move(page)); });
+            for (std::size_t at = 0; at < text.size(); at += piece) EXPECT_TRUE(stream.Feed(std::string_view(text).substr(at, piece)));
+            const std::string problem = stream.Finish();
+            EXPECT_EQ(describe(pages, problem), expected);
+        }
+    }
+
+    struct TLimit {
+        const char* Name;
+        TBboxLimits Limits;
+        std::string Text, Refusal;
+    };
+    TBboxLimits page, all, bytes, pending;
+    page.PageWords = 2;
+    all.Words = 3;
+    bytes.TextBytes = 5;
+    pending.PendingBytes = 1024 * 1024;
+    const TLimit limits[] = {
+        {"words on a page", page, "<page>" + word + word + "</page><page>" + word + word + word + "</page>",
+         "strona 2 ma ponad 2 słów"},
+        {"words in all", all, "<page>" + word + word + "</page><page>" + word + word + "</page>", "plik ma ponad 3 słów"},
+        {"bytes of text", bytes, "<page>" + word + word + "</page>", "plik ma ponad 0 MB tekstu"},
+        {"an element without end", pending, "<page><word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">" + std::string(2 << 20, 'a'),
+         "wynik pdftotext -bbox ma na stronie 1 element dłuższy niż 1 MB"},
+    };
+    for (const TLimit& c : limits) {
+        SCOPED_TRACE(c.Name);
+        int pages = 0;
+        TBboxStream stream([&](TPdfPage&&) { ++pages; }, c.Limits);
+        bool fed = true;
+        for (std::size_t at = 0; at < c.Text.size() && fed; at += 4096) fed = stream.Feed(std::string_view(c.Text).substr(at, 4096));
+        EXPECT_FALSE(fed);
+        EXPECT_EQ(stream.Refusal(), c.Refusal);
+        EXPECT_FALSE(stream.Feed("<page></page>"));
+        stream.Finish();
+        EXPECT_LE(pages, 2);
+    }
+}
+
 // ------------------------------------------------------------------------------------------
 
 TEST(WordListOrder, PolishLettersAfterTheirBaseCaseAndForeignAccentsIgnored)

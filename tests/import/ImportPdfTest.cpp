@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1067,6 +1068,167 @@ TEST_F(PdfImport, AFolderWithALibraryButNoSourcesIsRefused)
 }
 
 // ------------------------------------------------------------------------------------------
+// The PDF tools as they fail: programs of the same names put first on PATH.
+
+std::vector<std::string> QtMessages;
+
+class PdfTools : public PdfImport {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(Dir / "bin");
+        FPath = qgetenv("PATH");
+        qputenv("PATH", QByteArray::fromStdString((Dir / "bin").string()) + ":" + FPath);
+        qputenv(PdfTimeLimitVariable, "1+0");
+        QtMessages.clear();
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            QtMessages.push_back(text.toStdString());
+        });
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(nullptr);
+        qputenv("PATH", FPath);
+        qunsetenv(PdfTimeLimitVariable);
+    }
+    // A shell script under the tool's name.
+    void Fake(const std::string& tool, const std::string& script)
+    {
+        const fs::path file = Dir / "bin" / tool;
+        std::ofstream(file) << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    void Unfake(const std::string& tool) { fs::remove(Dir / "bin" / tool); }
+
+private:
+    QByteArray FPath;
+};
+
+// A tool that hangs, fails, crashes or prints without end is a refusal with its reason, in
+// its time limit; the library stays as it was and no Qt message is printed.
+TEST_F(PdfTools, AToolThatHangsFailsOrFloodsIsARefusal)
+{
+    const fs::path kc = Dir / "kc.pdf", kp = Dir / "kp.pdf";
+    DrawKodeksCywilny(kc);
+    DrawKodeksPracy(kp);
+    ImportActs(Library(), {kc}, SampleSources(), Words);
+    const auto before = Snapshot(Library());
+
+    // Pages of 10,000 words, for a text of more words in all than any act has.
+    {
+        std::ofstream page(Dir / "page.xml");
+        page << "<page width=\"595\" height=\"842\">\n";
+        for (int i = 0; i < 10000; ++i) page << "<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">w</word>\n";
+        page << "</page>\n";
+    }
+    const std::string page = "echo '<page width=\"595\" height=\"842\"><word xMin=\"1\" yMin=\"2\" xMax=\"3\" "
+                             "yMax=\"4\">Art.</word></page>'; ";
+    const std::string late = " nie przeczytał pliku w wyznaczonym czasie (1 s); plik jest zbyt złożony albo uszkodzony";
+    const std::string broken = "to nie jest plik PDF albo jest uszkodzony lub ucięty";
+    struct TCase {
+        const char* Name;
+        const char* Tool;
+        std::string Script, Reason;
+        const char* Limit = "1+0"; // a flood is refused for its words long before this
+    };
+    const std::vector<TCase> cases = {
+        {"pdfinfo hangs", "pdfinfo", "exec sleep 30", std::string("pdfinfo") + late},
+        {"pdfinfo fails", "pdfinfo", "echo 'Pages: 1'; exit 1", broken},
+        {"pdfinfo crashes", "pdfinfo", "kill -SEGV $$", "pdfinfo przerwał pracę nad plikiem; plik jest zapewne uszkodzony"},
+        {"pdfinfo gives no page count", "pdfinfo", "echo 'Title: x'", "pdfinfo nie podał liczby stron pliku"},
+        {"pdftotext hangs", "pdftotext", "exec sleep 30", std::string("pdftotext") + late},
+        {"pdftotext hangs after a page", "pdftotext", page + "exec sleep 30", std::string("pdftotext") + late},
+        {"pdftotext fails after a page", "pdftotext", page + "exit 1", broken},
+        {"pdftotext prints noise without end", "pdftotext", "exec yes", std::string("pdftotext") + late},
+        {"pdftotext prints one page without end", "pdftotext",
+         "echo '<page width=\"595\" height=\"842\">'; exec yes '<word xMin=\"1\" yMin=\"2\" xMax=\"3\" yMax=\"4\">w</word>'",
+         "strona 1 ma ponad 20 000 słów", "600"},
+        {"pdftotext prints pages without end", "pdftotext", "while :; do cat '" + (Dir / "page.xml").string() + "' || exit; done",
+         "plik ma ponad 2 000 000 słów", "600"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fake(c.Tool, c.Script);
+        qputenv(PdfTimeLimitVariable, c.Limit);
+        std::string error = "(no error)";
+        try {
+            ImportActs(Library(), {kp, kc}, SampleSources(), Words);
+        } catch (const ImportError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error, kp.string() + ": " + c.Reason);
+        Unfake(c.Tool);
+        const auto after = Snapshot(Library());
+        EXPECT_TRUE(before == after) << "changed:" << Differences(before, after);
+    }
+    EXPECT_TRUE(QtMessages.empty()) << ::testing::PrintToString(QtMessages);
+
+    // The limit grows with the pages pdfinfo counts: 1 s + 4 × 0.5 s.
+    qputenv(PdfTimeLimitVariable, "1+0.5");
+    Fake("pdfinfo", "echo 'Pages: 4'");
+    Fake("pdftotext", "exec sleep 30");
+    std::string error = "(no error)";
+    try {
+        ConvertPdf(kp, Words);
+    } catch (const ImportError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, kp.string() + ": pdftotext nie przeczytał pliku w wyznaczonym czasie (3 s); plik jest zbyt złożony albo uszkodzony");
+}
+
+TEST(PdfTimeLimit, ReadFromItsText)
+{
+    struct TCase {
+        const char* Text;
+        bool Valid;
+        double Seconds, PerPage;
+    };
+    const TCase cases[] = {
+        {"30+0.2", true, 30, 0.2}, {"5", true, 5, 0.2}, {"2,5+0", true, 2.5, 0}, {"0.5+1", true, 0.5, 1},
+        {"", false, 0, 0},         {"0", false, 0, 0},  {"-1", false, 0, 0},     {"30+", false, 0, 0},
+        {"x", false, 0, 0},        {"1+-1", false, 0, 0}, {"nan", false, 0, 0},  {"1e400", false, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const auto limit = ParsePdfTimeLimit(c.Text);
+        ASSERT_EQ(bool(limit), c.Valid);
+        if (!limit) continue;
+        EXPECT_DOUBLE_EQ(limit->Seconds, c.Seconds);
+        EXPECT_DOUBLE_EQ(limit->PerPage, c.PerPage);
+    }
+}
+
+// A PDF whose cross-reference table poppler must rebuild reads as it is.
+TEST_F(PdfImport, ARebuiltCrossReferenceTableIsNoDamage)
+{
+    const fs::path good = Dir / "dobry.pdf";
+    DrawKodeksCywilny(good);
+    const std::string bytes = ReadAll(good);
+    const std::size_t startxref = bytes.rfind("startxref");
+    ASSERT_NE(startxref, std::string::npos);
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+    };
+    const TCase cases[] = {
+        {"every offset moved", bytes.substr(0, 9) + "%" + std::string(300, 'x') + "\n" + bytes.substr(9)},
+        {"a wrong offset of the table", bytes.substr(0, startxref) + "startxref\n" + std::to_string(bytes.size() / 2) + "\n%%EOF\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const fs::path file = Dir / "kc.pdf";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Bytes;
+        try {
+            const TConvertedFile converted = ConvertPdf(file, Words);
+            EXPECT_EQ(converted.Act.Articles, 4);
+            EXPECT_NE(converted.Markup.find("\nArt. 415. Kto z winy swej"), std::string::npos) << converted.Markup;
+        } catch (const ImportError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+// ------------------------------------------------------------------------------------------
 
 // The official consolidated text of Kodeks cywilny imported into a library of its own: its
 // counts, go to, the table of contents and the library search.
@@ -1129,6 +1291,35 @@ TEST(PdfOfficialFile, KodeksCywilnyImportedAndBrowsed)
     std::vector<std::string> found;
     for (const TSearchHit& hit : answer.Results.Hits) found.push_back(hit.DocumentTitle + " " + hit.Label);
     EXPECT_NE(std::find(found.begin(), found.end(), "Kodeks cywilny art. 172"), found.end()) << ::testing::PrintToString(found);
+}
+
+// The official text with 20 KB of its middle overwritten: pdftotext reads past the damage
+// and says so; the import is refused and the library left as it was.
+TEST(PdfOfficialFile, KodeksCywilnyDamagedInItsMiddleIsRefused)
+{
+    const fs::path pdfFile = OfficialFile();
+    if (!fs::exists(pdfFile))
+        GTEST_SKIP() << "the official text for this test is not here: " << pdfFile.lexically_normal().string();
+    test::TempDir dir;
+    const fs::path folder = dir / "biblioteka";
+    SortedFileWordList words;
+    ImportActs(folder, {pdfFile}, SampleSources(), words);
+    const auto before = Snapshot(folder);
+
+    std::string bytes = ReadAll(pdfFile);
+    std::mt19937 random(28);
+    for (std::size_t i = 0; i < 20 * 1024; ++i) bytes[bytes.size() / 2 + i] = char(random());
+    const fs::path damaged = dir / "kc-uszkodzony.pdf";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    std::string error = "(no error)";
+    try {
+        ImportActs(folder, {damaged}, SampleSources(), words);
+    } catch (const ImportError& e) {
+        error = e.what();
+    }
+    EXPECT_EQ(error, damaged.string() + ": plik jest uszkodzony: części treści jego stron nie da się odczytać");
+    const auto after = Snapshot(folder);
+    EXPECT_TRUE(before == after) << "changed:" << Differences(before, after);
 }
 
 } // namespace
