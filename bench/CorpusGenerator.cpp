@@ -159,15 +159,25 @@ private:
         const std::string head = "Art. " + std::to_string(number) + ".";
         if (paragraphs == 0) {
             if (footnote) ++FFootnotes;
-            Line(head + " " + Sentence(10, 40, footnote));
+            Line(head + " " + Sentence(10, 40, false) + Reference(number) + (footnote ? "[*]" : ""));
             return;
         }
         Line(head);
         for (int p = 1; p <= paragraphs; ++p) {
             const bool marker = footnote && p == paragraphs;
             if (marker) ++FFootnotes;
-            Line("\xA7 " + std::to_string(p) + ". " + Sentence(8, 38, marker));
+            Line("\xA7 " + std::to_string(p) + ". " + Sentence(8, 38, false) + Reference(number) + (marker ? "[*]" : ""));
         }
+    }
+
+    // With CrossReferences, now and then a sentence that cites an earlier article, as codes
+    // cite their own provisions.
+    std::string Reference(std::size_t number)
+    {
+        if (!FOptions.CrossReferences || number < 3 || FRandom() % 4 != 0) return {};
+        const std::string to = std::to_string(1 + FRandom() % (number - 1));
+        if (FRandom() % 2) return " Przepis art. " + to + " stosuje si\xEA odpowiednio.";
+        return " Z zastrze\xBF" "eniem art. " + to + " i " + std::to_string(number - 1) + ".";
     }
 
     // "Zmieniony przez art. 1 ustawy z dnia 14 lutego 2005 r. (Dz.U.2005.12.345)." and now
@@ -215,9 +225,8 @@ std::vector<TSourceFile> GenerateLibrarySources(const CorpusOptions& options, co
     return sources;
 }
 
-Corpus GenerateCode(const CorpusOptions& options)
+Corpus PackCode(const TSourceFile& source)
 {
-    const TSourceFile source = GenerateCodeSource(options);
     TPackedLibrary library = Pack({source});
     Corpus c;
     c.Dictionary = std::move(library.Dictionary);
@@ -229,5 +238,7 @@ Corpus GenerateCode(const CorpusOptions& options)
     }
     return c;
 }
+
+Corpus GenerateCode(const CorpusOptions& options) { return PackCode(GenerateCodeSource(options)); }
 
 } // namespace lexoria::bench

@@ -24,6 +24,9 @@ struct CorpusOptions {
     // Footnotes cite their journals in both written forms, in turns, instead of the compact
     // form alone.
     bool BothReferenceForms = false;
+    // Now and then a sentence cites an earlier article ("Przepis art. 12 stosuje się
+    // odpowiednio."), so that the text has references to draw as links.
+    bool CrossReferences = false;
 };
 
 // A whole library: fifteen codes of the options' size (their titles, and seeds from the
@@ -44,7 +47,9 @@ struct Corpus {
     std::size_t SourceBytes = 0;
 };
 
-// The source packed into a dictionary and one block.
+// One source packed alone into a dictionary and its block.
+Corpus PackCode(const TSourceFile& source);
+// The generated code so packed.
 Corpus GenerateCode(const CorpusOptions& options);
 
 } // namespace lexoria::bench

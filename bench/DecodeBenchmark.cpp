@@ -1,6 +1,7 @@
-// Decoding a large code beside general-purpose decompressors on the same text.
+// Decoding a code beside general-purpose decompressors on the same text.
 //
-// The block is generated (about 3 MB of text, 20,000+ lines). The text it decodes to is then
+// The block is the official Kodeks cywilny's, imported, when its PDF is at hand (RealCode.h),
+// else a generated code's (about 3 MB of text, 20,000+ lines). The text it decodes to is then
 // compressed with zstd and zlib, and each benchmark produces that text again: our decoder
 // from the block (collect mode, as the browser uses it), zstd and zlib from their compressed
 // forms, memcpy from a copy. Every heap allocation is counted, so the figures show whether
@@ -12,9 +13,10 @@
 //
 // This machine's speed drifts from second to second, so separate benchmarks can disagree by
 // a third. BM_PairedRatio times decoding and zstd in turns and gives the median ratio of the
-// pairs, which is the steadier figure to compare against.
+// pairs: that is the figure the summary holds to its goal (decoding at least 1.5 times as
+// fast as zstd); the separate runs' ratio is printed beside it for reference.
 
-#include "CorpusGenerator.h"
+#include "RealCode.h"
 #include "Pliki.h"
 
 #include <benchmark/benchmark.h>
@@ -85,6 +87,7 @@ using namespace lexoria;
 namespace {
 
 struct Fixture {
+    std::string Described;
     bench::Corpus Corpus;
     std::filesystem::path Dir;
     std::unique_ptr<SilentSink> Sink;
@@ -97,7 +100,9 @@ struct Fixture {
 
     Fixture()
     {
-        Corpus = bench::GenerateCode({});
+        const bench::TBenchCode code = bench::BenchCode();
+        Described = code.Description;
+        Corpus = bench::PackCode(code.Source);
         Dir = std::filesystem::temp_directory_path() / ("lexoria-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(Dir);
         const Bytes& dict = Corpus.Dictionary;
@@ -135,9 +140,9 @@ struct Fixture {
                   reinterpret_cast<const Bytef*>(Text.data()), uLong(Text.size()), 6);
         Zlib.resize(zlen);
         std::fprintf(stderr,
-                     "corpus: %zu main lines, %zu footnotes, %zu runs, %.2f MB text; block %.2f MB, "
+                     "%s: %zu main lines, %zu footnotes, %zu runs, %.2f MB text; block %.2f MB, "
                      "zstd-3 %.2f MB, zlib-6 %.2f MB; decoded lines take %.2f x the text's bytes\n",
-                     Lines, Corpus.Footnotes, Runs, double(Text.size()) / 1e6,
+                     Described.c_str(), Lines, Corpus.Footnotes, Runs, double(Text.size()) / 1e6,
                      double(Corpus.Block.size()) / 1e6, double(Zstd.size()) / 1e6,
                      double(Zlib.size()) / 1e6, MemoryRatio);
     }
@@ -311,16 +316,17 @@ int main(int argc, char** argv)
     const double zstd = mbps("BM_Zstd");
     const double zlib = mbps("BM_Zlib");
     const double cached = mbps("BM_MemcpyCached"), memory = mbps("BM_MemcpyMemory");
-    std::printf("\ndecode %.0f MB/s, zstd %.0f MB/s, zlib %.0f MB/s, memcpy in the cache %.0f MB/s, "
+    std::printf("\non %s:\ndecode %.0f MB/s, zstd %.0f MB/s, zlib %.0f MB/s, memcpy in the cache %.0f MB/s, "
                 "memcpy through memory %.0f MB/s\n",
-                decode, zstd, zlib, cached, memory);
+                Get().Described.c_str(), decode, zstd, zlib, cached, memory);
     if (zstd > 0 && zlib > 0)
-        std::printf("ratio decode/zstd %.2f, decode/zlib %.2f\n", decode / zstd, decode / zlib);
+        std::printf("separate runs: ratio decode/zstd %.2f, decode/zlib %.2f\n", decode / zstd, decode / zlib);
     if (cached > 0 && memory > 0)
         std::printf("ratio decode/memcpy in the cache %.3f, decode/memcpy through memory %.3f\n", decode / cached,
                     decode / memory);
     if (reporter.Paired > 0)
-        std::printf("paired runs: zstd's time / decoding's time, median %.2f\n", reporter.Paired);
+        std::printf("decode/zstd, median of the paired turns (zstd's time / decoding's time): %.2f; goal >= 1.5: %s\n",
+                    reporter.Paired, reporter.Paired >= 1.5 ? "met" : "NOT met");
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,9 @@
-// Find in the 3 MB synthetic code, every match of a frequent word and of a rare one, beside
+// Find in a code (the official Kodeks cywilny, imported, when its PDF is at hand: RealCode.h;
+// else the 3 MB generated code), every match of a frequent word and of a rare one, beside
 // QTextDocument::find looping over the same text (what a Qt program would reach for); and a
-// keystroke in the find bar: the search, the highlights, and the paint of one screen.
-#include "CorpusGenerator.h"
+// keystroke in the find bar: the search, the highlights, and the paint of one screen. The
+// summary holds each find to its goal: at most 0.02 of the peer's time.
+#include "RealCode.h"
 #include "Cp1250.h"
 #include "DocumentText.h"
 #include "Find.h"
@@ -21,13 +23,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
+#include <utility>
 
 using namespace lexoria;
 
 namespace {
 
 struct Fixture {
+    std::string Described;
     std::unique_ptr<SilentSink> Sink;
     std::unique_ptr<TPliki> Pliki;
     TPlik Plik;
@@ -37,7 +42,9 @@ struct Fixture {
 
     Fixture()
     {
-        bench::Corpus corpus = bench::GenerateCode({});
+        const bench::TBenchCode code = bench::BenchCode();
+        Described = code.Description;
+        bench::Corpus corpus = bench::PackCode(code.Source);
         Sink = std::make_unique<SilentSink>();
         Pliki = std::make_unique<TPliki>(*Sink);
         Pliki->LoadDictionaryFrom(corpus.Dictionary);
@@ -67,7 +74,7 @@ struct Fixture {
             if (n > best) best = n, Frequent = word;
             if (n == 3 && Rare.empty()) Rare = word;
         }
-        std::fprintf(stderr, "text %zu bytes, %zu lines; frequent \"%s\" (%d), rare \"%s\" (3)\n", text.size(),
+        std::fprintf(stderr, "%s: text %zu bytes, %zu lines; frequent \"%s\" (%d), rare \"%s\" (3)\n", Described.c_str(), text.size(),
                      Folded->LineCount(), Frequent.c_str(), best, Rare.c_str());
     }
 };
@@ -138,6 +145,22 @@ BENCHMARK(BM_FindRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QTextDocumentFindRare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeystrokeFrequent)->Unit(benchmark::kMillisecond);
 
+// Each benchmark's time (with repetitions, the median) for the summary.
+class Collect : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+            Time[r.run_name.function_name] = r.GetAdjustedRealTime();
+            auto it = r.counters.find("matches");
+            if (it != r.counters.end()) Matches[r.run_name.function_name] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> Time, Matches;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,7 +169,21 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Get();
+    Collect reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\non %s:\n", Get().Described.c_str());
+    for (const auto& [kind, word] : {std::pair{"Frequent", Get().Frequent}, std::pair{"Rare", Get().Rare}}) {
+        const std::string ours = std::string("BM_Find") + kind, peer = std::string("BM_QTextDocumentFind") + kind;
+        if (!reporter.Time.count(ours) || !reporter.Time.count(peer)) continue;
+        const double ratio = reporter.Time[ours] / reporter.Time[peer];
+        std::printf("find \"%s\" (%.0f matches, the peer %.0f): %.3f ms, QTextDocument::find %.2f ms, ratio %.4f; "
+                    "goal <= 0.02: %s\n",
+                    word.c_str(), reporter.Matches[ours], reporter.Matches[peer], reporter.Time[ours],
+                    reporter.Time[peer], ratio, ratio <= 0.02 ? "met" : "NOT met");
+    }
+    if (reporter.Time.count("BM_KeystrokeFrequent"))
+        std::printf("a keystroke in the find bar (the frequent word): %.2f ms\n", reporter.Time["BM_KeystrokeFrequent"]);
     benchmark::Shutdown();
     return 0;
 }

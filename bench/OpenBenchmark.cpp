@@ -1,13 +1,18 @@
-// Opening a large code in the viewer beside Qt's own text widgets, on the same content, in
-// one run (offscreen):
-//   open:      render the lines into the model, format, and paint the first screen, beside
-//              QTextBrowser::setHtml of the same document and its first paint;
-//   memory:    resident memory that the open document adds, beside QTextBrowser's;
+// Opening a code in the viewer beside Qt's own text widgets, on the same content, in one run
+// (offscreen). The code is the official Kodeks cywilny, imported, when its PDF is at hand
+// (RealCode.h), else a generated one with references among its articles.
+//   open:      decode the block, render the lines into the model, format, and paint the first
+//              screen, beside QTextBrowser::setHtml of the same document and its first paint;
+//   memory:    resident memory that the open document adds (its decoded lines included),
+//              beside QTextBrowser's, which holds its own copy; both measured after Qt's
+//              one-time font and glyph setup has been paid, so that the order in which they
+//              run changes nothing;
 //   page-down: scroll one page and paint it, beside QPlainTextEdit holding the same text;
 //   links:     finding the references in the text that the viewer draws as links, against
-//              opening (at most a tenth of it).
-// The summary takes each benchmark's median when it is repeated (--benchmark_repetitions).
-#include "CorpusGenerator.h"
+//              opening.
+// The summary takes each benchmark's median when it is repeated (--benchmark_repetitions)
+// and says of each figure whether it meets its goal.
+#include "RealCode.h"
 #include "Links.h"
 #include "Cp1250.h"
 #include "Pliki.h"
@@ -47,21 +52,24 @@ long ResidentBytes()
 }
 
 struct Fixture {
+    bench::TBenchCode Code;
+    bench::Corpus Packed;
     std::unique_ptr<SilentSink> Sink;
     std::unique_ptr<TPliki> Pliki;
-    TPlik Plik;
+    TPlik Plik; // decoded once, for the benchmarks that do not measure decoding
     QString Html;
     QString Plain;
 
     Fixture()
     {
-        bench::Corpus corpus = bench::GenerateCode({});
+        bench::CorpusOptions options;
+        options.CrossReferences = true;
+        Code = bench::BenchCode(options);
+        Packed = bench::PackCode(Code.Source);
         Sink = std::make_unique<SilentSink>();
         Pliki = std::make_unique<TPliki>(*Sink);
-        Pliki->LoadDictionaryFrom(corpus.Dictionary);
-        TStringList main, footnotes;
-        Pliki->SetWorkBuffer(corpus.Block);
-        Pliki->DecodeBlock(main, footnotes, LineMode::Collect, Plik);
+        Pliki->LoadDictionaryFrom(Packed.Dictionary);
+        Decode(Plik);
         // The same document as our own HTML save writes it, and as plain text.
         TRVDocument view;
         TStringList contents;
@@ -72,6 +80,16 @@ struct Fixture {
                                               [](int, int) { return std::string("marker.bmp"); });
         Html = Cp1250::ToQString(html);
         Plain = Cp1250::ToQString(TextDocument(view));
+        std::fprintf(stderr, "code: %s, %zu lines, block %.2f MB, HTML %.2f MB\n", Code.Description.c_str(), Plik.size(),
+                     double(Packed.Block.size()) / 1e6, double(html.size()) / 1e6);
+    }
+
+    // The block as reading it from its volume leaves it in the work buffer, decoded.
+    void Decode(TPlik& plik)
+    {
+        TStringList main, footnotes;
+        Pliki->SetWorkBuffer(Packed.Block);
+        Pliki->DecodeBlock(main, footnotes, LineMode::Collect, plik);
     }
 };
 
@@ -83,17 +101,48 @@ Fixture& Get()
 
 QImage Screen() { return QImage(Width, Height, QImage::Format_RGB32); }
 
-std::unique_ptr<TRichView> OpenViewer(QImage& screen)
+// An open document as a tab holds it: the decoded lines and the viewer over them.
+struct TOpened {
+    TPlik Plik;
+    std::unique_ptr<TRichView> View;
+};
+
+TOpened OpenViewer(QImage& screen)
 {
-    auto view = std::make_unique<TRichView>();
-    view->resize(Width, Height);
-    view->Document().FirstJumpNo = FirstMarkerJump;
+    TOpened opened;
+    Get().Decode(opened.Plik);
+    opened.View = std::make_unique<TRichView>();
+    opened.View->resize(Width, Height);
+    opened.View->Document().FirstJumpNo = FirstMarkerJump;
     TStringList contents;
     TAktywne aktywne;
-    RenderLines(Get().Plik, view->Document(), contents, aktywne);
-    view->FormatDocument();
-    view->render(&screen);
-    return view;
+    RenderLines(opened.Plik, opened.View->Document(), contents, aktywne);
+    opened.View->FormatDocument();
+    opened.View->render(&screen);
+    return opened;
+}
+
+std::unique_ptr<QTextBrowser> OpenTextBrowser(QImage& screen)
+{
+    auto browser = std::make_unique<QTextBrowser>();
+    browser->resize(Width, Height);
+    browser->setHtml(Get().Html);
+    browser->render(&screen);
+    return browser;
+}
+
+// Qt's font database, the fonts' glyph caches and the widgets' styles are set up by the first
+// widget that paints text, once for the process: paid here for both sides before either is
+// measured.
+void PayOneTimeSetup()
+{
+    QImage screen = Screen();
+    OpenViewer(screen);
+    OpenTextBrowser(screen);
+    QPlainTextEdit edit;
+    edit.resize(Width, Height);
+    edit.setPlainText(Get().Plain.left(20000));
+    edit.render(&screen);
 }
 
 void BM_MemoryViewer(benchmark::State& state)
@@ -102,9 +151,8 @@ void BM_MemoryViewer(benchmark::State& state)
     long added = 0;
     for (auto _ : state) {
         const long before = ResidentBytes();
-        auto view = OpenViewer(screen);
+        TOpened opened = OpenViewer(screen);
         added = ResidentBytes() - before;
-        view.reset();
     }
     state.counters["resident_MB"] = double(added) / 1e6;
 }
@@ -116,10 +164,7 @@ void BM_MemoryTextBrowser(benchmark::State& state)
     long added = 0;
     for (auto _ : state) {
         const long before = ResidentBytes();
-        auto browser = std::make_unique<QTextBrowser>();
-        browser->resize(Width, Height);
-        browser->setHtml(Get().Html);
-        browser->render(&screen);
+        auto browser = OpenTextBrowser(screen);
         added = ResidentBytes() - before;
     }
     state.counters["resident_MB"] = double(added) / 1e6;
@@ -130,10 +175,10 @@ void BM_OpenViewer(benchmark::State& state)
 {
     QImage screen = Screen();
     for (auto _ : state) {
-        auto view = OpenViewer(screen);
-        benchmark::DoNotOptimize(view.get());
+        TOpened opened = OpenViewer(screen);
+        benchmark::DoNotOptimize(opened.View.get());
         state.PauseTiming();
-        view.reset();
+        opened = {};
         state.ResumeTiming();
     }
 }
@@ -143,12 +188,10 @@ void BM_OpenTextBrowser(benchmark::State& state)
 {
     QImage screen = Screen();
     for (auto _ : state) {
-        QTextBrowser browser;
-        browser.resize(Width, Height);
-        browser.setHtml(Get().Html);
-        browser.render(&screen);
-        benchmark::DoNotOptimize(&browser);
+        auto browser = OpenTextBrowser(screen);
+        benchmark::DoNotOptimize(browser.get());
         state.PauseTiming();
+        browser.reset();
         state.ResumeTiming();
     }
 }
@@ -172,13 +215,13 @@ BENCHMARK(BM_FindLinks)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_PageDownViewer(benchmark::State& state)
 {
     QImage screen = Screen();
-    auto view = OpenViewer(screen);
-    QScrollBar* bar = view->verticalScrollBar();
+    TOpened opened = OpenViewer(screen);
+    QScrollBar* bar = opened.View->verticalScrollBar();
     for (auto _ : state) {
         int next = bar->value() + bar->pageStep();
         if (next >= bar->maximum()) next = 0;
         bar->setValue(next);
-        view->render(&screen);
+        opened.View->render(&screen);
     }
 }
 BENCHMARK(BM_PageDownViewer)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
@@ -213,10 +256,13 @@ public:
             Time[name] = r.GetAdjustedRealTime();
             auto it = r.counters.find("resident_MB");
             if (it != r.counters.end()) Memory[name] = it->second.value;
+            auto links = r.counters.find("links");
+            if (links != r.counters.end()) Links = links->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Time, Memory;
+    double Links = 0;
 };
 
 } // namespace
@@ -227,24 +273,30 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Get();
+    PayOneTimeSetup();
     Collect reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.Time;
     auto& m = reporter.Memory;
+    std::printf("\non %s:\n", Get().Code.Description.c_str());
+    const auto goal = [](const char* what, double ours, double peer, const char* unit, const char* peerName,
+                         double most) {
+        const double ratio = ours / peer;
+        std::printf("%s: viewer %.2f %s, %s %.2f %s, ratio %.4f; goal <= %g: %s\n", what, ours, unit, peerName, peer,
+                    unit, ratio, most, ratio <= most ? "met" : "NOT met");
+    };
     if (t.count("BM_OpenViewer") && t.count("BM_OpenTextBrowser"))
-        std::printf("\nopen: viewer %.1f ms, QTextBrowser %.1f ms, ratio %.3f (goal <= 0.1)\n", t["BM_OpenViewer"],
-                    t["BM_OpenTextBrowser"], t["BM_OpenViewer"] / t["BM_OpenTextBrowser"]);
+        goal("open (decoding counted)", t["BM_OpenViewer"], t["BM_OpenTextBrowser"], "ms", "QTextBrowser", 0.01);
     if (m.count("BM_MemoryViewer") && m.count("BM_MemoryTextBrowser"))
-        std::printf("memory: viewer %.1f MB, QTextBrowser %.1f MB, ratio %.3f (goal <= 0.2)\n", m["BM_MemoryViewer"],
-                    m["BM_MemoryTextBrowser"], m["BM_MemoryViewer"] / m["BM_MemoryTextBrowser"]);
-    if (t.count("BM_FindLinks") && t.count("BM_OpenViewer"))
-        std::printf("links: %.2f ms, %.1f %% of opening (found after the first screen, which does not wait "
-                    "for them)\n",
-                    t["BM_FindLinks"], 100 * t["BM_FindLinks"] / t["BM_OpenViewer"]);
+        goal("memory (the decoded document counted)", m["BM_MemoryViewer"], m["BM_MemoryTextBrowser"], "MB",
+             "QTextBrowser", 0.2);
     if (t.count("BM_PageDownViewer") && t.count("BM_PageDownPlainTextEdit"))
-        std::printf("page-down: viewer %.0f us, QPlainTextEdit %.0f us, ratio %.2f (goal <= 1.0)\n",
-                    t["BM_PageDownViewer"], t["BM_PageDownPlainTextEdit"],
-                    t["BM_PageDownViewer"] / t["BM_PageDownPlainTextEdit"]);
+        goal("page-down", t["BM_PageDownViewer"], t["BM_PageDownPlainTextEdit"], "us", "QPlainTextEdit",
+             0.5);
+    if (t.count("BM_FindLinks") && t.count("BM_OpenViewer"))
+        std::printf("links: %.0f found in %.2f ms, %.1f %% of opening (found after the first screen, which does not "
+                    "wait for them)\n",
+                    reporter.Links, t["BM_FindLinks"], 100 * t["BM_FindLinks"] / t["BM_OpenViewer"]);
     benchmark::Shutdown();
     return 0;
 }

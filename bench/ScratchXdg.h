@@ -9,7 +9,8 @@
 
 namespace lexoria::bench {
 
-inline void PinXdgFolders()
+// Returns the scratch folder, which holds one folder of each variable's name.
+inline std::filesystem::path PinXdgFolders()
 {
     static const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("lexoria-bench-" + std::to_string(getpid()));
@@ -22,6 +23,7 @@ inline void PinXdgFolders()
         std::error_code ec;
         std::filesystem::remove_all(scratch, ec);
     });
+    return scratch;
 }
 
 } // namespace lexoria::bench

@@ -1,9 +1,13 @@
 // Start-up to a shown main window with the code list filled, and opening the largest code of
-// the sample library in it, offscreen.
+// its library in it, offscreen. The library is the sample's with the official Kodeks cywilny
+// imported into the scratch XDG folders when its PDF is at hand (RealCode.h), so that the
+// code opened is real law of real size; the sample alone otherwise.
+#include "Library.h"
 #include "Navigator.h"
 #include "NoDialogs.h"
 #include "Okienko.h"
 
+#include "RealCode.h"
 #include "ScratchXdg.h"
 
 #include <QApplication>
@@ -11,11 +15,35 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <cstdio>
+
 #include <benchmark/benchmark.h>
 
 using namespace lexoria;
 
 namespace {
+
+// The catalogue row of the code with the most lines, its title and its line count.
+struct TLargest {
+    int Row = 0;
+    std::string Title;
+    std::size_t Lines = 0;
+} largest;
+
+TLargest FindLargest()
+{
+    SilentSink sink;
+    TLibrary library(std::filesystem::path(LEXORIA_PROGRAM_DIR) / DictionaryFileName, sink);
+    library.Locate(LEXORIA_PROGRAM_DIR);
+    TLargest best;
+    for (int row = 0; std::size_t(row) < library.Catalogue().size(); ++row) {
+        const auto id = library.CodeAt(row);
+        if (!id) continue;
+        const std::size_t lines = library.Open(*id).Plik.size();
+        if (lines > best.Lines) best = {row, library.Title(*id), lines};
+    }
+    return best;
+}
 
 
 QListWidget* CodeList(TfLexoria& window) { return window.findChild<QListWidget*>("clbSpisKodeksow"); }
@@ -34,7 +62,7 @@ void BM_StartUp(benchmark::State& state)
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_OpenKodeksCywilny(benchmark::State& state)
+void BM_OpenLargestCode(benchmark::State& state)
 {
     auto dialogs = std::make_shared<bench::NoDialogs>();
     TfLexoria window(LEXORIA_PROGRAM_DIR, dialogs);
@@ -42,7 +70,7 @@ void BM_OpenKodeksCywilny(benchmark::State& state)
     QApplication::processEvents();
     QImage screen(window.size(), QImage::Format_RGB32);
     for (auto _ : state) {
-        CodeList(window)->setCurrentRow(0); // as a click on the first code
+        CodeList(window)->setCurrentRow(largest.Row); // as a click on the code
         window.render(&screen);
         state.PauseTiming();
         window.CloseActiveDocument();
@@ -51,7 +79,7 @@ void BM_OpenKodeksCywilny(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenKodeksCywilny)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenLargestCode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A link's preview, from its timer to the preview painted: the link in Kodeks pracy that leads
 // into Kodeks cywilny, whose text the first preview reads (first_ms), later ones have.
@@ -92,11 +120,16 @@ BENCHMARK(BM_LinkPreview)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    lexoria::bench::PinXdgFolders();
+    const bool official = lexoria::bench::ImportOfficialCode(lexoria::bench::PinXdgFolders());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    largest = FindLargest();
+    std::fprintf(stderr, "library: the sample's%s; the largest code %s, %zu lines\n",
+                 official ? ", with the official Kodeks cywilny imported" : "", largest.Title.c_str(), largest.Lines);
     benchmark::RunSpecifiedBenchmarks();
+    std::printf("\nopened: %s, %zu lines, the largest code of the library (the sample's%s)\n", largest.Title.c_str(),
+                largest.Lines, official ? ", with the official Kodeks cywilny imported" : " alone");
     benchmark::Shutdown();
     return 0;
 }
