@@ -247,6 +247,7 @@ void TfLexoria::BuildMenus()
     action(files, QStringLiteral("&Importuj akt z PDF…"), {}, &TfLexoria::ImportujClick);
     files->addSeparator();
     action(files, QStringLiteral("&Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
+    action(files, QStringLiteral("Zapisz z p&rzypisami…"), {}, &TfLexoria::ZapiszZPrzypisamiClick);
     action(files, QStringLiteral("Zapisz jako &PDF…"), {}, &TfLexoria::ZapiszPdfClick);
     files->addSeparator();
     action(files, QStringLiteral("&Drukuj"), QKeySequence(QStringLiteral("Ctrl+P")), &TfLexoria::Drukuj1Click);
@@ -475,6 +476,7 @@ void TfLexoria::customEvent(QEvent* event)
 
 void TfLexoria::Zapisz1Click() { FOutput->Save(ActiveTab()); }
 void TfLexoria::ZapiszPdfClick() { FOutput->SavePdf(ActiveTab()); }
+void TfLexoria::ZapiszZPrzypisamiClick() { FOutput->SaveWithFootnotes(ActiveTab()); }
 void TfLexoria::Drukuj1Click() { FOutput->Print(ActiveTab()); }
 void TfLexoria::KopiujClick() { FOutput->Copy(ActiveTab()); }
 void TfLexoria::ZaznaczWszystkoClick() { FOutput->SelectAll(ActiveTab()); }

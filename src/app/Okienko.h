@@ -77,6 +77,7 @@ public:
     // Commands.
     void Zapisz1Click();
     void ZapiszPdfClick();
+    void ZapiszZPrzypisamiClick();
     void Drukuj1Click();
     void KopiujClick();
     void ZaznaczWszystkoClick();

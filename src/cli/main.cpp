@@ -4,6 +4,7 @@
 #include "Address.h"
 #include "Cp1250.h"
 #include "Find.h"
+#include "FootnoteRanges.h"
 #include "Folding.h"
 #include "ActConverter.h"
 #include "Importer.h"
@@ -354,8 +355,10 @@ int Export(const std::vector<std::string>& args)
         QPalette black;
         black.setColor(QPalette::Text, Qt::black);
         black.setColor(QPalette::Base, Qt::white);
+        // Each marker's footnote at the foot of its page, as the browser's PDF has it.
+        const std::vector<TStringList> notes = MarkerFootnotes(BuildFootnoteRanges(doc.FootnoteLines), aktywne);
         std::string reason;
-        if (!SaveAsPdf(view, styles, black, A4Page(), *o.Pdf, Cp1250::ToQString(doc.Title), 0, -1, &reason))
+        if (!SaveAsPdf(view, styles, black, A4Page(), *o.Pdf, Cp1250::ToQString(doc.Title), 0, -1, &reason, &notes))
             throw std::runtime_error("nie można zapisać \"" + o.Pdf->string() + "\": " + reason);
         return 0;
     }

@@ -39,7 +39,8 @@ void TDocumentOutput::Print(TDocumentTab* tab)
     // Without a printer the preview still opens, on A4, so that pages can be looked at and
     // saved as PDF; only printing itself is refused.
     std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
-    FPrint.SetPrintSource(viewer->Document(), FStyles->Style, viewer->palette());
+    FPrint.SetPrintSource(viewer->Document(), FStyles->Style, viewer->palette(),
+                          MarkerFootnotes(tab->Footnotes(), tab->Markers()));
     if (printer)
         FPrint.PaginateForPrinter(*printer);
     else
@@ -133,11 +134,17 @@ void TDocumentOutput::SavePdf(TDocumentTab* tab, int fromLine, int toLine)
     std::unique_ptr<QPrinter> printer = PrinterFactory ? PrinterFactory() : nullptr;
     const QPageLayout page = printer ? printer->pageLayout() : A4Page();
     std::string reason;
-    if (!SaveAsPdf(viewer->Document(), FStyles->Style, viewer->palette(), page, path, title, fromLine, toLine, &reason))
+    const std::vector<TStringList> notes = MarkerFootnotes(tab->Footnotes(), tab->Markers());
+    if (!SaveAsPdf(viewer->Document(), FStyles->Style, viewer->palette(), page, path, title, fromLine, toLine, &reason,
+                   &notes))
         CannotSave(file, QString::fromUtf8(reason.c_str()));
 }
 
-void TDocumentOutput::Save(TDocumentTab* tab)
+void TDocumentOutput::Save(TDocumentTab* tab) { Save(tab, false); }
+
+void TDocumentOutput::SaveWithFootnotes(TDocumentTab* tab) { Save(tab, true); }
+
+void TDocumentOutput::Save(TDocumentTab* tab, bool withFootnotes)
 {
     if (Refuse(tab)) return;
     TRichView* viewer = tab->Viewer();
@@ -152,12 +159,13 @@ void TDocumentOutput::Save(TDocumentTab* tab)
     if (!CanWriteTo(path, file)) return;
     std::string reason;
     bool saved;
+    const TNotes notes = withFootnotes ? FootnoteTexts(tab->Footnotes()) : TNotes();
     if (type == 3) {
-        saved = SaveAsText(viewer->Document(), path, TextLineWidth, &reason);
+        saved = SaveAsText(viewer->Document(), path, TextLineWidth, &reason, notes);
     } else {
         // The colours the user saw, text made readable on the background as on the screen.
         const ColorResolver colors = [viewer](TColor c) { return std::uint32_t(StyleColorOf(viewer->ResolveTextColor(c))); };
-        saved = SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors, &reason);
+        saved = SaveAsHtml(viewer->Document(), FStyles->Style, path, "Lexoria", "rvimg", true, colors, &reason, notes);
     }
     if (!saved) CannotSave(file, QString::fromUtf8(reason.c_str()));
 }

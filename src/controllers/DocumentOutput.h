@@ -27,7 +27,10 @@ public:
     // window: the main window, over which dialogs and the preview stand.
     TDocumentOutput(QWidget* window, std::shared_ptr<Dialogs> dialogs, TRVStyleTable* styles);
 
+    // The given save (HTML or text, the text alone), and the same with the footnotes after
+    // the text.
     void Save(TDocumentTab* tab);
+    void SaveWithFootnotes(TDocumentTab* tab);
     void Print(TDocumentTab* tab);
     // Lines fromLine..toLine (-1: to the end) as a PDF file.
     void SavePdf(TDocumentTab* tab, int fromLine = 0, int toLine = -1);
@@ -42,6 +45,7 @@ public:
     std::function<std::unique_ptr<QPrinter>()> PrinterFactory;
 
 private:
+    void Save(TDocumentTab* tab, bool withFootnotes);
     bool Refuse(TDocumentTab* tab);
     bool CanWriteTo(const std::filesystem::path& path, const QString& file);
     void CannotSave(const QString& file, const QString& reason);

@@ -27,4 +27,18 @@ void CopyFootnoteLines(const AZapisPrzypisu& record, std::int32_t index, TString
         if (i >= 0 && std::size_t(i) < record.Lines.size()) out.push_back(record.Lines[std::size_t(i)]);
 }
 
+std::vector<TStringList> FootnoteTexts(const AZapisPrzypisu& record)
+{
+    std::vector<TStringList> texts(record.Ranges.size());
+    for (std::size_t f = 0; f < texts.size(); ++f) CopyFootnoteLines(record, std::int32_t(f), texts[f]);
+    return texts;
+}
+
+std::vector<TStringList> MarkerFootnotes(const AZapisPrzypisu& record, const std::vector<std::int32_t>& markers)
+{
+    std::vector<TStringList> notes(markers.size());
+    for (std::size_t k = 0; k < markers.size(); ++k) CopyFootnoteLines(record, markers[k] - 1, notes[k]);
+    return notes;
+}
+
 } // namespace lexoria

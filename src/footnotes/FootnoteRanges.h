@@ -26,4 +26,11 @@ AZapisPrzypisu BuildFootnoteRanges(const TStringList& footnoteLines);
 // Appends the lines of footnote `index` (from 0) to out; nothing for an index out of range.
 void CopyFootnoteLines(const AZapisPrzypisu& record, std::int32_t index, TStringList& out);
 
+// The lines of every footnote, in order: what a save with footnotes writes after the text.
+std::vector<TStringList> FootnoteTexts(const AZapisPrzypisu& record);
+// The footnote of each marker, in the text's order, as a click on it shows it: markers holds
+// each marker's footnote number, from 1 (the renderer's marker list). What pages set at the
+// foot of the marker's page.
+std::vector<TStringList> MarkerFootnotes(const AZapisPrzypisu& record, const std::vector<std::int32_t>& markers);
+
 } // namespace lexoria

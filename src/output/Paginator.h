@@ -1,8 +1,11 @@
 #pragma once
 // Pages of a document model: the page less 20 mm margins on every side, no line split across
-// pages, marker pictures in their places. Printing, the print preview and PDF files all lay
-// pages out here, so what is printed and what is saved as PDF are the same pages.
+// pages, marker pictures in their places, and the notes of the markers at the foot of the
+// page that holds them, under a short rule, as the official texts print them. Printing, the
+// print preview and PDF files all lay pages out here, so what is printed and what is saved as
+// PDF are the same pages.
 
+#include "DecodedDocument.h"
 #include "ParagraphLayout.h"
 
 #include <QImage>
@@ -28,11 +31,17 @@ struct TPageOptions {
     bool KeepHeadingsWithText = false;
     // Only lines From..To (inclusive, counted through the whole document from 0), when To >= 0.
     int FromLine = 0, ToLine = -1;
+    // The note of each marker picture, in the document's order (its footnote's lines as the
+    // library gives them; blank ones are left out), shown at the foot of the marker's page; a
+    // note that does not fit there goes on at the foot of the next page. None: no notes.
+    const std::vector<TStringList>* Notes = nullptr;
 };
 
 class TPaginator {
 public:
     static constexpr double MarginMM = 20.0;
+    // The room the rule above the notes takes, the rule in its middle.
+    static constexpr double RuleMM = 4.0;
 
     // The document and the style table are shared, not copied: they must outlive the pages.
     void SetSource(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette);
@@ -58,6 +67,24 @@ private:
         qreal Y;     // top of the line within the page's text area
         int Ordinal; // the line's number through the whole document
     };
+    // A line of a note at a page's foot: Y from the top of the notes, under the rule.
+    struct PlacedNoteLine {
+        std::size_t Paragraph;
+        int Line;
+        qreal Y;
+    };
+    struct Foot {
+        std::vector<PlacedNoteLine> Lines;
+        qreal Height = 0; // the rule's room and the lines
+    };
+    // The notes as paragraphs of a model of their own, in the body's font made smaller; the
+    // layout lines of each marker's note.
+    struct NoteLine {
+        std::size_t Paragraph;
+        int Line;
+        qreal Height;
+    };
+    std::vector<std::vector<NoteLine>> LayOutNotes(const std::vector<TStringList>& notes, qreal width);
     void DrawPage(QPainter& painter, int page) const;
 
     const TRVDocument* FDoc = nullptr;
@@ -66,9 +93,15 @@ private:
     std::vector<TParagraphRange> FParas;
     std::vector<std::unique_ptr<TParagraphLayout>> FLayouts;
     std::vector<std::vector<PlacedLine>> FPages;
+    std::vector<Foot> FFeet; // one a page
+    TRVDocument FNoteDoc;
+    TRVStyle FNoteStyles;
+    std::vector<TParagraphRange> FNoteParas;
+    std::vector<std::unique_ptr<TParagraphLayout>> FNoteLayouts;
     qreal FDpi = 96;
     QSizeF FPage;   // pixels at FDpi
     qreal FMargin = 0;
+    qreal FRule = 0;
     bool FPaper = false;
 };
 

@@ -7,7 +7,16 @@
 
 namespace lexoria {
 
-int TRVPrint::PaginateForPrinter(const QPrinter& printer) { return FPages.Paginate(printer.pageLayout()); }
+TPageOptions TRVPrint::Options() const
+{
+    TPageOptions options;
+    if (!FNotes.empty()) options.Notes = &FNotes;
+    return options;
+}
+
+int TRVPrint::PaginateForPrinter(const QPrinter& printer) { return FPages.Paginate(printer.pageLayout(), Options()); }
+
+int TRVPrint::Paginate(const QPageLayout& page) { return FPages.Paginate(page, Options()); }
 
 void TRVPrint::PrintPageRange(QPrinter& printer, int first, int last, const QString& title) const
 {

@@ -13,13 +13,16 @@ public:
     static constexpr double MarginMM = TPaginator::MarginMM;
 
     // The document and the style table are shared, not copied: they must outlive the layout.
-    void SetPrintSource(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette)
+    // notes: the note of each marker picture, in order, printed at the foot of its page.
+    void SetPrintSource(const TRVDocument& doc, const TRVStyle& styles, const QPalette& palette,
+                        std::vector<TStringList> notes = {})
     {
         FPages.SetSource(doc, styles, palette);
+        FNotes = std::move(notes);
     }
     // Lays the document out for the printer's page size; the page count.
     int PaginateForPrinter(const QPrinter& printer);
-    int Paginate(const QPageLayout& page) { return FPages.Paginate(page); }
+    int Paginate(const QPageLayout& page);
     int PagesCount() const { return FPages.PagesCount(); }
     QSize PageImageSize() const { return FPages.PageImageSize(); }
     const TPaginator& Pages() const { return FPages; }
@@ -30,7 +33,10 @@ public:
     void PrintAllPages(QPrinter& printer, const QString& title) const;
 
 private:
+    TPageOptions Options() const;
+
     TPaginator FPages;
+    std::vector<TStringList> FNotes;
 };
 
 } // namespace lexoria

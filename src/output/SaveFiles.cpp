@@ -57,7 +57,8 @@ bool WriteAll(const std::filesystem::path& file, const std::string& bytes, std::
 QPageLayout A4Page() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
 bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& palette, const QPageLayout& page,
-               const std::filesystem::path& fileName, const QString& title, int fromLine, int toLine, std::string* error)
+               const std::filesystem::path& fileName, const QString& title, int fromLine, int toLine, std::string* error,
+               const std::vector<TStringList>* notes)
 {
     TPaginator pages;
     pages.SetSource(view, styles, palette);
@@ -66,6 +67,7 @@ bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& 
     options.KeepHeadingsWithText = true;
     options.FromLine = fromLine;
     options.ToLine = toLine;
+    options.Notes = notes;
     const int count = pages.Paginate(page, options);
     const int first = 1, last = count;
     if (!pages.HasLines()) {
@@ -108,7 +110,7 @@ bool ReadOnly(const std::filesystem::path& file)
 
 bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::filesystem::path& fileName,
                 std::string_view title, std::string_view imagePrefix, bool overwriteImages,
-                const ColorResolver& colors, std::string* error)
+                const ColorResolver& colors, std::string* error, const TNotes& notes)
 {
     const std::filesystem::path folder = fileName.parent_path();
     std::map<std::pair<int, int>, std::string> written;
@@ -132,12 +134,13 @@ bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::file
         written.emplace(std::make_pair(list, index), name);
         return name;
     };
-    return WriteAll(fileName, HtmlDocument(view, styles, title, colors, images), error);
+    return WriteAll(fileName, HtmlDocument(view, styles, title, colors, images, notes), error);
 }
 
-bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth, std::string* error)
+bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth, std::string* error,
+                const TNotes& notes)
 {
-    return WriteAll(fileName, TextDocument(view, lineWidth), error);
+    return WriteAll(fileName, TextDocument(view, lineWidth, notes), error);
 }
 
 } // namespace lexoria

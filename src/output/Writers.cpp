@@ -65,6 +65,16 @@ std::string HtmlEscape(std::string_view text)
     return out;
 }
 
+namespace {
+
+// A footnote's blank lines (the one that opens each) are not written: notes are set apart by
+// the writers themselves.
+bool Written(const std::string& line) { return line.find_first_not_of(" \0", 0, 2) != std::string::npos; }
+
+constexpr std::size_t NotesRuleWidth = 20;
+
+} // namespace
+
 int HtmlFontSize(int points)
 {
     if (points <= 8) return 1;
@@ -77,7 +87,7 @@ int HtmlFontSize(int points)
 }
 
 std::string HtmlDocument(const TRVDocument& view, const TRVStyle& styles, std::string_view title,
-                         const ColorResolver& colors, const ImageNamer& images)
+                         const ColorResolver& colors, const ImageNamer& images, const TNotes& notes)
 {
     const TFontInfo& body = styles.TextStyles[BodyStyle];
     const Flags bodyFlags(body);
@@ -126,6 +136,21 @@ std::string HtmlDocument(const TRVDocument& view, const TRVStyle& styles, std::s
             break;
         }
     }
+    if (!notes.empty()) {
+        // Under a rule, one paragraph a footnote, its lines kept apart.
+        if (lineOpen) out += std::string("<BR>") + CRLF;
+        out += std::string("<HR>") + CRLF;
+        for (const TStringList& note : notes) {
+            bool first = true;
+            for (const std::string& line : note) {
+                if (!Written(line)) continue;
+                out += first ? "<P>" : std::string("<BR>") + CRLF;
+                out += HtmlEscape(line);
+                first = false;
+            }
+            if (!first) out += std::string("</P>") + CRLF;
+        }
+    }
     out += CRLF;
     out += Tags(bodyFlags, nullptr, true) + "</FONT>" + CRLF;
     out += "</BODY></HTML>";
@@ -133,7 +158,7 @@ std::string HtmlDocument(const TRVDocument& view, const TRVStyle& styles, std::s
     return out;
 }
 
-std::string TextDocument(const TRVDocument& view, int lineWidth)
+std::string TextDocument(const TRVDocument& view, int lineWidth, const TNotes& notes)
 {
     std::string out;
     for (const TRVItem& item : view.Items()) {
@@ -146,6 +171,23 @@ std::string TextDocument(const TRVDocument& view, int lineWidth)
             if (pad > 0) out.append(std::size_t(pad), ' ');
         }
         out.append(text);
+    }
+    if (!notes.empty()) {
+        // After an empty line, a short rule as under a page's text; each footnote after an
+        // empty line of its own.
+        out += CRLF;
+        out += CRLF;
+        out.append(NotesRuleWidth, '_');
+        for (const TStringList& note : notes) {
+            bool first = true;
+            for (const std::string& line : note) {
+                if (!Written(line)) continue;
+                if (first) out += CRLF;
+                out += CRLF;
+                out += line;
+                first = false;
+            }
+        }
     }
     return out;
 }

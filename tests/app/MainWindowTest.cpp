@@ -253,6 +253,54 @@ TEST_F(MainWindow, SavingAppendsTheExtensionAndAsksBeforeReplacing)
     EXPECT_EQ(std::filesystem::file_size(dir / "k.txt"), 0u) << "not replaced when the user says no";
 }
 
+// "Pliki" → "Zapisz z przypisami…" (Alt+P, R) writes the text as "Zapisz" does, byte for byte,
+// and after it every footnote of the code; "Zapisz" itself writes none.
+TEST_F(MainWindow, SavingWithFootnotesWritesThemAfterTheText)
+{
+    test::TempDir dir;
+    Click(0); // Kodeks cywilny, with footnotes
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto withFootnotes = [&](const std::string& name, int type) {
+        Dlg->Save = TSaveChoice{QString::fromStdString((dir / name).string()), type};
+        QTest::keyClick(Window.get(), Qt::Key_P, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu, Qt::Key_R);
+    };
+    Dlg->Save = TSaveChoice{QString::fromStdString((dir / "kc").string()), 3};
+    Window->Zapisz1Click();
+    withFootnotes("kcp", 3);
+    const std::string text = read(dir / "kc.txt"), notes = read(dir / "kcp.txt");
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(Dlg->LastProposedName, "Kodeks cywilny");
+    ASSERT_EQ(notes.substr(0, text.size()), text);
+    EXPECT_EQ(notes.substr(text.size(), 24), "\r\n\r\n" + std::string(20, '_'));
+    // Every footnote line the library gave, in order.
+    const TStringList& lines = Window->DocumentTabs()[0]->Footnotes().Lines;
+    std::size_t at = text.size(), written = 0;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        at = notes.find("\r\n" + line, at);
+        ASSERT_NE(at, std::string::npos) << Cp1250::ToUtf8(line);
+        ++written;
+    }
+    EXPECT_GE(written, 10u);
+    EXPECT_EQ(text.find(lines[1]), std::string::npos) << "the given save has no footnotes";
+
+    Dlg->Save = TSaveChoice{QString::fromStdString((dir / "kc").string()), 1};
+    Window->Zapisz1Click();
+    withFootnotes("kcp", 1);
+    const std::string html = read(dir / "kc.html"), htmlNotes = read(dir / "kcp.html");
+    const std::size_t end = html.rfind("\r\n</FONT>");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_EQ(htmlNotes.substr(0, end), html.substr(0, end));
+    EXPECT_NE(htmlNotes.find("<HR>\r\n<P>(1)&nbsp "), std::string::npos);
+    EXPECT_EQ(html.find("<HR>"), std::string::npos);
+}
+
 TEST_F(MainWindow, CopyWithNothingSelectedLeavesTheClipboard)
 {
     Click(2);

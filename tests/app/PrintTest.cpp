@@ -1,7 +1,9 @@
 // Printing a sample code through the preview into PDF files (a printer of our own in place of
 // the default printer), and the preview's caption, paging and range controls.
 #include "Cp1250.h"
+#include "DocumentTab.h"
 #include "DocumentText.h"
+#include "FootnoteRanges.h"
 #include "Fixtures.h"
 #include "Okienko.h"
 #include "PostedEvents.h"
@@ -307,6 +309,60 @@ TEST_F(Printing, APdfWithoutAPrinterHoldsTheDocumentsWordsOnA4Pages)
     ASSERT_FALSE(page.isNull());
     const int inside = int(20 / 25.4 * 24) + 2; // just inside the text area
     EXPECT_EQ(page.pixel(inside, inside), qRgb(255, 255, 255));
+}
+
+// Printed pages carry the footnotes at their feet as the PDF does: each footnote on the page
+// that holds the line of its marker.
+TEST_F(Printing, EachFootnoteIsPrintedAtTheFootOfItsMarkersPage)
+{
+    Dlg->OnRun = [](QDialog& dialog) { dialog.accept(); };
+    Window->Drukuj1Click();
+    std::string text = Output("pdftotext -enc UTF-8 '" + Pdf.string() + "' -");
+    for (char& c : text)
+        if (c == '\n') c = ' ';
+    std::vector<std::string> pages;
+    for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+        next = std::min(text.find('\f', at), text.size());
+        pages.push_back(text.substr(at, next - at));
+    }
+    // The page where a phrase stands, when it stands on one page only.
+    const auto pageOf = [&](const std::string& phrase) {
+        int found = -1;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].find(phrase) != std::string::npos) {
+                if (found >= 0 || pages[i].find(phrase, pages[i].find(phrase) + 1) != std::string::npos) return -2;
+                found = int(i);
+            }
+        return found;
+    };
+    const TDocumentTab& tab = *Window->DocumentTabs()[0];
+    const TPlik& plik = tab.Plik();
+    std::size_t marker = 0, checked = 0;
+    for (std::size_t i = 0; i < plik.size(); ++i) {
+        std::string before;
+        for (const TTekst run : plik[i]) {
+            if (run.Kind != KindMarker) {
+                before += run.Text;
+                continue;
+            }
+            TStringList lines;
+            CopyFootnoteLines(tab.Footnotes(), tab.Markers()[marker++] - 1, lines);
+            ASSERT_FALSE(lines.empty());
+            // The footnote's number and first words, and the words just before its marker.
+            const std::size_t words = lines[0].find("  ") + 2;
+            const std::string note = Cp1250::ToUtf8(lines[0].substr(0, words - 2) + " " + lines[0].substr(words, 30));
+            std::string_view last = before;
+            while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+            const std::string line = Cp1250::ToUtf8(last.substr(last.size() - std::min<std::size_t>(last.size(), 24)));
+            const int notePage = pageOf(note), linePage = pageOf(line);
+            EXPECT_GE(notePage, 0) << note;
+            if (linePage < 0) continue; // words that stand on more than one page
+            EXPECT_EQ(notePage, linePage) << note << " / " << line;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(marker, tab.Markers().size());
+    EXPECT_GE(checked, 6u);
 }
 
 TEST_F(Printing, ThePreviewSavesTheChosenRangeAsPdf)

@@ -563,6 +563,64 @@ TEST(CliExport, APdfOnA4PagesTitledWithTheDocument)
     EXPECT_NE(RunCli("export 'Kodeks cywilny' --pdf " + Quote(dir / "missing" / "x.pdf")).Exit, 0);
 }
 
+// The PDF sets each marker's footnote at the foot of the page that holds the marker, as the
+// official texts do; a footnote too long for one foot goes on at the foot of the next page.
+TEST(CliExport, APdfSetsEachFootnoteAtTheFootOfItsMarkersPage)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "src");
+    {
+        std::ofstream src(dir / "src" / "kp.txt");
+        src << "@name Kodeks pracy\n";
+        for (int n = 1; n <= 200; ++n)
+            src << "Art. " << n << ". Tekst artykułu numer " << n << ", który ma dość słów, by zająć więcej niż pół wiersza."
+                << (n == 50 || n == 120 ? "[*]" : "") << "\n";
+        src << "@footnotes\n* Zmiana pierwsza, krótka.\n* Zmiana druga, wiersz 1.\n";
+        for (int k = 2; k <= 90; ++k) src << "  wiersz " << k << " przypisu drugiego.\n";
+    }
+    ASSERT_EQ(RunCli("pack " + Quote(dir / "src") + " " + Quote(dir / "lib")).Exit, 0);
+    const std::filesystem::path pdf = dir / "kp.pdf";
+    ASSERT_EQ(RunCli("export --data " + Quote(dir / "lib" / "Lexoria") + " --dictionary " +
+                     Quote(dir / "lib" / "Zuvadaruv.sko") + " 'Kodeks pracy' --pdf " + Quote(pdf))
+                  .Exit,
+              0);
+    FILE* p = popen(("pdftotext -enc UTF-8 " + Quote(pdf) + " - 2>/dev/null").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) text.append(buf, n);
+    pclose(p);
+    std::vector<std::string> pages;
+    for (std::size_t at = 0, next; at < text.size(); at = next + 1) {
+        next = text.find('\f', at);
+        if (next == std::string::npos) next = text.size();
+        pages.push_back(text.substr(at, next - at));
+    }
+    const auto pageOf = [&](const std::string& words) {
+        int found = -1, count = 0;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            for (std::size_t at = pages[i].find(words); at != std::string::npos; at = pages[i].find(words, at + 1)) {
+                found = int(i);
+                ++count;
+            }
+        EXPECT_EQ(count, 1) << words;
+        return found;
+    };
+    ASSERT_GT(pages.size(), 6u);
+    EXPECT_EQ(pageOf("(1) Zmiana pierwsza, krótka."), pageOf("numer 50,"));
+    const int marker = pageOf("numer 120,");
+    EXPECT_EQ(pageOf("(2) Zmiana druga, wiersz 1."), marker);
+    // The rest in order, at the feet of the pages after it.
+    int last = marker;
+    for (int k = 2; k <= 90; ++k) {
+        const int page = pageOf("wiersz " + std::to_string(k) + " przypisu");
+        EXPECT_GE(page, last) << k;
+        last = page;
+    }
+    EXPECT_GT(last, marker);
+    EXPECT_GE(pageOf("numer 200,"), last - 1) << "the text goes on";
+}
+
 // A name the library does not hold is refused before anything is written: the name rule
 // would read an unknown title as the last code, and a missing journal entry as nothing.
 TEST(CliNames, UnknownNamesAreRefusedAndLongJournalReferencesTaken)

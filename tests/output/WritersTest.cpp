@@ -99,6 +99,26 @@ TEST(Writers, TextFileCentresHeadingsAndStartsWithAnEmptyLine)
                   "\r\n");
 }
 
+// "Zapisz z przypisami…": the given save's bytes up to the body's closing, then the footnotes
+// under a rule, their blank opening lines left out, markup in them escaped.
+TEST(Writers, FootnotesAfterTheTextWhenAsked)
+{
+    const TNotes notes = {{"", "(1)  Dz. U. Nr 12, poz. 345 <art. 5>."}, {"", "(2)  W brzmieniu", " ustalonym  dalej."}};
+    const auto images = [](int, int) { return std::string("rvimg1.bmp"); };
+    const std::string html = HtmlDocument(SmallDocument(), DocumentStyleTable(), "Lexoria", Desktop, images);
+    const std::string closing = "\r\n</FONT>\r\n</BODY></HTML>\r\n";
+    ASSERT_EQ(html.substr(html.size() - closing.size()), closing);
+    EXPECT_EQ(HtmlDocument(SmallDocument(), DocumentStyleTable(), "Lexoria", Desktop, images, notes),
+              html.substr(0, html.size() - closing.size()) +
+                  "<BR>\r\n<HR>\r\n<P>(1)&nbsp Dz. U. Nr 12, poz. 345 &ltart. 5&gt.</P>\r\n"
+                  "<P>(2)&nbsp W brzmieniu<BR>\r\n ustalonym&nbsp dalej.</P>\r\n" +
+                  closing);
+    const std::string text = TextDocument(SmallDocument());
+    EXPECT_EQ(TextDocument(SmallDocument(), TextLineWidth, notes),
+              text + "\r\n\r\n" + std::string(20, '_') + "\r\n\r\n(1)  Dz. U. Nr 12, poz. 345 <art. 5>." +
+                  "\r\n\r\n(2)  W brzmieniu\r\n ustalonym  dalej.");
+}
+
 TEST(Writers, ASelectionAcrossLinesCopiesWithCrLf)
 {
     const TRVDocument v = SmallDocument();
