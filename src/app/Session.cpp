@@ -1,6 +1,8 @@
 #include "Session.h"
 
 #include "DataFolder.h"
+#include "JsonReader.h"
+#include "SafeWrite.h"
 #include "SetAside.h"
 
 #include <QFile>
@@ -44,6 +46,22 @@ bool ReadBool(const QSettings& s, const QString& key, bool& out, QStringList& no
     return true;
 }
 
+// Whether the bytes read as a settings file at all: text in UTF-8, each line a [group], a
+// key=value or a comment. Qt's reader takes any bytes and finds no keys in them, so a file
+// that is not one would be overwritten at the next save instead of set aside.
+bool ReadsAsSettings(const QByteArray& bytes)
+{
+    if (!IsValidUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())))) return false;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        for (char c : raw)
+            if (std::uint8_t(c) < 0x20 && c != '\t' && c != '\r') return false;
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
+        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('=')) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 fs::path SessionFile()
@@ -70,6 +88,11 @@ TSessionRead LoadSession(const fs::path& file)
         return read;
     };
     if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) > MaxSessionBytes) return damaged(QStringLiteral("są uszkodzone"));
+    {
+        QFile raw(Native(file));
+        if (!raw.open(QIODevice::ReadOnly) || !ReadsAsSettings(raw.read(qint64(MaxSessionBytes))))
+            return damaged(QStringLiteral("są uszkodzone"));
+    }
     QSettings s(Native(file), QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return damaged(QStringLiteral("są uszkodzone"));
     read.Found = true;
@@ -127,12 +150,18 @@ TSessionRead LoadSession(const fs::path& file)
 
 bool SaveSession(const fs::path& file, const TSession& session, QString* reason)
 {
+    // A settings file kept as a link elsewhere stays a link: its target is written.
+    const fs::path target = FollowLinks(file);
     std::error_code ec;
-    fs::create_directories(file.parent_path(), ec);
-    const fs::path temp = file.string() + ".new";
-    fs::remove(temp, ec);
+    fs::create_directories(target.parent_path(), ec);
+    TReplacement out(target, ec);
+    if (ec) {
+        if (reason) *reason = QStringLiteral("nie można zapisać %1: %2").arg(Native(target), QString::fromStdString(SystemReason(ec.value())));
+        return false;
+    }
     {
-        QSettings s(Native(temp), QSettings::IniFormat);
+        // Written into the fresh empty file, so that nothing of the old one is merged in.
+        QSettings s(Native(out.TemporaryPath()), QSettings::IniFormat);
         s.beginWriteArray(QStringLiteral("documents"), int(session.Documents.size()));
         for (std::size_t i = 0; i < session.Documents.size(); ++i) {
             s.setArrayIndex(int(i));
@@ -163,15 +192,12 @@ bool SaveSession(const fs::path& file, const TSession& session, QString* reason)
         s.setValue(QStringLiteral("geometry"), session.Geometry);
         s.sync();
         if (s.status() != QSettings::NoError) {
-            if (reason) *reason = QStringLiteral("nie można zapisać %1").arg(Native(temp));
-            fs::remove(temp, ec);
+            if (reason) *reason = QStringLiteral("nie można zapisać %1").arg(Native(target));
             return false;
         }
     }
-    fs::rename(temp, file, ec);
-    if (ec) {
-        if (reason) *reason = QString::fromStdString(ec.message());
-        fs::remove(temp, ec);
+    if ((ec = out.Commit("session"))) {
+        if (reason) *reason = QStringLiteral("nie można zapisać %1: %2").arg(Native(target), QString::fromStdString(SystemReason(ec.value())));
         return false;
     }
     return true;

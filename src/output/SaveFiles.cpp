@@ -4,13 +4,15 @@
 #include "Renderer.h"
 
 #include "Paginator.h"
+#include "SafeWrite.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
 
 #include <cerrno>
-#include <fstream>
 #include <system_error>
 #include <map>
 
@@ -18,36 +20,14 @@ namespace lexoria {
 
 namespace {
 
-// Writes the bytes under a temporary name beside the file and moves them into place only
-// when all of them are written: a save that fails (a full disk, a folder gone) leaves
-// nothing half-written under the chosen name, and a file it was to replace as it was.
-bool WriteAll(const std::filesystem::path& file, const std::string& bytes, std::string* error)
+// The bytes go into a fresh file beside the chosen one, which they replace only when all of
+// them are on the disk (SafeWrite.h): a save that fails (a full disk, a folder gone) leaves
+// the file it was to replace as it was, and a link at the name is replaced, never followed.
+bool WriteAll(const std::filesystem::path& file, std::string_view bytes, std::string* error)
 {
-    auto fail = [&](const std::string& reason) {
-        if (error) *error = reason;
+    if (const std::error_code ec = ReplaceFileContents(file, bytes)) {
+        if (error) *error = SystemReason(ec.value());
         return false;
-    };
-    std::filesystem::path temp = file;
-    temp += ".lexoria-part";
-    std::error_code ec;
-    {
-        errno = 0;
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return fail(SystemReason(errno ? errno : EIO));
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.flush();
-        if (!out) {
-            const int code = errno ? errno : EIO;
-            out.close();
-            std::filesystem::remove(temp, ec);
-            return fail(SystemReason(code));
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return fail(SystemReason(ec.value()));
     }
     return true;
 }
@@ -74,30 +54,31 @@ bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& 
         if (error) *error = "Nie ma takich stron.";
         return false;
     }
-    std::filesystem::path temp = fileName;
-    temp += ".lexoria-part";
+    std::error_code ec;
+    TReplacement out(fileName, ec);
+    if (ec) {
+        if (error) *error = SystemReason(ec.value());
+        return false;
+    }
     bool written = false;
     {
-        QPdfWriter pdf(QString::fromStdU16String(temp.u16string()));
-        pdf.setTitle(title);
-        pdf.setCreator(QStringLiteral("Lexoria"));
-        pdf.setResolution(300);
-        pdf.setPageLayout(page);
-        QPainter painter;
-        if (painter.begin(&pdf)) {
-            pages.DrawPages(painter, pdf, pdf.resolution(), first, last);
-            written = painter.end();
+        QFile file;
+        if (file.open(out.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+            QPdfWriter pdf(&file);
+            pdf.setTitle(title);
+            pdf.setCreator(QStringLiteral("Lexoria"));
+            pdf.setResolution(300);
+            pdf.setPageLayout(page);
+            QPainter painter;
+            if (painter.begin(&pdf)) {
+                pages.DrawPages(painter, pdf, pdf.resolution(), first, last);
+                written = painter.end();
+            }
         }
+        written = written && file.flush() && file.error() == QFileDevice::NoError && file.size() > 0;
     }
-    std::error_code ec;
-    if (written && std::filesystem::file_size(temp, ec) > 0 && !ec) {
-        std::filesystem::rename(temp, fileName, ec);
-        if (!ec) return true;
-    }
-    const std::string reason = SystemReason(ec ? ec.value() : errno ? errno : EIO);
-    std::error_code ignored;
-    std::filesystem::remove(temp, ignored);
-    if (error) *error = reason;
+    if (written && !(ec = out.Commit())) return true;
+    if (error) *error = SystemReason(ec ? ec.value() : errno ? errno : EIO);
     return false;
 }
 
@@ -129,8 +110,13 @@ bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::file
             if (overwriteImages && !ReadOnly(path)) break;
         }
         ++next;
-        // Only the marker picture is ever shown; any other index gets the same drawing.
-        MarkerImage(background).save(QString::fromStdString((folder / name).string()), "BMP");
+        // Only the marker picture is ever shown; any other index gets the same drawing. It
+        // replaces what had the name (a link there too), as the document does.
+        QByteArray bmp;
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        MarkerImage(background).save(&buffer, "BMP");
+        ReplaceFileContents(folder / name, std::string_view(bmp.constData(), std::size_t(bmp.size())));
         written.emplace(std::make_pair(list, index), name);
         return name;
     };

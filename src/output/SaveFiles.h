@@ -2,6 +2,7 @@
 // Saving a document model to files: HTML with the marker pictures as BMP files beside it,
 // or plain text. These are the only files the program writes.
 
+#include "SafeWrite.h"
 #include "Writers.h"
 
 #include "SystemReason.h"

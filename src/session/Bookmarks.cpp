@@ -1,25 +1,18 @@
 #include "Bookmarks.h"
 
 #include "Json.h"
+#include "SafeWrite.h"
 #include "SetAside.h"
 
 #include "JsonReader.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace lexoria {
 
@@ -186,58 +179,6 @@ std::string Reason(std::error_code ec)
     return ec.message();
 }
 
-// A name beside file that no other save picks at the same moment.
-fs::path TemporaryName(const fs::path& file)
-{
-    static const char* hex = "0123456789abcdef";
-    std::random_device random;
-    std::string suffix = ".tmp-";
-    for (int i = 0; i < 2; ++i) {
-        const std::uint32_t value = random();
-        for (int shift = 0; shift < 32; shift += 4) suffix.push_back(hex[(value >> shift) & 15]);
-    }
-    fs::path temp = file;
-    temp += suffix;
-    return temp;
-}
-
-// Writes a new file and waits until its bytes are on the disk, so that the rename that
-// follows can never put an empty or partial file in the old one's place after a crash.
-std::error_code WriteNewFile(const fs::path& path, std::string_view bytes)
-{
-    errno = 0;
-#ifdef _WIN32
-    std::FILE* f = _wfopen(path.c_str(), L"wb");
-#else
-    std::FILE* f = std::fopen(path.c_str(), "wbx");
-#endif
-    // A failing call that leaves errno alone has still failed.
-    const auto lastError = [] { return errno ? errno : EIO; };
-    if (!f) return std::error_code(lastError(), std::generic_category());
-    errno = 0;
-    int error = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fflush(f) != 0) error = lastError();
-#ifdef _WIN32
-    if (!error && _commit(_fileno(f)) != 0) error = lastError();
-#else
-    if (!error && ::fsync(fileno(f)) != 0) error = lastError();
-#endif
-    if (std::fclose(f) != 0 && !error) error = lastError();
-    return error ? std::error_code(error, std::generic_category()) : std::error_code();
-}
-
-// The rename itself reaches the disk only with its folder.
-void SyncFolder([[maybe_unused]] const fs::path& folder)
-{
-#ifndef _WIN32
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
 } // namespace
 
 std::string BookmarkProblem(const TBookmark& bookmark)
@@ -325,36 +266,22 @@ TBookmarksRead LoadBookmarks(const fs::path& file)
 void SaveBookmarks(const fs::path& file, const std::vector<TBookmark>& bookmarks)
 {
     const std::string text = BookmarksJson(bookmarks);
-    std::error_code ec;
-    fs::path target = file;
-    if (fs::is_symlink(file, ec)) {
-        fs::path resolved = fs::canonical(file, ec);
-        if (!ec) target = std::move(resolved);
-    }
+    // A bookmarks file kept as a link elsewhere stays a link: its target is written.
+    const fs::path target = FollowLinks(file);
     const auto failure = [&target](const std::string& reason) {
         return std::runtime_error("Nie można zapisać zakładek w " + Quoted(Utf8Path(target)) + ": " + reason + ".");
     };
 
+    std::error_code ec;
     const fs::path folder = target.parent_path();
     if (!folder.empty()) {
         fs::create_directories(folder, ec);
         if (ec) throw failure("nie można utworzyć folderu " + Quoted(Utf8Path(folder)) + " (" + Reason(ec) + ")");
     }
-    const fs::path temp = TemporaryName(target);
-    if (const std::error_code error = WriteNewFile(temp, text)) {
-        fs::remove(temp, ec);
-        throw failure(Reason(error));
-    }
-    // The new file keeps the old one's permissions (a user who made it private wants it so).
-    const fs::file_status old = fs::status(target, ec);
-    if (!ec && fs::is_regular_file(old)) fs::permissions(temp, old.permissions(), ec);
-    fs::rename(temp, target, ec);
-    if (ec) {
-        const std::string reason = Reason(ec);
-        fs::remove(temp, ec);
-        throw failure(reason);
-    }
-    SyncFolder(folder);
+    TReplacement out(target, ec);
+    if (!ec) ec = out.Write(text);
+    if (!ec) ec = out.Commit("bookmarks");
+    if (ec) throw failure(Reason(ec));
 }
 
 } // namespace lexoria

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <set>
+#include <csignal>
+#include <sys/resource.h>
 #include "Przypis.h"
 #include "GoToBox.h"
 #include <QSvgWidget>
@@ -881,16 +883,25 @@ TEST_F(MainWindow, ASaveThatCannotWriteSaysSoAndLeavesNoFile)
     std::ifstream locked(dir / "locked.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(locked), {}), "keep");
 
-    // A write that fails after the checks pass (here the temporary file beside the target
-    // cannot be made, as on a full disk): the message with the reason, and no file.
-    std::filesystem::create_directory(dir / "kc.txt.lexoria-part");
-    Dlg->Messages.clear();
-    Dlg->Save = TSaveChoice{name(dir / "kc"), 3};
-    Window->Zapisz1Click();
+    // A write that fails after the checks pass (here the file may not grow past 100 bytes,
+    // as a full disk stops it): the message with the reason, and no file, whole or part.
+    {
+        rlimit before{};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+        Dlg->Messages.clear();
+        Dlg->Save = TSaveChoice{name(dir / "kc"), 3};
+        Window->Zapisz1Click();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldSignal);
+    }
     ASSERT_EQ(Dlg->Messages.size(), 1u);
     EXPECT_TRUE(Dlg->Messages[0].startsWith("error: Nie można zapisać pliku: " + name(dir / "kc") + ".txt\r\n"))
         << Dlg->Messages[0].toStdString();
-    EXPECT_TRUE(Dlg->Messages[0].endsWith("Pod tą nazwą jest folder.")) << "the system's reason, in Polish";
+    EXPECT_TRUE(Dlg->Messages[0].endsWith("Plik jest za duży.")) << "the system's reason, in Polish";
     EXPECT_FALSE(std::filesystem::exists(dir / "kc.txt"));
 
     // And a save that works leaves exactly its file.
@@ -899,7 +910,48 @@ TEST_F(MainWindow, ASaveThatCannotWriteSaysSoAndLeavesNoFile)
     Window->Zapisz1Click();
     EXPECT_TRUE(Dlg->Messages.empty());
     EXPECT_GT(std::filesystem::file_size(dir / "ok.txt"), 1000u);
-    EXPECT_FALSE(std::filesystem::exists(dir / "ok.txt.lexoria-part"));
+    EXPECT_EQ(test::EntryNames(dir.Path()), (std::set<std::string>{"locked.txt", "ok.txt", "plain-file"}));
+}
+
+// Links planted where a save writes, at the chosen name, at a picture's name and at the
+// name the saves once used for their temporary file, lead nowhere: the save's files
+// replace the links (the pictures keep their names) and the files they pointed to stay
+// as they were.
+TEST_F(MainWindow, ASaveReplacesLinksAtItsNamesAndWritesNothingThroughThem)
+{
+    Click(9);
+    test::TempDir dir, elsewhere;
+    const auto name = [](const std::filesystem::path& p) { return QString::fromStdU16String(p.u16string()); };
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<std::string> planted = {"kc.txt", "kc.txt.lexoria-part", "kc.html", "kc.html.lexoria-part",
+                                              "rvimg1.bmp", "kc.pdf", "kc.pdf.lexoria-part"};
+    for (const std::string& link : planted) {
+        std::ofstream(elsewhere / link) << "the user's own " << link;
+        std::filesystem::create_symlink(elsewhere / link, dir / link);
+    }
+    Dlg->Replace = true;
+    Dlg->Save = TSaveChoice{name(dir / "kc"), 3};
+    Window->Zapisz1Click();
+    Dlg->Save = TSaveChoice{name(dir / "kc"), 1};
+    Window->Zapisz1Click();
+    Dlg->Pdf = name(dir / "kc.pdf");
+    Window->ZapiszPdfClick();
+    EXPECT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
+
+    for (const std::string& link : planted)
+        EXPECT_EQ(read(elsewhere / link), "the user's own " + link) << link << " was written through";
+    for (const char* saved : {"kc.txt", "kc.html", "rvimg1.bmp", "kc.pdf"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir / saved))) << saved;
+        EXPECT_GT(std::filesystem::file_size(dir / saved), 50u) << saved;
+    }
+    EXPECT_NE(read(dir / "kc.html").find("<IMG src=\"rvimg1.bmp\">"), std::string::npos);
+    EXPECT_EQ(read(dir / "rvimg1.bmp").substr(0, 2), "BM");
+    EXPECT_EQ(read(dir / "kc.pdf").substr(0, 5), "%PDF-");
+    EXPECT_EQ(test::EntryNames(dir.Path()), (std::set<std::string>(planted.begin(), planted.end())))
+        << "nothing but the saves' own files";
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <iostream>
 
 using namespace lexoria;
@@ -215,7 +216,8 @@ TEST(Session, ADamagedSettingsFileGivesTheDefaults)
     };
     const Case cases[] = {
         {"huge", std::string(2 << 20, 'x'), true, 0},
-        {"binary", std::string("\0\xFF\xFE[documents\x01=\x02\n\0", 16), false, 0},
+        {"binary", std::string("\0\xFF\xFE[documents\x01=\x02\n\0", 16), true, 0},
+        {"not a settings file", "\x1F\x8B\x08\x00 compressed\n", true, 0},
         {"wrong types", "[General]\nactive=abc\nbuttonStyle=9\ncodeList=maybe\n[documents]\nsize=1\n1\\document=Kodeks cywilny\n1\\line=xyz\n", false, 1},
         {"a document that is gone", "[documents]\nsize=2\n1\\document=Kodeks nieistniejący\n2\\document=Kodeks pracy\n1\\line=3\n", false, 1},
     };
@@ -239,6 +241,31 @@ TEST(Session, ADamagedSettingsFileGivesTheDefaults)
             EXPECT_FALSE(window.statusBar()->currentMessage().isEmpty());
         }
     }
+}
+
+// A settings file kept as a link to elsewhere stays a link: the session is written to the
+// file it leads to.
+TEST(Session, ALinkedSettingsFileStaysALinkAndItsTargetIsWritten)
+{
+    test::TempDir dir;
+    fs::create_directory(dir / "dotfiles");
+    const fs::path target = dir / "dotfiles" / "lexoria.conf", link = dir / "lexoria.conf";
+    std::ofstream(target) << "[General]\nactive=-1\n";
+    fs::create_symlink("dotfiles/lexoria.conf", link);
+    auto dlg = std::make_shared<test::ScriptedDialogs>();
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(link);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+        QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(9).center());
+        window.close();
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::ifstream in(target);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("document=Kodeks pracy"), std::string::npos);
+    EXPECT_EQ(test::EntryNames(dir / "dotfiles"), std::set<std::string>{"lexoria.conf"});
 }
 
 // A window with the bookmarks kept in a file of the test's own.

@@ -3,6 +3,7 @@
 #include "Bookmarks.h"
 #include "JsonReader.h"
 
+#include "FaultPoint.h"
 #include "Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace lexoria;
@@ -409,3 +412,36 @@ TEST(Bookmarks, AFailedSaveLeavesEverythingAsItWas)
 }
 
 } // namespace
+
+// A save killed at each step of publishing the new file (on the disk under its temporary
+// name; renamed into place): the next start reads the old bookmarks or the new ones, whole,
+// and the killed save left at most its temporary file, by a name that says what it was.
+TEST(Bookmarks, ASaveKilledAtEachStepLeavesTheOldOrTheNewFile)
+{
+    const std::vector<TBookmark> before = {{"A", "Kodeks pracy", "art. 1", 1}};
+    const std::vector<TBookmark> after = {{"A", "Kodeks pracy", "art. 1", 1}, {"B", "Kodeks cywilny", "art. 7", 14}};
+    for (const char* point : {"bookmarks-written", "bookmarks-renamed"}) {
+        SCOPED_TRACE(point);
+        test::TempDir dir;
+        const fs::path file = dir / "bookmarks.json";
+        SaveBookmarks(file, before);
+        // The save in a child of its own, which the named moment ends as a crash would.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("LEXORIA_FAULT_POINT", point, 1);
+            SaveBookmarks(file, after);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), FaultPointExitCode);
+
+        const TBookmarksRead read = LoadBookmarks(file);
+        EXPECT_FALSE(read.Damaged);
+        EXPECT_EQ(read.Bookmarks, std::string(point) == "bookmarks-renamed" ? after : before);
+        for (const std::string& name : test::EntryNames(dir.Path()))
+            EXPECT_TRUE(name == "bookmarks.json" || name.rfind("bookmarks.json.tmp-", 0) == 0) << name;
+    }
+}

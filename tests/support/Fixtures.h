@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -34,6 +35,16 @@ public:
 private:
     std::filesystem::path FPath;
 };
+
+// The names a folder holds (for "nothing left behind").
+inline std::set<std::string> EntryNames(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
 
 inline void WriteFile(const std::filesystem::path& p, const Bytes& bytes)
 {
