@@ -8,10 +8,68 @@
 #include "Session.h"
 
 #include <QPalette>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+
+namespace {
+
+// The self-check's answers: it runs where nobody sees a window (an installer, a packaging
+// script), so it never asks; what the window would have said goes to stderr, and anything
+// said makes the check fail.
+class SelfCheckDialogs final : public lexoria::Dialogs {
+public:
+    int Said = 0;
+    void Message(QWidget*, const QString& text) override { Say(text); }
+    bool OkCancel(QWidget*, const QString&, const QString& text, lexoria::BoxIcon) override
+    {
+        Say(text);
+        return false;
+    }
+    std::optional<lexoria::TFontChoice> ChooseFont(QWidget*, const lexoria::TFontChoice&) override { return std::nullopt; }
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return std::nullopt; }
+    std::optional<lexoria::TSaveChoice> SaveFile(QWidget*, const QString&, int) override { return std::nullopt; }
+    bool ConfirmReplace(QWidget*, const QString&) override { return false; }
+    std::optional<QString> SavePdfFile(QWidget*, const QString&) override { return std::nullopt; }
+    void Error(QWidget*, const QString& text) override { Say(text); }
+    void Run(QDialog&) override {}
+    QStringList OpenPdfFiles(QWidget*) override { return {}; }
+    void Say(const QString& text)
+    {
+        ++Said;
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    }
+};
+
+// For packagers and installers: does the program start and find its library, whole?
+int SelfCheck(lexoria::TfLexoria& window, SelfCheckDialogs& dialogs)
+{
+    lexoria::TLibraryLocation where;
+    try {
+        where = window.ResolveDataFolder();
+    } catch (const std::exception& e) {
+        dialogs.Say(QString::fromUtf8(e.what()));
+        return 1;
+    }
+    if (!where.Found) {
+        // The folder of a library that is not there would send the packager looking for
+        // it; where the program looked tells what to install, and where.
+        std::fprintf(stderr, "lexoria: nie znaleziono biblioteki; szukano w:\n");
+        for (const std::filesystem::path& place : where.Searched) std::fprintf(stderr, "  %s\n", place.string().c_str());
+        return 1;
+    }
+    // The status bar holds what the window found wrong with the library (a damaged
+    // dictionary or codes volume), the same words as a message would.
+    if (const QString status = window.statusBar()->currentMessage(); !status.isEmpty()) dialogs.Say(status);
+    const QStringList codes = window.CodeTitles();
+    std::printf("library: %s\n", window.DataFolder().string().c_str());
+    for (const QString& title : codes) std::printf("%s\n", title.toUtf8().constData());
+    return codes.isEmpty() || dialogs.Said > 0 ? 1 : 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -34,24 +92,13 @@ int main(int argc, char** argv)
     }
     // What a killed writer left is finished or undone before the library is read.
     lexoria::TidyAfterCrashes(lexoria::DefaultIndexPath());
-    auto dialogs = std::make_shared<lexoria::QtDialogs>();
+    const bool selfCheck = app.arguments().contains(QStringLiteral("--self-check"));
+    const auto checking = std::make_shared<SelfCheckDialogs>();
+    std::shared_ptr<lexoria::Dialogs> dialogs = checking;
+    if (!selfCheck) dialogs = std::make_shared<lexoria::QtDialogs>();
     const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdU16String());
     lexoria::TfLexoria window(programFolder, dialogs);
-    // For packagers and installers: does the program start and find its library?
-    if (app.arguments().contains(QStringLiteral("--self-check"))) {
-        const lexoria::TLibraryLocation where = window.ResolveDataFolder();
-        const QStringList codes = window.CodeTitles();
-        if (!where.Found) {
-            // The folder of a library that is not there would send the packager looking for
-            // it; where the program looked tells what to install, and where.
-            std::fprintf(stderr, "lexoria: nie znaleziono biblioteki; szukano w:\n");
-            for (const std::filesystem::path& place : where.Searched) std::fprintf(stderr, "  %s\n", place.string().c_str());
-            return 1;
-        }
-        std::printf("library: %s\n", window.DataFolder().string().c_str());
-        for (const QString& title : codes) std::printf("%s\n", title.toUtf8().constData());
-        return codes.isEmpty() ? 1 : 0;
-    }
+    if (selfCheck) return SelfCheck(window, *checking);
     // The last session comes back, and is kept at the end, unless asked not to: then the
     // window starts as it always did and the saved session stays as it was.
     if (!app.arguments().contains(QStringLiteral("--no-restore"))) window.EnableSession(lexoria::SessionFile());

@@ -63,7 +63,8 @@ const char* Usage =
     "  lexoria-cli --help | --version\n"
     "\n"
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo dziennik (\"Dz.U.2005.12.345\",\n"
-    "\"Dz. U. z 2005 r. Nr 12, poz. 345\"). Szczegóły: man lexoria-cli.\n";
+    "\"Dz. U. z 2005 r. Nr 12, poz. 345\"). W convert i import po \"--\" każdy argument\n"
+    "jest PLIKIEM, także zaczynający się od \"--\". Szczegóły: man lexoria-cli.\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -584,8 +585,10 @@ TPdfTimeLimit PdfTimeLimit()
 // The act of an official PDF as the source markup that pack reads.
 int Convert(const std::vector<std::string>& args)
 {
-    if (args.size() != 1 || args[0].rfind("--", 0) == 0) throw UsageError("convert przyjmuje dokładnie jeden PLIK.pdf");
-    const fs::path file = args[0];
+    const bool marked = !args.empty() && args[0] == "--";
+    if (args.size() != (marked ? 2u : 1u) || (!marked && args[0].rfind("--", 0) == 0))
+        throw UsageError("convert przyjmuje dokładnie jeden PLIK.pdf");
+    const fs::path file = args.back();
     const TPdfText text = ReadPdfWords(file, {}, {}, PdfTimeLimit());
     if (!text.Error.empty()) throw NotFound(file.string() + ": " + text.Error);
     SortedFileWordList words;
@@ -602,8 +605,13 @@ int Import(const std::vector<std::string>& args)
     fs::path folder;
     std::vector<fs::path> files;
     bool replace = false;
+    bool options = true; // after "--", every argument is a file
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--library") {
+        if (!options) {
+            files.emplace_back(args[i]);
+        } else if (args[i] == "--") {
+            options = false;
+        } else if (args[i] == "--library") {
             if (i + 1 >= args.size()) throw UsageError("--library wymaga wartości");
             folder = args[++i];
         } else if (args[i] == "--replace") {

@@ -1,13 +1,16 @@
 #include "Index.h"
 
 #include "DataFolder.h"
+#include "FaultPoint.h"
 #include "Folding.h"
 #include "Narzedzia.h"
 #include "Ranking.h"
 #include "Snippets.h"
 #include "References.h"
+#include "SafeWrite.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -81,6 +84,49 @@ void CreateSchema(sql::Database& db)
             " tokenize='unicode61 remove_diacritics 0');");
 }
 
+
+constexpr const char* CitationsIndex = "CREATE INDEX citations_ref ON citations(ref);";
+constexpr const char* FrequentTable = "CREATE TABLE frequent(term TEXT PRIMARY KEY, rows INTEGER) WITHOUT ROWID;";
+
+// Every entry of sqlite_master (type, name, table, SQL) that a build makes, in name order.
+using TSchema = std::vector<std::array<std::string, 4>>;
+
+TSchema ReadSchema(sql::Database& db)
+{
+    TSchema schema;
+    sql::Statement s(db, "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name");
+    while (s.Step()) schema.push_back({s.Text(0), s.Text(1), s.Text(2), s.Text(3)});
+    return schema;
+}
+
+const TSchema& OurSchema()
+{
+    static const TSchema schema = [] {
+        sql::Database db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        CreateSchema(db);
+        db.Exec(CitationsIndex);
+        db.Exec(FrequentTable);
+        return ReadSchema(db);
+    }();
+    return schema;
+}
+
+// An index file is outside bytes: whoever can write the cache folder can put there a file
+// whose views and triggers run what they like, for as long as they like, at the first
+// question. Such a file is no index of ours: nothing in it runs but our own statements over
+// exactly the tables a build makes, and none of those for longer than ten seconds.
+void OpenWarily(sql::Database& db, std::function<bool()> stop)
+{
+    sqlite3* h = db.Handle();
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    db.WatchStatements(std::chrono::seconds(10), std::move(stop));
+    sql::Statement id(db, "PRAGMA application_id");
+    if (!id.Step() || id.Int(0) != IndexApplicationId) throw sql::Error("not an index of ours", SQLITE_NOTADB);
+    if (ReadSchema(db) != OurSchema()) throw sql::Error("not the schema of an index of ours", SQLITE_CORRUPT);
+}
 
 // The journal references a footnote's lines cite, as the reference scanner names them
 // ("2005.12.345"), each line scanned in both forms.
@@ -180,13 +226,15 @@ TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, cons
     return lib;
 }
 
-IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, std::set<std::string>* stale)
+IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, std::set<std::string>* stale,
+                        const std::function<bool()>& stop)
 {
     std::error_code ec;
     if (!fs::exists(index, ec)) return IndexState::Missing;
     try {
         sql::Database db(index.string(), SQLITE_OPEN_READONLY);
         db.BusyTimeout(2000);
+        OpenWarily(db, stop);
         sql::Statement version(db, "SELECT value FROM meta WHERE key = 'version'");
         if (!version.Step()) return IndexState::Damaged;
         // An index of another version of this program is no damage: it is built anew, in place.
@@ -265,8 +313,8 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
             if (progress && percent != shown) progress(shown = percent);
         }
     }
-    db.Exec("CREATE INDEX citations_ref ON citations(ref);"
-            "INSERT INTO fts(fts) VALUES ('optimize');");
+    db.Exec(CitationsIndex);
+    db.Exec("INSERT INTO fts(fts) VALUES ('optimize');");
     // Every row's length in one small record, read whole at the first search: FTS5 would
     // look each up in its own table, row by row.
     const std::vector<std::uint16_t> lengths = ReadRowLengths(db);
@@ -279,33 +327,39 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
     keep.BindBlob(1, bytes).Run();
     // How many rows hold each frequent word, for ranking: FTS5 would count them afresh for
     // every query, reading the word's whole list of rows.
-    db.Exec("CREATE VIRTUAL TABLE temp.lexoria_build_vocab USING fts5vocab(main, 'fts', 'row');"
-            "CREATE TABLE frequent(term TEXT PRIMARY KEY, rows INTEGER) WITHOUT ROWID;"
+    db.Exec(("CREATE VIRTUAL TABLE temp.lexoria_build_vocab USING fts5vocab(main, 'fts', 'row');"
+            + std::string(FrequentTable) +
             "INSERT INTO frequent SELECT term, doc FROM temp.lexoria_build_vocab WHERE doc >= 1000;"
             "DROP TABLE temp.lexoria_build_vocab;"
-            "COMMIT");
+            "COMMIT").c_str());
 }
 
 bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library,
                     const std::function<void(int)>& progress, const std::function<bool()>& cancelled)
 {
-    const fs::path temp = path.string() + ".new-" + std::to_string(getpid());
+    // An index kept as a link elsewhere stays a link: the new file goes beside its target.
+    const fs::path target = FollowLinks(path);
     std::error_code ec;
-    fs::remove(temp, ec);
+    TReplacement out(target, ec, ".new-" + std::to_string(getpid()) + "-");
+    if (ec) throw std::runtime_error("Nie można zapisać indeksu " + target.string() + ": " + SystemReason(ec.value()));
+    const std::string temp = out.TemporaryPath().string();
     try {
         {
-            sql::Database db(temp.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+            sql::Database db(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW);
+            // A build as long as the library needs, but no longer than its owner wants.
+            if (cancelled) db.WatchStatements(sql::Watch::Clock::duration::max(), cancelled);
             db.Exec("PRAGMA journal_mode = WAL;");
             BuildIndexInto(db, pliki, dataFolder, library, progress, cancelled);
+            FaultPoint("index-built");
             // One file again before it moves: a WAL file goes by the database's name.
             db.Exec("PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode = DELETE;");
-            // The merge left the pages of the merged segments free: the file gives them back.
-            // db.Exec("VACUUM;");
         }
-        fs::rename(temp, path);
+        if ((ec = out.Commit("index")))
+            throw std::runtime_error("Nie można zapisać indeksu " + target.string() + ": " + SystemReason(ec.value()));
         return true;
     } catch (...) {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(temp.string() + suffix, ec);
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(temp + suffix, ec);
+        out.Discard();
         if (cancelled && cancelled()) return false;
         throw;
     }
@@ -335,9 +389,10 @@ struct TSearchIndex::TTables {
     bool Vocabulary = false;            // temp.lexoria_vocab made
 };
 
-TSearchIndex::TSearchIndex(const fs::path& path) : FDb(path.string(), SQLITE_OPEN_READONLY)
+TSearchIndex::TSearchIndex(const fs::path& path, std::function<bool()> stop) : FDb(path.string(), SQLITE_OPEN_READONLY)
 {
     FDb.BusyTimeout(2000);
+    OpenWarily(FDb, std::move(stop));
     sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
     if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
     RegisterCollect(FDb);
@@ -352,6 +407,7 @@ TSearchIndex::TSearchIndex(TImage image) : FDb(":memory:", SQLITE_OPEN_READWRITE
     const int rc = sqlite3_deserialize(FDb.Handle(), "main", copy, size, size,
                                        SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
     if (rc != SQLITE_OK) throw sql::Error("not an index", rc);
+    OpenWarily(FDb, {});
     sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
     if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
     RegisterCollect(FDb);

@@ -57,8 +57,10 @@ enum class IndexState { Current, Missing, Stale, Damaged };
 
 // What the index file holds against the library now; stale receives the volumes that
 // changed (all of them when the dictionary or the list of entries did).
+// A file that is not exactly what a build makes (its application id, its tables) is Damaged.
+// stop, when given, is asked while a statement runs (see sql::Watch).
 IndexState InspectIndex(const std::filesystem::path& index, const TLibraryContents& library,
-                        std::set<std::string>* stale = nullptr);
+                        std::set<std::string>* stale = nullptr, const std::function<bool()>& stop = {});
 
 // Builds the index of the library into db (an empty database). progress gets whole
 // percentages of the documents done; cancelled, when given, is asked between documents.
@@ -97,8 +99,9 @@ struct TSearchResults {
 
 class TSearchIndex {
 public:
-    // An index file, opened for reading; throws sql::Error when it cannot be read.
-    explicit TSearchIndex(const std::filesystem::path& path);
+    // An index file, opened for reading; throws sql::Error when it cannot be read or is not
+    // exactly what a build makes. Its statements stop after ten seconds, or when stop says so.
+    explicit TSearchIndex(const std::filesystem::path& path, std::function<bool()> stop = {});
     // An index held in memory, built now.
     TSearchIndex(TPliki& pliki, const std::filesystem::path& dataFolder, const TLibraryContents& library);
     // An index file's bytes, read in memory as the file would be read (fuzzing the reader

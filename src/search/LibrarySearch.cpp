@@ -1,5 +1,6 @@
 #include "LibrarySearch.h"
 
+#include "SafeWrite.h"
 #include "Snippets.h"
 
 #include <chrono>
@@ -26,8 +27,9 @@ bool IsLexoriaIndex(const fs::path& path)
     return id == std::uint32_t(IndexApplicationId);
 }
 
-LibrarySearch::LibrarySearch(TLibrary& library, fs::path indexPath)
-    : FLibrary(library), FPath(indexPath.empty() ? DefaultIndexPath() : indexPath), FDefault(indexPath.empty())
+LibrarySearch::LibrarySearch(TLibrary& library, fs::path indexPath, std::function<bool()> stop)
+    : FLibrary(library), FPath(indexPath.empty() ? DefaultIndexPath() : indexPath), FDefault(indexPath.empty()),
+      FStop(std::move(stop))
 {
 }
 
@@ -36,10 +38,12 @@ LibrarySearch::~LibrarySearch() = default;
 void LibrarySearch::CheckOwnership() const
 {
     if (FDefault) return;
+    // A link is the file it leads to (nothing yet, when it leads nowhere).
+    const fs::path file = FollowLinks(FPath);
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(FPath, ec);
+    const fs::file_status status = fs::symlink_status(file, ec);
     if (!fs::exists(status)) return;
-    if (!fs::is_regular_file(fs::status(FPath, ec)) || !IsLexoriaIndex(FPath)) throw NotAnIndexError(FPath);
+    if (!fs::is_regular_file(status) || !IsLexoriaIndex(file)) throw NotAnIndexError(FPath);
 }
 
 TLibraryContents LibrarySearch::Contents()
@@ -57,7 +61,7 @@ TLibraryContents LibrarySearch::Contents()
 IndexState LibrarySearch::Inspect(std::set<std::string>* stale)
 {
     CheckOwnership();
-    return InspectIndex(FPath, Contents(), stale);
+    return InspectIndex(FPath, Contents(), stale, FStop);
 }
 
 TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& progress,
@@ -67,7 +71,7 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
     FJustDescribed.reset();
     const TLibraryContents contents = DescribeLibrary(FLibrary.Pliki(), FLibrary.DataFolder(), FLibrary.DictionaryPath());
     TIndexReport report;
-    report.Before = InspectIndex(FPath, contents);
+    report.Before = InspectIndex(FPath, contents, nullptr, FStop);
     report.Documents = contents.Documents.size();
     if (report.Before == IndexState::Current && !force) {
         FJustDescribed = contents;
@@ -78,7 +82,7 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
     if (FDefault) fs::create_directories(FPath.parent_path(), ec);
     if (!fs::is_directory(FPath.parent_path().empty() ? fs::path(".") : FPath.parent_path(), ec))
         throw std::runtime_error("Nie ma folderu: " + FPath.parent_path().string());
-    if (report.Before == IndexState::Damaged && !SetAsideIndex(FPath))
+    if (report.Before == IndexState::Damaged && !SetAsideIndex(FollowLinks(FPath)))
         throw std::runtime_error("Nie można odsunąć uszkodzonego indeksu: " + FPath.string());
     const auto start = std::chrono::steady_clock::now();
     report.Built = BuildIndexFile(FPath, FLibrary.Pliki(), FLibrary.DataFolder(), contents, progress, cancelled);
@@ -113,6 +117,9 @@ TSearchAnswer LibrarySearch::Search(const TQuery& query, SearchScope scope, cons
                                                     : "Nie ma indeksu: wyniki z pamięci.");
         }
     } catch (const sql::Error&) {
+        // Stopped by its owner, it answers nothing (the answer would come from a library
+        // read in memory, for nobody).
+        if (FStop && FStop()) throw;
         fromMemory("Indeks jest niedostępny: wyniki z pamięci.");
     }
     auto& hits = answer.Results.Hits;
@@ -128,7 +135,7 @@ TSearchIndex& LibrarySearch::IndexFile()
     const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(FPath, ec);
     if (ec || !FFile || time != FFileTime || size != FFileSize) {
         FFile.reset();
-        FFile = std::make_unique<TSearchIndex>(FPath);
+        FFile = std::make_unique<TSearchIndex>(FPath, FStop);
         FFileTime = time;
         FFileSize = size;
     }

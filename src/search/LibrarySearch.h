@@ -41,7 +41,9 @@ class LibrarySearch {
 public:
     // indexPath empty: the default file in the user's cache folder, which is always ours.
     // Any other path is ours only when it is an index this program wrote, or nothing yet.
-    explicit LibrarySearch(TLibrary& library, std::filesystem::path indexPath = {});
+    // stop, when given, is asked while a statement over the index file runs: true ends it (a
+    // window that closes does not wait for a question).
+    explicit LibrarySearch(TLibrary& library, std::filesystem::path indexPath = {}, std::function<bool()> stop = {});
     ~LibrarySearch();
 
     const std::filesystem::path& IndexPath() const { return FPath; }
@@ -74,6 +76,7 @@ private:
     TLibrary& FLibrary;
     std::filesystem::path FPath;
     bool FDefault;
+    std::function<bool()> FStop;
     std::unique_ptr<TSearchIndex> FMemory;
     // The index file kept open between questions (its row lengths and documents are read
     // once), opened again when the file on disk is another one: a build replaces it whole.

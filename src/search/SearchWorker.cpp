@@ -138,7 +138,7 @@ void TSearchWorker::SearchLoop()
         try {
             if (!library) {
                 library = std::make_unique<TLibrary>(FDataFolder, FDictionary, sink);
-                search = std::make_unique<LibrarySearch>(*library, FIndexPath);
+                search = std::make_unique<LibrarySearch>(*library, FIndexPath, [this] { return FCancel.load(); });
             }
             job(*search);
         } catch (const std::exception&) {
@@ -166,7 +166,7 @@ void TSearchWorker::BuildLoop()
         QString error;
         try {
             TLibrary library(FDataFolder, FDictionary, sink);
-            LibrarySearch search(library, FIndexPath);
+            LibrarySearch search(library, FIndexPath, [this] { return FCancel.load(); });
             search.Refresh(
                 false,
                 [this](int percent) {

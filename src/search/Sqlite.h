@@ -4,7 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +24,22 @@ public:
 
 class Statement;
 
+// What SQLite asks every few thousand steps of a statement whether to give up: past its time
+// limit (a file's schema can make any statement endless) or when its owner wants to stop (a
+// window that closes). A statement stopped so fails with SQLITE_INTERRUPT.
+struct Watch {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration Limit = Clock::duration::max();
+    std::function<bool()> Stop;
+    Clock::time_point Started = Clock::now();
+    void Start() { Started = Clock::now(); }
+    static int Ask(void* self)
+    {
+        auto& w = *static_cast<Watch*>(self);
+        return (w.Stop && w.Stop()) || (w.Limit != Clock::duration::max() && Clock::now() - w.Started > w.Limit);
+    }
+};
+
 class Database {
 public:
     Database() = default;
@@ -36,10 +55,11 @@ public:
         }
         sqlite3_extended_result_codes(FDb, 1);
     }
-    Database(Database&& o) noexcept : FDb(o.FDb) { o.FDb = nullptr; }
+    Database(Database&& o) noexcept : FDb(o.FDb), FWatch(std::move(o.FWatch)) { o.FDb = nullptr; }
     Database& operator=(Database&& o) noexcept
     {
         std::swap(FDb, o.FDb);
+        std::swap(FWatch, o.FWatch);
         return *this;
     }
     Database(const Database&) = delete;
@@ -48,8 +68,18 @@ public:
 
     explicit operator bool() const { return FDb != nullptr; }
     sqlite3* Handle() const { return FDb; }
+    // Every statement from now on stops after limit, or when stop says so.
+    void WatchStatements(Watch::Clock::duration limit, std::function<bool()> stop = {})
+    {
+        FWatch = std::make_unique<Watch>();
+        FWatch->Limit = limit;
+        FWatch->Stop = std::move(stop);
+        sqlite3_progress_handler(FDb, 4000, &Watch::Ask, FWatch.get());
+    }
+    Watch* Watching() const { return FWatch.get(); }
     void Exec(const char* sql)
     {
+        if (FWatch) FWatch->Start();
         char* message = nullptr;
         const int rc = sqlite3_exec(FDb, sql, nullptr, nullptr, &message);
         if (rc != SQLITE_OK) {
@@ -63,11 +93,12 @@ public:
 
 private:
     sqlite3* FDb = nullptr;
+    std::unique_ptr<Watch> FWatch;
 };
 
 class Statement {
 public:
-    Statement(Database& db, std::string_view sql) : FDb(db.Handle())
+    Statement(Database& db, std::string_view sql) : FDb(db.Handle()), FWatch(db.Watching())
     {
         const int rc = sqlite3_prepare_v2(FDb, sql.data(), int(sql.size()), &FStmt, nullptr);
         if (rc != SQLITE_OK) throw Error(sqlite3_errmsg(FDb), rc);
@@ -99,6 +130,7 @@ public:
     // True while there is a row.
     bool Step()
     {
+        if (FWatch && !sqlite3_stmt_busy(FStmt)) FWatch->Start();
         const int rc = sqlite3_step(FStmt);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
@@ -132,6 +164,7 @@ private:
         if (rc != SQLITE_OK) throw Error(sqlite3_errmsg(FDb), rc);
     }
     sqlite3* FDb;
+    Watch* FWatch;
     sqlite3_stmt* FStmt = nullptr;
 };
 

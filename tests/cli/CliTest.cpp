@@ -1,6 +1,7 @@
 // lexoria-cli as a script sees it: the exact JSON of dump, the catalogue, and exit codes.
 #include "Fixtures.h"
 #include "LexoriaVersion.h"
+#include "RunCli.h"
 
 #include <gtest/gtest.h>
 
@@ -21,45 +22,6 @@ using namespace lexoria;
 using namespace lexoria::test;
 
 namespace {
-
-struct Result {
-    int Exit;
-    std::string Out;
-};
-
-// env: assignments put before the command ("XDG_CACHE_HOME=/tmp/x"); program: another
-// program than the tool (the browser, a copy elsewhere), as a shell word.
-Result RunCli(const std::string& args, const std::string& env = {}, const std::string& program = LEXORIA_CLI)
-{
-    const bool errors = args.find(" 2>") != std::string::npos;
-    const std::string command =
-        (env.empty() ? "" : "env " + env + " ") + program + " " + args + (errors ? "" : " 2>/dev/null");
-    Result r{-1, {}};
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.Out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-std::string Quote(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
-
-// The same, with what the tool wrote on stderr.
-struct Answer {
-    int Exit;
-    std::string Out, Err;
-};
-Answer RunCliWithErrors(const std::string& args, const std::string& env = {}, const std::string& program = LEXORIA_CLI)
-{
-    TempDir dir;
-    const std::filesystem::path err = dir / "stderr";
-    Result r = RunCli(args + " 2>" + Quote(err), env, program);
-    std::ifstream in(err);
-    return {r.Exit, r.Out, std::string(std::istreambuf_iterator<char>(in), {})};
-}
 
 class Cli : public ::testing::Test {
 protected:

@@ -1,0 +1,187 @@
+// What a crash, a planted link or a crafted file can do to the files the tools write: the
+// search index (built, killed at each step of publishing it, kept as a link, crafted), the
+// browser's self-check, and a PDF whose name looks like an option.
+#include "Fixtures.h"
+#include "FaultPoint.h"
+#include "LibrarySearch.h"
+#include "RunCli.h"
+#include "Sqlite.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+using namespace lexoria;
+using namespace lexoria::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Contents(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A copy of the sample library, which a test may change.
+struct SampleCopy {
+    TempDir Root;
+    fs::path Data = Root / "Lexoria";
+    fs::path Dictionary = Root / "Zuvadaruv.sko";
+    SampleCopy()
+    {
+        fs::copy(fs::path(LEXORIA_SAMPLE_DIR) / "Lexoria", Data, fs::copy_options::recursive);
+        fs::copy_file(fs::path(LEXORIA_SAMPLE_DIR) / "Zuvadaruv.sko", Dictionary);
+    }
+    std::string Options() const { return "--data " + Quote(Data) + " --dictionary " + Quote(Dictionary) + " "; }
+};
+
+const std::string DobrejWiary = "\"label\": \"art. 7\"";
+
+} // namespace
+
+// The index is killed at each step of publishing a new one (complete but not flushed, on
+// the disk under its temporary name, renamed into place): the next run finds the old index
+// or the new one, whole, and answers; what the killed run left is only its temporary file,
+// by a name that says whose it was.
+TEST(IndexKill, AtEachPublishingStepTheNextRunSeesTheOldOrTheNewIndex)
+{
+    for (const char* point : {"index-built", "index-written", "index-renamed"}) {
+        SCOPED_TRACE(point);
+        SampleCopy library;
+        TempDir cache;
+        const fs::path index = cache / "index.sqlite";
+        const std::string options = library.Options() + "--index " + Quote(index) + " ";
+        ASSERT_EQ(RunCli("index " + options).Exit, 0);
+        const std::string old = Contents(index);
+        // The library changes, so that the next index differs from the old one.
+        fs::remove(library.Data / "Dzienniki Ustaw" / "Dz.U.1990.55.321.txt");
+
+        EXPECT_EQ(RunCli("index " + options, std::string("LEXORIA_FAULT_POINT=") + point).Exit, FaultPointExitCode);
+        const bool renamed = std::string(point) == "index-renamed";
+        EXPECT_EQ(Contents(index) == old, !renamed) << "the old index whole until the rename, the new one after it";
+        for (const std::string& name : EntryNames(cache.Path()))
+            EXPECT_TRUE(name == "index.sqlite" || std::regex_match(name, std::regex(R"(index\.sqlite\.new-\d+-[0-9a-f]{16}(-wal|-shm)?)")))
+                << name;
+
+        const Answer next = RunCliWithErrors("index " + options);
+        EXPECT_EQ(next.Exit, 0) << next.Err;
+        // Built after the rename, the new index is the library's as it is now.
+        EXPECT_EQ(next.Err.find("aktualny") != std::string::npos, renamed) << next.Err;
+        const Result found = RunCli("search " + options + "'dobrej wiary'");
+        EXPECT_EQ(found.Exit, 0);
+        EXPECT_NE(found.Out.find(DobrejWiary), std::string::npos) << found.Out;
+    }
+}
+
+// An index kept as a link (to a folder that is backed up, say) stays a link: the new index
+// is built beside its target and replaces it.
+TEST(IndexFile, ALinkAtTheIndexStaysALinkToTheNewIndex)
+{
+    SampleCopy library;
+    TempDir dir;
+    fs::create_directory(dir / "kept");
+    const fs::path target = dir / "kept" / "lexoria.sqlite", link = dir / "index.sqlite";
+    fs::create_symlink("kept/lexoria.sqlite", link); // relative, and dangling at first
+    ASSERT_EQ(RunCli("index " + library.Options() + "--index " + Quote(link)).Exit, 0);
+    ASSERT_EQ(RunCli("index --rebuild " + library.Options() + "--index " + Quote(link)).Exit, 0);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), "kept/lexoria.sqlite");
+    EXPECT_TRUE(IsLexoriaIndex(target));
+    EXPECT_EQ(EntryNames(dir / "kept"), std::set<std::string>{"lexoria.sqlite"});
+    EXPECT_EQ(EntryNames(dir.Path()), (std::set<std::string>{"index.sqlite", "kept"}));
+    const Result found = RunCli("search " + library.Options() + "--index " + Quote(link) + " 'dobrej wiary'");
+    EXPECT_NE(found.Out.find(DobrejWiary), std::string::npos) << found.Out;
+}
+
+// Files crafted at the cache's index: a view in place of a table (its query never ends), a
+// trigger, a table too many, another program's database. None of them is read as an index:
+// each is set aside, the index built anew, and the search answers at once.
+TEST(IndexFile, ACraftedIndexInTheCacheIsSetAsideAndTheSearchAnswers)
+{
+    SampleCopy library;
+    TempDir built;
+    ASSERT_EQ(RunCli("index " + library.Options() + "--index " + Quote(built / "ours.sqlite")).Exit, 0);
+    struct Case {
+        const char* What;
+        const char* Sql;  // run over a copy of a real index
+        bool Foreign;     // another program's file: no application id
+    };
+    const Case cases[] = {
+        {"a view named meta with an endless recursive query",
+         "ALTER TABLE meta RENAME TO meta_old; CREATE VIEW meta(key, value) AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+         "SELECT n + 1 FROM r) SELECT 'version', n FROM r;",
+         false},
+        {"a trigger", "CREATE TRIGGER t AFTER INSERT ON files BEGIN DELETE FROM documents; END;", false},
+        {"an extra table", "CREATE TABLE extra(x);", false},
+        {"another program's database", "PRAGMA application_id = 0;", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TempDir cache;
+        const fs::path index = cache / "lexoria" / "index.sqlite";
+        fs::create_directories(index.parent_path());
+        fs::copy_file(built / "ours.sqlite", index);
+        {
+            sql::Database db(index.string(), SQLITE_OPEN_READWRITE);
+            db.Exec(c.Sql);
+        }
+        EXPECT_EQ(IsLexoriaIndex(index), !c.Foreign);
+        const Result found = RunCommand("timeout 60 env XDG_CACHE_HOME=" + Quote(cache.Path()) + " " + LEXORIA_CLI +
+                                        " search " + library.Options() + "'dobrej wiary' 2>/dev/null");
+        EXPECT_EQ(found.Exit, 0);
+        EXPECT_NE(found.Out.find(DobrejWiary), std::string::npos) << found.Out;
+        EXPECT_TRUE(fs::exists(index.string() + ".damaged"));
+        EXPECT_TRUE(IsLexoriaIndex(index));
+    }
+}
+
+// The self-check runs where nobody answers a window: with an empty or a damaged dictionary
+// it says why on stderr and fails, at once.
+TEST(SelfCheck, NeverAsksAndFailsOnADamagedLibrary)
+{
+    struct Case {
+        const char* What;
+        std::function<void(SampleCopy&)> Damage;
+        int Exit;
+    };
+    const Case cases[] = {
+        {"the sample as it is", [](SampleCopy&) {}, 0},
+        {"an empty dictionary", [](SampleCopy& s) { fs::resize_file(s.Dictionary, 0); }, 1},
+        {"a dictionary cut short", [](SampleCopy& s) { fs::resize_file(s.Dictionary, fs::file_size(s.Dictionary) / 2); }, 1},
+        {"an empty codes volume", [](SampleCopy& s) { fs::resize_file(s.Data / "Lexoria.rdu", 0); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        SampleCopy library;
+        // The browser finds its library beside itself.
+        fs::copy_file(LEXORIA_BROWSER, library.Root / "lexoria");
+        c.Damage(library);
+        TempDir home;
+        const std::string env = "XDG_DATA_HOME=" + Quote(home.Path()) + " XDG_CONFIG_HOME=" + Quote(home.Path()) +
+                                " XDG_CACHE_HOME=" + Quote(home.Path()) + " XDG_DATA_DIRS=" + Quote(home.Path());
+        const fs::path err = home / "stderr";
+        const Result r = RunCommand("timeout 60 env " + env + " " + Quote(library.Root / "lexoria") + " --self-check 2>" + Quote(err));
+        EXPECT_EQ(r.Exit, c.Exit) << Contents(err);
+        if (c.Exit != 0) {
+            EXPECT_FALSE(Contents(err).empty());
+        } else {
+            EXPECT_NE(r.Out.find("Kodeks cywilny\n"), std::string::npos) << r.Out;
+        }
+    }
+}
+
+// After "--" a name that starts with "--" is a file to import.
+TEST(CliImport, AFileNamedLikeAnOptionAfterTheDoubleDash)
+{
+    const fs::path pdf = fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-karny-2026-U.pdf";
+    if (!fs::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    TempDir dir;
+    fs::copy_file(pdf, dir / "--kk.pdf");
+    const std::string in = "cd " + Quote(dir.Path()) + " && " + LEXORIA_CLI + " ";
+    EXPECT_EQ(RunCommand(in + "import --library lib --kk.pdf 2>/dev/null").Exit, 2) << "an unknown option before it";
+    const Result r = RunCommand(in + "import --library lib -- --kk.pdf 2>/dev/null");
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_NE(r.Out.find("\"document\": \"Kodeks karny\""), std::string::npos) << r.Out;
+}
