@@ -2,7 +2,9 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,6 +63,15 @@ std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& curr
     return c;
 }
 
+void QtDialogs::StartIn(QFileDialog& dialog, const QString& proposedName) const
+{
+    const bool remembered = !FSaveFolder.isEmpty() && QFileInfo(FSaveFolder).isDir();
+    dialog.setDirectory(remembered ? FSaveFolder : QDir::homePath());
+    dialog.selectFile(proposedName);
+}
+
+void QtDialogs::Remember(const QString& chosenFile) { FSaveFolder = QFileInfo(chosenFile).absolutePath(); }
+
 std::optional<TSaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& proposedName, int filterIndex)
 {
     const QStringList filters = {QStringLiteral("Plik HTML (html) (*.html)"), QStringLiteral("Plik HTM (htm) (*.htm)"),
@@ -72,8 +83,9 @@ std::optional<TSaveChoice> QtDialogs::SaveFile(QWidget* parent, const QString& p
     dialog.selectNameFilter(filters.value(filterIndex - 1, filters.first()));
     // The replace question is asked by the caller, about the file that is really written.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(proposedName);
+    StartIn(dialog, proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    Remember(dialog.selectedFiles().first());
     return TSaveChoice{dialog.selectedFiles().first(), int(filters.indexOf(dialog.selectedNameFilter())) + 1};
 }
 
@@ -86,8 +98,9 @@ std::optional<QString> QtDialogs::SavePdfFile(QWidget* parent, const QString& pr
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     // The replace question is asked by the caller, as for the other saves.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.selectFile(proposedName);
+    StartIn(dialog, proposedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    Remember(dialog.selectedFiles().first());
     return dialog.selectedFiles().first();
 }
 

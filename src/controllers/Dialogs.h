@@ -10,6 +10,7 @@
 #include <optional>
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 namespace lexoria {
@@ -61,6 +62,14 @@ public:
     void Error(QWidget* parent, const QString& text) override;
     void Run(QDialog& dialog) override;
     QStringList OpenPdfFiles(QWidget* parent) override;
+
+private:
+    // A save dialog opens in the folder the last save went to, else the user's home folder:
+    // never the working directory, which for a program started from the desktop is
+    // anywhere. Kept for the run.
+    void StartIn(QFileDialog& dialog, const QString& proposedName) const;
+    void Remember(const QString& chosenFile);
+    QString FSaveFolder;
 };
 
 } // namespace lexoria

@@ -25,6 +25,9 @@
 #include "Dialogs.h"
 #include "LexoriaApplication.h"
 #include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -723,6 +726,74 @@ TEST(QtDialogsInPolish, TheFontDialogSpeaksPolish)
     EXPECT_TRUE(texts.contains("Rozmiar")) << texts.join('|').toStdString();
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+// The save dialogs as a user meets them: the first opens in the home folder (not where the
+// program was started from), the next ones in the folder the last save went to, the PDF one
+// too; a remembered folder that is gone gives the home folder again.
+TEST(QtDialogsSaveFolder, StartsAtHomeThenWhereTheLastSaveWent)
+{
+    test::TempDir home, elsewhere, acts;
+    // The program started from another folder than the home one; both put back however the
+    // test ends.
+    struct TRestore {
+        QByteArray Home = qgetenv("HOME");
+        QString Cwd = QDir::currentPath();
+        ~TRestore()
+        {
+            QDir::setCurrent(Cwd);
+            qputenv("HOME", Home);
+        }
+    } restore;
+    qputenv("HOME", QByteArray::fromStdString(home.Path().string()));
+    QDir::setCurrent(QString::fromStdString(elsewhere.Path().string()));
+    const auto canonical = [](const QString& path) { return QDir(path).canonicalPath().toStdString(); };
+    std::string shown;
+    // Notes the folder the dialog shows, types name and presses Enter.
+    const auto answer = [&](const QString& name) {
+        QTimer::singleShot(0, [&, name] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return ADD_FAILURE() << "no save dialog";
+            shown = canonical(dialog->directory().path());
+            // The keys go where a user's go: the dialog in front, its file name box with the
+            // keyboard (the box then also drops what its typing selected on the way).
+            dialog->activateWindow();
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!QTest::qWaitForWindowActive(dialog) || !edit || !edit->hasFocus()) {
+                ADD_FAILURE() << "the file name box has no keyboard";
+            } else {
+                edit->selectAll();
+                QTest::keyClicks(edit, name);
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            if (dialog->isVisible()) {
+                dialog->reject();
+                ADD_FAILURE() << "Enter in the file name box did not save";
+            }
+        });
+    };
+    const std::string homePath = canonical(QString::fromStdString(home.Path().string()));
+    const QString actsPath = QString::fromStdString(acts.Path().string());
+    QtDialogs dialogs;
+    answer(actsPath + "/Kodeks cywilny");
+    const auto first = dialogs.SaveFile(nullptr, QStringLiteral("Kodeks cywilny"), 1);
+    EXPECT_EQ(shown, homePath);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(QFileInfo(first->FileName).absolutePath().toStdString(), actsPath.toStdString());
+
+    answer("Kodeks karny");
+    dialogs.SaveFile(nullptr, QStringLiteral("Kodeks karny"), 1);
+    EXPECT_EQ(shown, canonical(actsPath));
+    answer("Kodeks karny.pdf");
+    const auto pdf = dialogs.SavePdfFile(nullptr, QStringLiteral("Kodeks karny.pdf"));
+    EXPECT_EQ(shown, canonical(actsPath));
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(canonical(QFileInfo(*pdf).absolutePath()), canonical(actsPath));
+
+    std::filesystem::remove_all(acts.Path());
+    answer("Kodeks pracy");
+    dialogs.SaveFile(nullptr, QStringLiteral("Kodeks pracy"), 1);
+    EXPECT_EQ(shown, homePath);
 }
 
 } // namespace
