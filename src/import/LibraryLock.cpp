@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "Generations.h"
+#include "SafeWrite.h"
 
 #include <QLockFile>
 #include <QString>
@@ -115,7 +116,12 @@ void TidyAfterCrashes(const std::filesystem::path& indexFile)
     const fs::path user = UserLibraryFolder();
     TidyLibraryFolder(user);
     if (!user.empty()) RemoveStaleTemporaries(user, "bookmarks.json.tmp-");
-    if (!indexFile.empty()) RemoveStaleTemporaries(indexFile.parent_path(), indexFile.filename().string() + ".new-");
+    if (!indexFile.empty()) {
+        RemoveStaleTemporaries(indexFile.parent_path(), indexFile.filename().string() + ".new-");
+        // An index kept as a link is built beside the file the link leads to.
+        const fs::path target = FollowLinks(indexFile);
+        if (target != indexFile) RemoveStaleTemporaries(target.parent_path(), target.filename().string() + ".new-");
+    }
 }
 
 } // namespace lexoria

@@ -55,8 +55,9 @@ void TidyLibraryFolder(const std::filesystem::path& folder);
 namespace lexoria {
 
 // At a program's start, what killed writers left is tidied: the user's library
-// (TidyLibraryFolder), the temporaries of a bookmarks save beside its bookmarks.json, and
-// those of an index build beside indexFile ("index.sqlite.new-PID", its -wal and -shm).
+// (TidyLibraryFolder), the temporaries of a bookmarks save beside its bookmarks.json
+// ("bookmarks.json.tmp-PID-..."), and those of an index build beside indexFile
+// ("index.sqlite.new-PID-...", its -wal and -shm).
 void TidyAfterCrashes(const std::filesystem::path& indexFile);
 
 } // namespace lexoria

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <unistd.h>
 
 
 namespace lexoria {
@@ -278,7 +279,9 @@ void SaveBookmarks(const fs::path& file, const std::vector<TBookmark>& bookmarks
         fs::create_directories(folder, ec);
         if (ec) throw failure("nie można utworzyć folderu " + Quoted(Utf8Path(folder)) + " (" + Reason(ec) + ")");
     }
-    TReplacement out(target, ec);
+    // The temporary file carries the saving process's id, so that the next start can tell
+    // one left by a save that was killed from one still being written, and remove it.
+    TReplacement out(target, ec, ".tmp-" + std::to_string(getpid()) + "-");
     if (!ec) ec = out.Write(text);
     if (!ec) ec = out.Commit("bookmarks");
     if (ec) throw failure(Reason(ec));

@@ -5,6 +5,7 @@
 #include "DrawnCodes.h"
 #include "Fixtures.h"
 #include "FaultPoint.h"
+#include "Bookmarks.h"
 #include "Generations.h"
 
 #include <QGuiApplication>
@@ -94,13 +95,15 @@ void CopyAsPlainFolders(const fs::path& from, const fs::path& to)
 }
 
 // What a finished install leaves: the three places linked through the pointer to the one
-// generation, which holds those three and its mark; nothing else.
+// generation, which holds those three and its mark; nothing else but the user's bookmarks.
 void ExpectOneGeneration(const fs::path& library)
 {
     const fs::path generation = CurrentGeneration(library);
     ASSERT_FALSE(generation.empty()) << "no pointer in " << library;
     const std::string gen = generation.filename().string();
-    EXPECT_EQ(NamesIn(library), (std::vector<std::string>{"Lexoria", "Zuvadaruv.sko", "current", gen, "sources"}));
+    std::vector<std::string> names = NamesIn(library);
+    std::erase(names, "bookmarks.json"); // the user's, beside the library
+    EXPECT_EQ(names, (std::vector<std::string>{"Lexoria", "Zuvadaruv.sko", "current", gen, "sources"}));
     EXPECT_EQ(NamesIn(generation), (std::vector<std::string>{".lexoria-generation", "Lexoria", "Zuvadaruv.sko", "sources"}));
     for (const char* entry : {"Lexoria", "Zuvadaruv.sko", "sources"})
         EXPECT_EQ(fs::read_symlink(library / entry), fs::path("current") / entry);
@@ -160,6 +163,70 @@ TEST_F(UserLibrary, AnImportKilledAtAnyStepLeavesTheOldOrTheNewLibrary)
     }
 }
 
+// An index build and a bookmarks save killed at each step that publishes their file: the next
+// start (any run of the CLI) leaves the old file or the new one and nothing else of the killed
+// write, the library beside them as it was, and an import goes on as after a finished write.
+TEST_F(UserLibrary, AnIndexBuildOrABookmarksSaveKilledAtAnyStepLeavesNothingAtTheNextStart)
+{
+    ASSERT_EQ(Import("base", "kc.pdf").Exit, 0);
+    const std::vector<TBookmark> before = {{"A", "Kodeks cywilny", "art. 1", 1}};
+    const std::vector<TBookmark> after = {{"A", "Kodeks cywilny", "art. 1", 1}, {"B", "Kodeks cywilny", "art. 7", 14}};
+    const char* const points[] = {"index-built",  "index-written",     "index-renamed",
+                                  "bookmarks-written", "bookmarks-renamed"};
+    for (const std::string point : points) {
+        SCOPED_TRACE(point);
+        const std::string user = "u-" + point;
+        CopyLibrary(Library("base"), Library(user));
+        const fs::path cache = Home(user) / "cache" / "lexoria", index = cache / "index.sqlite";
+        const fs::path bookmarks = Library(user) / "bookmarks.json";
+        ASSERT_EQ(Cli(user, {"index"}).Exit, 0);
+        SaveBookmarks(bookmarks, before);
+        // The library changes, so that the next index differs from the old one.
+        ASSERT_EQ(Import(user, "kp.pdf").Exit, 0);
+        const std::string oldIndex = ReadAll(index);
+        const auto library = SeenThroughLinks(Library(user), {"gen-", "current", "bookmarks.json"});
+        const bool renamed = point.ends_with("-renamed");
+
+        if (point.starts_with("index")) {
+            EXPECT_EQ(Cli(user, {"index"}, point).Exit, FaultPointExitCode);
+        } else {
+            // The save in a child of its own, which the named moment ends as a crash would.
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                setenv("LEXORIA_FAULT_POINT", point.c_str(), 1);
+                SaveBookmarks(bookmarks, after);
+                _exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, FaultPointExitCode);
+        }
+
+        // The next start.
+        EXPECT_EQ(Cli(user, {"catalogue"}).Exit, 0);
+        EXPECT_EQ(NamesIn(cache), std::vector<std::string>{"index.sqlite"});
+        const std::vector<std::string> names = NamesIn(Library(user));
+        EXPECT_EQ(std::count(names.begin(), names.end(), "bookmarks.json"), 1);
+        ExpectOneGeneration(Library(user));
+        EXPECT_TRUE(SeenThroughLinks(Library(user), {"gen-", "current", "bookmarks.json"}) == library);
+        if (point.starts_with("index")) {
+            EXPECT_EQ(ReadAll(index) == oldIndex, !renamed);
+        }
+        EXPECT_EQ(LoadBookmarks(bookmarks).Bookmarks, point.starts_with("bookmarks") && renamed ? after : before);
+        const TChildResult found = Cli(user, {"search", "konsumenta"});
+        EXPECT_EQ(found.Exit, 0) << found.Err;
+        EXPECT_NE(found.Out.find("Kodeks cywilny"), std::string::npos) << found.Out;
+
+        // And the next import, which keeps the bookmarks.
+        const TChildResult next = Import(user, "kc.pdf");
+        EXPECT_EQ(next.Exit, 0) << next.Err;
+        EXPECT_TRUE(SeenThroughLinks(Library(user), {"gen-", "current", "bookmarks.json"}) == library);
+        ExpectOneGeneration(Library(user));
+        EXPECT_FALSE(LoadBookmarks(bookmarks).Bookmarks.empty());
+    }
+}
+
 // The layout before generations could die between its renames with the user's sources only
 // in its aside folder: the next start puts them back; its staging folder goes.
 TEST_F(UserLibrary, AnOldInstallsLeftoversAreUndoneAtTheNextStart)
@@ -199,6 +266,17 @@ TEST_F(UserLibrary, TemporariesOfKilledSavesGoAtTheNextStart)
     for (const fs::path& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
     EXPECT_FALSE(fs::exists(old));
     for (const fs::path& f : kept) EXPECT_TRUE(fs::exists(f)) << f;
+
+    // An index kept as a link is built beside its target, and tidied there.
+    const fs::path linked = Home("v") / "cache" / "lexoria", keptAt = Home("v") / "kept";
+    fs::create_directories(linked);
+    fs::create_directories(keptAt);
+    std::ofstream(keptAt / "lexoria.sqlite") << "x";
+    fs::create_symlink(keptAt / "lexoria.sqlite", linked / "index.sqlite");
+    const fs::path beside = keptAt / ("lexoria.sqlite.new-" + dead + "-0123456789abcdef-wal");
+    std::ofstream(beside) << "x";
+    Cli("v", {"catalogue"});
+    EXPECT_EQ(NamesIn(keptAt), std::vector<std::string>{"lexoria.sqlite"});
 }
 
 // Two imports at once: the second waits for the first, and both codes are in the library.
