@@ -138,11 +138,11 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     tab->Viewer()->installEventFilter(this);
     connect(tab, &TDocumentTab::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
     connect(tab, &TDocumentTab::LinkActivated, this, Guard([this, tab](const TLink& link) { OnLink(tab, link); }));
-    connect(tab, &TDocumentTab::LinkHovered, this, [this](const TLink* link) {
+    connect(tab, &TDocumentTab::LinkHovered, this, [this, tab](const TLink* link) {
         if (!link)
             statusBar()->clearMessage();
         else if (link->Kind == LinkKind::Footnote)
-            statusBar()->showMessage(QStringLiteral("Odwołanie do %1 przypisu z datą i opisem zmiany.").arg(link->Footnote));
+            statusBar()->showMessage(FootnoteHoverText(*tab, link->Footnote));
     });
     connect(tab, &TDocumentTab::NavigateRequested, this, Guard([this](const TNavigationTarget& t) { Navigate(t); }));
     connect(tab, &TDocumentTab::TextLinkActivated, this,
@@ -499,7 +499,7 @@ void TfLexoria::rvTekstRVMouseMove(int id)
     if (!link)
         statusBar()->clearMessage();
     else if (link->Kind == LinkKind::Footnote)
-        statusBar()->showMessage(QStringLiteral("Odwołanie do %1 przypisu z datą i opisem zmiany.").arg(link->Footnote));
+        statusBar()->showMessage(FootnoteHoverText(*tab, link->Footnote));
 }
 
 void TfLexoria::OnLink(TDocumentTab* tab, const TLink& link)

@@ -15,6 +15,10 @@ namespace lexoria {
 
 class TfPrzypis;
 
+// What the status bar says of marker `footnote` (from 1) of a document: the footnote by the
+// number the user sees in its window, or that it is a note in the margin.
+QString FootnoteHoverText(const TDocumentTab& tab, std::int32_t footnote);
+
 // A window and the document it belongs to (the document's CodeIndex). A freed window leaves
 // its slot empty; the slots go only when no window is left.
 struct TFootnoteWindowSlot {

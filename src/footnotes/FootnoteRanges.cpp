@@ -1,5 +1,7 @@
 #include "FootnoteRanges.h"
 
+#include "LineDecoder.h"
+
 namespace lexoria {
 
 AZapisPrzypisu BuildFootnoteRanges(const TStringList& footnoteLines)
@@ -40,5 +42,17 @@ std::vector<TStringList> MarkerFootnotes(const AZapisPrzypisu& record, const std
     for (std::size_t k = 0; k < markers.size(); ++k) CopyFootnoteLines(record, markers[k] - 1, notes[k]);
     return notes;
 }
+
+std::string FootnoteLabel(const AZapisPrzypisu& record, std::int32_t index)
+{
+    if (index < 0 || std::size_t(index) >= record.Ranges.size()) return {};
+    const std::int32_t first = record.Ranges[std::size_t(index)].First;
+    if (first < 0 || std::size_t(first) >= record.Lines.size()) return {};
+    const std::string& line = record.Lines[std::size_t(first)];
+    const std::size_t close = line.find(')');
+    return close == std::string::npos ? std::string() : line.substr(1, close - 1);
+}
+
+bool IsMarginNote(std::string_view label) { return label == MarginNoteText; }
 
 } // namespace lexoria

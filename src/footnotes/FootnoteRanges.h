@@ -5,6 +5,8 @@
 #include "Pliki.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace lexoria {
@@ -32,5 +34,11 @@ std::vector<TStringList> FootnoteTexts(const AZapisPrzypisu& record);
 // each marker's footnote number, from 1 (the renderer's marker list). What pages set at the
 // foot of the marker's page.
 std::vector<TStringList> MarkerFootnotes(const AZapisPrzypisu& record, const std::vector<std::int32_t>& markers);
+
+// What the user knows footnote `index` (from 0) by: the number its first line shows ("7" for
+// "(7)  ..."), which is the act's own where the text kept it, or the margin-note words; empty
+// for an index out of range.
+std::string FootnoteLabel(const AZapisPrzypisu& record, std::int32_t index);
+bool IsMarginNote(std::string_view label);
 
 } // namespace lexoria

@@ -1624,7 +1624,14 @@ void Converter::Run(const std::vector<TPdfPage>& pages)
                 Warn(note.Page + 1, "przypis bez treści");
                 paragraphs.push_back(Cp("(przypis bez treści)"));
             }
-            for (std::size_t k = 0; k < paragraphs.size(); ++k) out += (k ? "  " : "* ") + paragraphs[k] + "\n";
+            // Each keeps the name the act gives it: its number ("*7 "), a margin note's mark
+            // ("*m "); stars of older files have no number to keep and go by their order.
+            std::string start = "* ";
+            if (note.Margin)
+                start = "*m ";
+            else if (note.Number >= 0 && note.Number < StarMarkers)
+                start = "*" + std::to_string(note.Number) + " ";
+            for (std::size_t k = 0; k < paragraphs.size(); ++k) out += (k ? "  " : start) + paragraphs[k] + "\n";
         }
     }
     Finish();

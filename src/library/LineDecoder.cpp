@@ -420,12 +420,29 @@ void LineDecoder::CloseLine(TStringList& target)
             NextLine(target);
             // "(k) " and the line, built in the list's own string: no temporaries.
             std::string& first = NextLine(target);
-            char number[24];
-            const char* const end = std::to_chars(number, number + sizeof number, FMarkerCount + 1).ptr;
+            const char* text = FOut->Data() + FPendingStart;
+            std::size_t length = PendingLength();
             first.push_back('(');
-            first.append(number, std::size_t(end - number));
+            std::size_t n = 0; // the length of the footnote's own number
+            if (length >= 3 && text[0] == ' ' && text[1] == FootnoteNumberByte) {
+                const char* const space = static_cast<const char*>(std::memchr(text + 2, ' ', length - 2));
+                n = (space ? std::size_t(space - text) : length) - 2;
+            }
+            if (n > 0) {
+                // The footnote's own number, its word left out: "(7)" and the text after it.
+                if (std::string_view(text + 2, n) == MarginNoteLabel)
+                    first.append(MarginNoteText);
+                else
+                    first.append(text + 2, n);
+                length -= 2 + n;
+                text += 2 + n;
+            } else {
+                char number[24];
+                const char* const end = std::to_chars(number, number + sizeof number, FMarkerCount + 1).ptr;
+                first.append(number, std::size_t(end - number));
+            }
             first.append(") ", 2);
-            first.append(FOut->Data() + FPendingStart, PendingLength());
+            first.append(text, length);
             PendingReset();
         } else {
             TakePendingInto(NextLine(target));

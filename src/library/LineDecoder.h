@@ -24,6 +24,15 @@ struct TPunctuation {
     bool SpaceAfter;
 };
 
+// A footnote that keeps the number its act gives it (or marks a note in the margin) opens
+// with a word of its own: this byte, which no Windows-1250 text holds (it is unassigned), then
+// the number ("7") or "m". The footnote's first line is written with it in the number's
+// place, "(7)  ..." rather than "(k)  ..." for the k-th footnote, and a margin note's as
+// "(Uwaga na marginesie)  ..."; libraries without such words read as before.
+inline constexpr char FootnoteNumberByte = '\x81';
+inline constexpr std::string_view MarginNoteLabel = "m";
+inline constexpr std::string_view MarginNoteText = "Uwaga na marginesie";
+
 TPunctuation PunctuationText(std::uint8_t code);
 std::string_view PrefixText(std::uint8_t kind);
 

@@ -262,10 +262,27 @@ Document ParseSource(const TSourceFile& source)
             for (const Op& op : line.Ops) doc.Markers += op.Kind == OpKind::Marker;
             doc.Markers += line.EndMarkers;
             doc.Lines.push_back(std::move(line));
-        } else if (StartsWith(raw, "* ")) {
+        } else if (raw[0] == '*') {
+            // "* text", or with the number the act gives the footnote ("*7 text"), or a note
+            // in the margin ("*m text"): those two keep it in a word of their own.
+            const std::size_t space = raw.find(' ');
+            const std::string_view label = raw.substr(1, space == std::string_view::npos ? std::string_view::npos : space - 1);
+            const bool number = !label.empty() && label.size() <= 5 &&
+                                std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; });
+            if (space == std::string_view::npos || space + 1 >= raw.size() || (!label.empty() && !number && label != MarginNoteLabel))
+                throw PackError(doc.Path, lineNo,
+                                Pl("przypis zaczyna się od \"* \", \"*N \" (N: jego numer w akcie) albo \"*m \" (uwaga na "
+                                   "marginesie), a po nich tekst"));
+            const std::string_view text = raw.substr(space + 1);
+            // (a text read from UTF-8 never holds it; a library's own bytes might)
+            if (text[0] == FootnoteNumberByte) throw PackError(doc.Path, lineNo, Pl("tekst przypisu zaczyna się od bajtu 0x81"));
             doc.Footnotes.emplace_back();
-            EncodedLine line = encoder.Encode(raw.substr(2), 0, true);
-            line.Text = "(" + std::to_string(doc.Footnotes.size()) + ")  " + std::string(raw.substr(2));
+            EncodedLine line = label.empty() ? encoder.Encode(text, 0, true)
+                                             : encoder.Encode(FootnoteNumberByte + std::string(label) + " " + std::string(text), 0, true);
+            const std::string shown = label.empty()                ? std::to_string(doc.Footnotes.size())
+                                      : label == MarginNoteLabel ? std::string(MarginNoteText)
+                                                                 : std::string(label);
+            line.Text = "(" + shown + ")  " + std::string(text);
             doc.Footnotes.back().push_back(std::move(line));
         } else if (StartsWith(raw, "  ") && !doc.Footnotes.empty()) {
             EncodedLine line = encoder.Encode(raw.substr(2), 0, true);

@@ -46,7 +46,9 @@ std::vector<TProvision> SplitProvisions(const TPlik& plik, const TStringList& fo
         p.Kind = ProvisionKind::Footnote;
         p.Footnote = std::int32_t(k + 1);
         p.Line = k < markerLines.size() ? markerLines[k] : -1;
-        p.Label = "przypis " + std::to_string(k + 1);
+        // Named as its window names it: by the act's own number where the text kept it.
+        const std::string label = FootnoteLabel(footnotes, std::int32_t(k));
+        p.Label = IsMarginNote(label) ? "uwaga na marginesie" : "przypis " + (label.empty() ? std::to_string(k + 1) : label);
         CopyFootnoteLines(footnotes, std::int32_t(k), p.Lines);
         out.push_back(std::move(p));
     }

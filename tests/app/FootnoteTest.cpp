@@ -6,6 +6,9 @@
 #include "Przypis.h"
 #include "Cp1250.h"
 #include "MainWindowFixture.h"
+#include "Fixtures.h"
+#include "Packer.h"
+#include "TextFixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +25,7 @@
 
 using namespace lexoria;
 using lexoria::test::ScriptedDialogs;
+using lexoria::test::Cp;
 
 namespace {
 
@@ -185,6 +189,62 @@ TEST_F(Footnotes, ClosingADocumentFreesExactlyItsWindows)
     Window->CloseActiveDocument(); // Kodeks cywilny
     EXPECT_TRUE(ofCivil.isNull());
     EXPECT_TRUE(Window->FootnoteWindows().empty());
+}
+
+// A code whose footnotes keep the act's numbers, with a note in the margin between them: a
+// click on each marker opens a window named as the user sees the footnote in the text, and
+// the status bar names it so while the mouse rests on it.
+TEST(OfficialFootnoteNumbers, AClickedMarkerOpensTheFootnoteUnderItsOwnNumber)
+{
+    test::TempDir dir;
+    const TPackedLibrary lib = Pack({{"kc.txt", {Cp("@name Kodeks cywilny"), "USTAWA", Cp("Art. 1. Pierwszy przepis.[*]"),
+                                                 Cp("Art. 2. Przepis, który wejdzie w życie później.[*]"), Cp("Art. 3. Trzeci.[*]"),
+                                                 "@footnotes", Cp("*5 Utracił moc (Dz.U.2005.12.345)."),
+                                                 Cp("*m Art. 2 wejdzie w życie z dn. 1.01.2026 r."),
+                                                 Cp("*6 Utracił moc na podstawie wyroku, o którym mowa w odnośniku 5.")}}});
+    std::filesystem::create_directories(dir / "Lexoria");
+    test::WriteFile(dir / "Zuvadaruv.sko", lib.Dictionary);
+    for (const auto& [name, bytes] : lib.Volumes) test::WriteFile(dir / "Lexoria" / name, bytes);
+    TfLexoria window(dir.Path(), std::make_shared<ScriptedDialogs>());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+    QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(0).center());
+    QApplication::processEvents();
+    auto* tabs = window.findChild<TPageExtControl*>("pcTablica");
+    ASSERT_TRUE(tabs && tabs->currentWidget());
+    TRichView* viewer = tabs->currentWidget()->findChild<TRichView*>();
+    // The markers where the user sees them, in the text's order.
+    std::vector<QPoint> markers;
+    const TRVDocument& doc = viewer->Document();
+    for (std::size_t i = 0; i < doc.ItemCount(); ++i)
+        if (doc.JumpNumber(doc.Item(i)) >= FirstMarkerJump) markers.push_back(viewer->ItemRect(i).center() - QPoint(0, viewer->ScrollY()));
+    ASSERT_EQ(markers.size(), 3u);
+    const struct {
+        const char* Caption;
+        const char* Hover;
+        const char* Text;
+    } expected[] = {
+        {"Zmiana: 5", "Odwołanie do 5 przypisu z datą i opisem zmiany.", "(5)  Utracił moc (Dz.U.2005.12.345)."},
+        {"Uwaga na marginesie", "Odwołanie do uwagi na marginesie o zmianie, która dopiero wejdzie w życie.",
+         "(Uwaga na marginesie)  Art. 2 wejdzie w życie z dn. 1.01.2026 r."},
+        {"Zmiana: 6", "Odwołanie do 6 przypisu z datą i opisem zmiany.",
+         "(6)  Utracił moc na podstawie wyroku, o którym mowa w odnośniku 5."},
+    };
+    for (std::size_t k = 0; k < markers.size(); ++k) {
+        SCOPED_TRACE(expected[k].Caption);
+        QTest::mouseMove(viewer->viewport(), markers[k]);
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), expected[k].Hover);
+        QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, markers[k]);
+        QApplication::processEvents();
+        ASSERT_EQ(window.FootnoteWindows().size(), k + 1);
+        TfPrzypis* w = window.FootnoteWindows().back().Window;
+        EXPECT_EQ(w->windowTitle().toStdString(), expected[k].Caption);
+        const TRVDocument& shown = w->rvPrzypis()->Document();
+        std::string text;
+        for (const TRVItem& item : shown.Items()) text.append(shown.TextOf(item));
+        EXPECT_EQ(Cp1250::ToQString(text).toStdString(), expected[k].Text);
+    }
 }
 
 } // namespace

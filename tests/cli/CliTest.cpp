@@ -340,6 +340,38 @@ TEST(CliImport, OfficialCivilCodeRepeatedOrCutShortDoesNotReplaceTheCode)
     EXPECT_FALSE(Snapshot(library) == before);
 }
 
+// The official Kodeks cywilny numbers its 9 footnotes 1 to 9 and prints 5 notes in the margin
+// between them: dumped, each footnote keeps its number and each margin note is one, so that
+// "w odnośniku 5" in footnotes 6 to 9 means the footnote shown as (5).
+TEST(CliImport, OfficialCivilCodeKeepsItsFootnoteNumbers)
+{
+    const std::filesystem::path pdf =
+        std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-cywilny-2025.pdf";
+    if (!std::filesystem::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    TempDir library;
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(pdf)).Exit, 0);
+    const Result r = RunCli("dump --data " + Quote(library / "Lexoria") + " --dictionary " +
+                            Quote(library / "Zuvadaruv.sko") + " 'Kodeks cywilny'");
+    ASSERT_EQ(r.Exit, 0);
+    const std::size_t from = r.Out.find("\"footnote_lines\": [");
+    ASSERT_NE(from, std::string::npos);
+    // Each footnote's first line as dumped, by its label.
+    std::vector<std::string> labels;
+    std::map<std::string, std::string> first;
+    for (std::size_t at = r.Out.find("\"(", from); at != std::string::npos; at = r.Out.find("\"(", at + 2)) {
+        const std::size_t close = r.Out.find(")  ", at);
+        ASSERT_NE(close, std::string::npos) << r.Out.substr(at, 80);
+        labels.push_back(r.Out.substr(at + 2, close - at - 2));
+        first[labels.back()] = r.Out.substr(close + 3, r.Out.find('"', close) - close - 3);
+    }
+    const std::string m = "Uwaga na marginesie";
+    EXPECT_EQ(labels, (std::vector<std::string>{"1", "2", m, "3", "4", m, m, m, m, "5", "6", "7", "8", "9"}));
+    EXPECT_NE(first["5"].find("sygn. akt P. 4/99"), std::string::npos) << first["5"];
+    for (const char* n : {"6", "7", "8", "9"})
+        EXPECT_NE(first[n].find("o którym mowa w odnośniku 5."), std::string::npos) << n << ": " << first[n];
+    EXPECT_EQ(first["3"].rfind("Z dniem 18 grudnia 2001 r.", 0), 0u) << first["3"];
+}
+
 // The official Kodeks postępowania cywilnego opens "Art. 1.¹⁾, ²⁾ Kodeks postępowania
 // cywilnego normuje ...": imported, its article 1 is found by go to.
 TEST(CliImport, OfficialCodeOfCivilProcedureOpensWithArticleOne)

@@ -280,6 +280,16 @@ std::vector<std::string> AfterOpening(const TConvertedAct& act)
 // What the library builder needs of every line: UTF-8 in Windows-1250, single spaces, no space
 // at either end, "[*]" at a line end right after the text or alone between two words, one
 // footnote for each marker.
+// A footnote's first line: "* ", or with the act's number ("*7 ") or a margin note's mark ("*m ").
+bool NoteStart(const std::string& line)
+{
+    if (line.empty() || line[0] != '*') return false;
+    const std::size_t space = line.find(' ');
+    const std::string label = line.substr(1, space - 1);
+    return space != std::string::npos &&
+           (label.empty() || label == "m" || std::all_of(label.begin(), label.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
 void ExpectValidMarkup(const TConvertedAct& act)
 {
     std::string cp;
@@ -308,11 +318,11 @@ void ExpectValidMarkup(const TConvertedAct& act)
     std::size_t notes = 0;
     for (const std::string& line : m.Notes) {
         SCOPED_TRACE(line);
-        EXPECT_TRUE(line.rfind("* ", 0) == 0 || line.rfind("  ", 0) == 0);
+        EXPECT_TRUE(NoteStart(line) || line.rfind("  ", 0) == 0);
         EXPECT_EQ(line.find("[*]"), std::string::npos);
         EXPECT_EQ(line.find("  ", 2), std::string::npos);
         EXPECT_NE(line.back(), ' ');
-        notes += line.rfind("* ", 0) == 0;
+        notes += NoteStart(line);
     }
     EXPECT_EQ(markers, notes) << "one footnote for each marker";
     EXPECT_EQ(int(notes), act.Footnotes + act.MarginNotes);
@@ -351,7 +361,7 @@ TEST(ImportOpening, TitleLinesNameJournalAndSideBox)
                      "Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172, 1508.", "KSIĘGA PIERWSZA",
                      "CZĘŚĆ OGÓLNA",
                      "Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi."}));
-    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę."}));
+    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"*1 Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę."}));
     EXPECT_EQ(act.MarginNotes, 0) << "the side box is a line of the opening, not a margin note";
 }
 
@@ -459,7 +469,7 @@ TEST(ImportLabels, RunsOfRaisedMarkersAreMarkersHoweverSeparated)
                   (Lines{"Art. 1. [*] Kodeks testowy normuje postępowanie w sprawach cywilnych, [*] rodzinnych.[*]",
                          "Art. 2. Drugi przepis."}));
         EXPECT_EQ(act.Articles, 2);
-        EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Pierwszy.", "* Trzeci.", "* Drugi."}));
+        EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"*1 Pierwszy.", "*3 Trzeci.", "*2 Drugi."}));
         EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
     }
 }
@@ -483,7 +493,7 @@ TEST(ImportPages, FurnitureGoesAndASentenceRunsOnPastTheFootnotes)
     EXPECT_EQ(AfterOpening(act),
               (Lines{"Art. 5. Nie można czynić ze swego prawa użytku, który by był sprzeczny [*] ze społeczno-gospodarczym przeznaczeniem tego prawa lub z zasadami współżycia społecznego. Takie działanie nie korzysta z ochrony.",
                      "Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne."}));
-    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Przypis na dole pierwszej strony."}));
+    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"*1 Przypis na dole pierwszej strony."}));
     for (const char* furniture : {"Kancelaria", "1/2", "2/2", "2025-11-13", "- 3 -"})
         EXPECT_EQ(act.Markup.find(furniture), std::string::npos) << furniture;
 }
@@ -508,10 +518,10 @@ TEST(ImportFootnotes, JoinedAcrossPagesAndTakenInMarkerOrder)
     EXPECT_EQ(AfterOpening(act), (Lines{"Art. 1. Pierwszy przepis [*] zmieniony.", "Art. 2. (utracił moc)[*]",
                                         "Art. 3. Trzeci przepis.[*]", "Art. 4. Przepis [*] w starszym zapisie."}));
     EXPECT_EQ(Parts(act.Markup).Notes,
-              (Lines{"* Niniejsza ustawa w zakresie swojej regulacji wdraża:", "  1) dyrektywę pierwszą;",
+              (Lines{"*1 Niniejsza ustawa w zakresie swojej regulacji wdraża:", "  1) dyrektywę pierwszą;",
                      "  2) dyrektywę drugą.",
-                     "* Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia 15 marca 2005 r. sygn. akt K 9/04 (Dz. U. poz. 462).",
-                     "* Trzeci przypis.", "* Przypis oznaczony gwiazdką."}));
+                     "*2 Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia 15 marca 2005 r. sygn. akt K 9/04 (Dz. U. poz. 462).",
+                     "*3 Trzeci przypis.", "* Przypis oznaczony gwiazdką."}));
     EXPECT_EQ(act.Footnotes, 4);
     EXPECT_TRUE(act.Warnings.empty());
 }
@@ -534,7 +544,7 @@ TEST(ImportFootnotes, MarginNoteIsMarkedAtTheEndOfTheUnitBesideIt)
                      "§ 1^1. <Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada ona charakter zawodowy dla osoby fizycznej, o której mowa w § 1, osoba ta może złożyć oświadczenie.>[*]",
                      "§ 2. (uchylony)"}));
     EXPECT_EQ(Parts(act.Markup).Notes,
-              (Lines{"* Pierwszy przypis.", "* Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r."}));
+              (Lines{"*1 Pierwszy przypis.", "*m Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r."}));
     EXPECT_EQ(act.Footnotes, 1);
     EXPECT_EQ(act.MarginNotes, 1);
 }
@@ -1073,7 +1083,7 @@ TEST(ImportRealFile, KodeksCywilny2025)
                              "§ 1. <Inwestor odpowiada", "§ 1^1. <Sprzeciw"})
         EXPECT_TRUE(endsWithMarker(unit)) << unit;
     EXPECT_TRUE(std::count(m.Notes.begin(), m.Notes.end(),
-                           "* Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r. (Dz. U. z 2025 r. poz. 1172).") == 1);
+                           "*m Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r. (Dz. U. z 2025 r. poz. 1172).") == 1);
     // No furniture, no footnote text in the text.
     for (const char* text : {"Kancelaria", "/242", "2025-11-13", "Trybunału Konstytucyjnego z dnia 15 marca 2005"})
         for (const std::string& line : m.Body) EXPECT_EQ(line.find(text), std::string::npos) << text;

@@ -152,7 +152,7 @@ protected:
             text.push_back(Closing);
             EXPECT_EQ(AfterOpening(m.Body), text);
             EXPECT_EQ(m.Notes, c.Notes);
-            const auto starts = std::count_if(m.Notes.begin(), m.Notes.end(), [](const std::string& n) { return n.rfind("* ", 0) == 0; });
+            const auto starts = std::count_if(m.Notes.begin(), m.Notes.end(), [](const std::string& n) { return n[0] == '*'; });
             EXPECT_EQ(act.Footnotes + act.MarginNotes, int(starts));
             acts.push_back(act);
         }
@@ -205,7 +205,7 @@ TEST_F(PdfAct, OpeningTitleJournalLineAndSideBox)
          {"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny[*]", "Dz. U. 1964 Nr 16 poz. 93",
           "Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172.", "KSIĘGA PIERWSZA", "CZĘŚĆ OGÓLNA",
           "Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi."},
-         {"* Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę 2000/31/WE Parlamentu Europejskiego i Rady z dnia 8 "
+         {"*1 Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę 2000/31/WE Parlamentu Europejskiego i Rady z dnia 8 "
           "czerwca 2000 r."}},
         {"a title with its footnote marker, no side box",
          [](PdfDrawing& d) {
@@ -217,7 +217,7 @@ TEST_F(PdfAct, OpeningTitleJournalLineAndSideBox)
          {"@name Kodeks pracy", "@title-lines 3"},
          {"USTAWA", "z dnia 26 czerwca 1974 r.", "Kodeks pracy[*]", "DZIAŁ PIERWSZY", "Przepisy ogólne",
           "Art. 1. Kodeks pracy określa prawa i obowiązki pracowników i pracodawców."},
-         {"* Niniejszy kodeks wdraża dyrektywy Unii Europejskiej."}},
+         {"*1 Niniejszy kodeks wdraża dyrektywy Unii Europejskiej."}},
     };
     for (const TOpening& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -263,7 +263,7 @@ TEST_F(PdfAct, RaisedNumbersInLabelsAndAsFootnoteMarkers)
              d.Footnote("2)", "Uchylony przez ustawę z dnia 28 lipca 1990 r.");
          },
          {"Art. 1. Pierwszy przepis [*] zmieniony ustawą.", "Art. 2. (uchylony)[*]"},
-         {"* Zmieniony przez ustawę z dnia 2 lutego 1996 r.", "* Uchylony przez ustawę z dnia 28 lipca 1990 r."}},
+         {"*1 Zmieniony przez ustawę z dnia 2 lutego 1996 r.", "*2 Uchylony przez ustawę z dnia 28 lipca 1990 r."}},
     };
     for (const TConvertedAct& act : Check(cases)) EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
 }
@@ -319,14 +319,14 @@ TEST_F(PdfAct, FurnitureGoesAndTheTextRunsOnAcrossPages)
                              " ze społeczno-gospodarczym przeznaczeniem tego prawa lub z zasadami współżycia społecznego. "
                              "Takie działanie nie korzysta z ochrony.",
                          "Art. 6. Ciężar udowodnienia faktu spoczywa na osobie, która z faktu tego wywodzi skutki prawne."}));
-        EXPECT_EQ(m.Notes, c.Footnote ? Lines{"* Przypis na dole pierwszej strony."} : Lines{});
+        EXPECT_EQ(m.Notes, c.Footnote ? Lines{"*1 Przypis na dole pierwszej strony."} : Lines{});
         for (const char* furniture : {"Kancelaria", "1/2", "2/2", "2025-11-13", "- 1 -", "-2-"})
             EXPECT_EQ(act.Markup.find(furniture), std::string::npos) << furniture;
         EXPECT_EQ(act.Pages, 2);
     }
 }
 
-TEST_F(PdfAct, FootnotesJoinedAcrossPagesInMarkerOrderWithoutTheirNumbers)
+TEST_F(PdfAct, FootnotesJoinedAcrossPagesInMarkerOrderUnderTheirNumbers)
 {
     const std::vector<TCase> cases = {
         {"a footnote that runs on to the next page",
@@ -339,9 +339,9 @@ TEST_F(PdfAct, FootnotesJoinedAcrossPagesInMarkerOrderWithoutTheirNumbers)
              d.Footnote("2)", "Drugi przypis.");
          },
          {"Art. 1. Pierwszy przepis [*] zmieniony.", "Art. 2. Drugi przepis [*] zmieniony."},
-         {"* Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia 15 marca 2005 r. sygn. akt K 9/04 "
+         {"*1 Z dniem 15 lipca 2006 r. na podstawie wyroku Trybunału Konstytucyjnego z dnia 15 marca 2005 r. sygn. akt K 9/04 "
           "(Dz. U. poz. 462).",
-          "* Drugi przypis."}},
+          "*2 Drugi przypis."}},
         {"a footnote that lists, its list's numbers kept",
          [](PdfDrawing& d) {
              d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne^1).");
@@ -350,7 +350,7 @@ TEST_F(PdfAct, FootnotesJoinedAcrossPagesInMarkerOrderWithoutTheirNumbers)
              d.FootText("2) dyrektywę drugą.");
          },
          {"Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne.[*]"},
-         {"* Niniejsza ustawa w zakresie swojej regulacji wdraża:", "  1) dyrektywę pierwszą;", "  2) dyrektywę drugą."}},
+         {"*1 Niniejsza ustawa w zakresie swojej regulacji wdraża:", "  1) dyrektywę pierwszą;", "  2) dyrektywę drugą."}},
         {"stars of older files",
          [](PdfDrawing& d) {
              d.Article("Art. 4. Przepis^*) w starszym zapisie.");
@@ -386,7 +386,7 @@ TEST_F(PdfAct, MarginNoteEndsTheUnitBesideIt)
           "§ 1^1. <Jeżeli z treści umowy, która ma być zawarta, nie wynika, czy posiada ona charakter zawodowy dla osoby "
           "fizycznej, o której mowa w § 1, osoba ta może złożyć oświadczenie.>[*]",
           "§ 2. (uchylony)"},
-         {"* Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r."}},
+         {"*m Dodany § 1^1 w art. 385^5 wejdzie w życie z dn. 27.11.2025 r."}},
         {"beside a one-row article between two others",
          [](PdfDrawing& d) {
              d.Article("Art. 10. Krótki przepis.");
@@ -396,7 +396,7 @@ TEST_F(PdfAct, MarginNoteEndsTheUnitBesideIt)
              d.Margin(y + 9, {"Art. 11 wejdzie", "w życie z dn.", "1.01.2026 r."});
          },
          {"Art. 10. Krótki przepis.", "Art. 11. Przepis, który wejdzie w życie później.[*]", "Art. 12. Dalszy przepis."},
-         {"* Art. 11 wejdzie w życie z dn. 1.01.2026 r."}},
+         {"*m Art. 11 wejdzie w życie z dn. 1.01.2026 r."}},
         {"between two footnotes, in the order of the markers",
          [](PdfDrawing& d) {
              d.Article("Art. 20. Przepis^1) zmieniony.");
@@ -408,7 +408,7 @@ TEST_F(PdfAct, MarginNoteEndsTheUnitBesideIt)
              d.Footnote("2)", "Drugi przypis.");
          },
          {"Art. 20. Przepis [*] zmieniony.", "Art. 21. Przepis, który wejdzie w życie później.[*]", "Art. 22. Przepis [*] zmieniony."},
-         {"* Pierwszy przypis.", "* Art. 21 wejdzie w życie później.", "* Drugi przypis."}},
+         {"*1 Pierwszy przypis.", "*m Art. 21 wejdzie w życie później.", "*2 Drugi przypis."}},
     };
     const std::vector<TConvertedAct> acts = Check(cases);
     ASSERT_EQ(acts.size(), cases.size());

@@ -122,7 +122,17 @@ private:
             if (Line > (B.TitleLineByte > 0 ? B.TitleLineByte - 1 : 0)) target.emplace_back();
         } else if (FootnoteLineCount == 0) {
             target.emplace_back();
-            target.push_back("(" + std::to_string(MarkerCount + 1) + ") " + Pending);
+            // A footnote that opens with its own number's word is written under that number.
+            std::string number = std::to_string(MarkerCount + 1), text = Pending;
+            if (Pending.size() >= 3 && Pending[0] == ' ' && Pending[1] == FootnoteNumberByte) {
+                const std::size_t space = std::min(Pending.find(' ', 2), Pending.size());
+                if (space > 2) {
+                    number = Pending.substr(2, space - 2);
+                    if (number == MarginNoteLabel) number = MarginNoteText;
+                    text = Pending.substr(space);
+                }
+            }
+            target.push_back("(" + number + ") " + text);
         } else {
             target.push_back(Pending);
         }
@@ -293,6 +303,11 @@ std::vector<std::string> RandomDictionary(std::mt19937& rng, std::size_t size)
                                                      : std::uniform_int_distribution<int>(1, 12)(rng);
         std::string w;
         for (int c = 0; c < length; ++c) w += char('a' + (i + std::size_t(c) * 7) % 26);
+        // Some are a footnote's own number ("\x81" "7"), a margin note's word, or the byte alone.
+        if (roll == 2)
+            w = FootnoteNumberByte + (i % 3 == 0   ? std::string()
+                                      : i % 3 == 1 ? std::string(MarginNoteLabel)
+                                                   : std::to_string(i % 40));
         words.push_back(w);
     }
     return words;

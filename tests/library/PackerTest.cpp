@@ -95,6 +95,29 @@ TEST(Packer, TrickyLinesComeBackExactly)
     EXPECT_EQ(p.Catalogue, TStringList{"Kodeks pracy"});
 }
 
+// Footnotes that keep the act's own numbers come back under them, whatever their order, and a
+// note in the margin comes back as one; unnumbered ones still go by their place. The marker k
+// in the text still opens the k-th footnote.
+TEST(Packer, FootnotesKeepTheActsNumbersAndMarginNotesTheirName)
+{
+    const Packed p = PackAndRead({"Art. 1. Pierwszy.[*]", "Art. 2. Drugi [*] i trzeci.[*]", "Art. 3. Czwarty.[*]",
+                                  "@footnotes", "*7 Sió" "dmy, o którym mowa w odnoniku 5.", "  Jego ci¹g dalszy.",
+                                  "*m Art. 2 wejdzie w ¿ycie z dn. 1.01.2026 r.", "* Bez numeru.", "*12 (uchylony)"});
+    EXPECT_EQ(p.Footnotes, (TStringList{"", "(7)  Sió" "dmy, o którym mowa w odnoniku 5.", " Jego ci¹g dalszy.", "",
+                                        "(Uwaga na marginesie)  Art. 2 wejdzie w ¿ycie z dn. 1.01.2026 r.", "",
+                                        "(3)  Bez numeru.", "", "(12)  (uchylony)"}));
+    EXPECT_EQ(p.Lines[1], "Art. 2. Drugi [*] i trzeci.[*]") << "the numbers are no text of the document";
+
+    for (const char* bad : {"*x Tekst.", "*7", "*7 ", "*123456 Za d³ugi numer.", "*m7 Tekst.", "*M Tekst."}) {
+        try {
+            Pack({{"test.txt", {"@name Kodeks pracy", "Tekst.[*]", "@footnotes", bad}}});
+            ADD_FAILURE() << "no error for " << bad;
+        } catch (const PackError& e) {
+            EXPECT_EQ(Cp1250ToUtf8(e.what()).rfind("test.txt:4: przypis zaczyna się od \"* \", \"*N \"", 0), 0u) << Cp1250ToUtf8(e.what());
+        }
+    }
+}
+
 TEST(Packer, JournalsGoToTheirYearWithAnAvailabilityFile)
 {
     const Packed p = PackAndRead({"Tekst."}, "Kodeks cywilny",
