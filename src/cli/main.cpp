@@ -589,10 +589,11 @@ int Convert(const std::vector<std::string>& args)
     if (args.size() != (marked ? 2u : 1u) || (!marked && args[0].rfind("--", 0) == 0))
         throw UsageError("convert przyjmuje dokładnie jeden PLIK.pdf");
     const fs::path file = args.back();
-    const TPdfText text = ReadPdfWords(file, {}, {}, PdfTimeLimit());
-    if (!text.Error.empty()) throw NotFound(file.string() + ": " + text.Error);
     SortedFileWordList words;
-    const TConvertedAct act = ConvertAct(text.Pages, words);
+    ActConversion conversion(words);
+    const TPdfText text = ReadPdfWords(file, {}, {}, PdfTimeLimit(), [&](TPdfPage&& page) { conversion.AddPage(page); });
+    if (!text.Error.empty()) throw NotFound(file.string() + ": " + text.Error);
+    const TConvertedAct act = conversion.Finish();
     PrintWarnings(file, act.Warnings);
     if (!act.Error.empty()) throw NotFound(file.string() + ": " + act.Error);
     std::fwrite(act.Markup.data(), 1, act.Markup.size(), stdout);

@@ -241,6 +241,31 @@ struct TWord {
     double H() const { return Y1 - Y0; }
 };
 
+// A page's words as the conversion keeps them until every page is in (the layout is measured
+// over all of them): their boxes, and the text of all the page's words in one string. (Single
+// precision would save more, yet moves rows across the rules' edges: a footnote's row of an
+// amending act was read as text so.)
+struct TStoredWord {
+    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+    std::uint32_t At = 0;
+    std::uint16_t Size = 0;
+};
+
+struct TStoredPage {
+    double Width = 0, Height = 0; // as the reader gave them
+    std::string Text;
+    std::vector<TStoredWord> Words;
+
+    void Add(std::string_view text, double x0, double y0, double x1, double y1)
+    {
+        Words.push_back({x0, y0, x1, y1, std::uint32_t(Text.size()), std::uint16_t(text.size())});
+        Text.append(text);
+    }
+    std::string_view TextOf(const TStoredWord& w) const { return std::string_view(Text).substr(w.At, w.Size); }
+    TWord Word(const TStoredWord& w) const { return {std::string(TextOf(w)), w.X0, w.Y0, w.X1, w.Y1}; }
+    static double H(const TStoredWord& w) { return w.Y1 - w.Y0; }
+};
+
 struct TToken {
     std::string Text; // empty for a marker
     int Marker = -1;  // a footnote marker: the number it shows
@@ -296,20 +321,22 @@ double SharedEdge(std::vector<double> v, bool right)
     return v.front();
 }
 
-TLayout MeasureLayout(const std::vector<std::vector<TWord>>& pages, double pageWidth)
+TLayout MeasureLayout(const std::vector<TStoredPage>& pages, double pageWidth)
 {
     TLayout l;
     // The body size is the size the articles' labels are set in; without any, the largest size
     // that holds a quarter of the text (a long footnote must not make small print the body).
     std::map<long long, double> labels, weight;
     double total = 0;
-    for (const auto& words : pages)
-        for (const TWord& w : words) {
-            if (w.H() <= 0 || w.H() > 1000) continue;
-            const long long bin = std::llround(w.H() * 10);
-            weight[bin] += double(w.Text.size());
-            total += double(w.Text.size());
-            if (w.Text == "Art." || w.Text == "ART.") labels[bin] += 1;
+    for (const TStoredPage& page : pages)
+        for (const TStoredWord& w : page.Words) {
+            const double h = TStoredPage::H(w);
+            if (h <= 0 || h > 1000) continue;
+            const long long bin = std::llround(h * 10);
+            weight[bin] += double(w.Size);
+            total += double(w.Size);
+            const std::string_view text = page.TextOf(w);
+            if (text == "Art." || text == "ART.") labels[bin] += 1;
         }
     long long best = -1;
     if (!labels.empty()) {
@@ -324,11 +351,11 @@ TLayout MeasureLayout(const std::vector<std::vector<TWord>>& pages, double pageW
     double width = 0;
     std::vector<double> bodyEnds;
     std::vector<std::pair<double, double>> spans;
-    for (const auto& words : pages)
-        for (const TWord& w : words) {
+    for (const TStoredPage& page : pages)
+        for (const TStoredWord& w : page.Words) {
             spans.emplace_back(w.X0, w.X1);
             width = std::max(width, w.X1);
-            if (std::fabs(w.H() - l.BodyH) <= 0.12 * l.BodyH) bodyEnds.push_back(w.X1);
+            if (std::fabs(TStoredPage::H(w) - l.BodyH) <= 0.12 * l.BodyH) bodyEnds.push_back(w.X1);
         }
     if (pageWidth > 0 && pageWidth < CoordinateLimit) width = pageWidth;
     const double bodyRight = SharedEdge(std::move(bodyEnds), true);
@@ -347,8 +374,8 @@ TLayout MeasureLayout(const std::vector<std::vector<TWord>>& pages, double pageW
     }
     // The text column: where rows start and where justified rows end.
     std::vector<double> starts, ends;
-    for (const auto& words : pages)
-        for (const TWord& w : words)
+    for (const TStoredPage& page : pages)
+        for (const TStoredWord& w : page.Words)
             if (w.X0 < l.SideFrom) {
                 starts.push_back(w.X0);
                 ends.push_back(w.X1);
@@ -800,10 +827,11 @@ class Converter {
 public:
     Converter(WordList& words, TConvertedAct& act) : FWords(words), FAct(act), FMapper(act.Warnings) {}
 
-    void Run(const std::vector<TPdfPage>& pages);
+    void AddPage(const TPdfPage& page);
+    void Finish();
 
 private:
-    std::vector<TWord> ReadWords(const TPdfPage& page, int pageNo);
+    TStoredPage ReadWords(const TPdfPage& page, int pageNo);
     void RemoveFurniture(std::vector<std::vector<TRow>>& body, std::vector<std::vector<TRow>>& side,
                          const std::vector<double>& heights);
     void TakeFootnotes(std::vector<TRow>& rows, bool& open);
@@ -813,7 +841,7 @@ private:
     bool Centred(const TRow& r) const;
     double TextStart(const TRow& r) const;
     bool EndsClause(const TRow& r, bool ustep) const;
-    std::vector<TBlock> Segment(const std::vector<TRow>& rows, bool structure);
+    std::vector<TBlock> Segment(std::vector<TRow>& rows, bool structure, bool releaseTokens = false);
     void StartBlock(std::vector<TBlock>& blocks, BlockKind kind, const TLabel& label, const TRow& row, int index);
     void AppendRow(std::vector<TToken>& tokens, const std::vector<TToken>& row, std::size_t from = 0);
     bool KnownWord(const std::string& cp);
@@ -828,7 +856,7 @@ private:
     {
         if (FWarnings++ < MostWarnings) FAct.Warnings.push_back({page, std::move(text)});
     }
-    void Finish()
+    void FinishWarnings()
     {
         FMapper.Finish();
         if (FWarnings > MostWarnings)
@@ -840,16 +868,19 @@ private:
     int FWarnings = 0;
     TextMapper FMapper;
     TLayout FL;
+    std::vector<TStoredPage> FPages; // until the rows are built
     std::vector<TRow> FFlow;      // the rows of the text, all pages in reading order
     std::vector<TNote> FNotes;    // footnotes in page order, then margin notes
     std::vector<TNote> FMargin;
     std::string FTitle;
 };
 
-std::vector<TWord> Converter::ReadWords(const TPdfPage& page, int pageNo)
+TStoredPage Converter::ReadWords(const TPdfPage& page, int pageNo)
 {
-    std::vector<TWord> words;
-    words.reserve(page.Words.size());
+    TStoredPage words;
+    words.Width = page.Width;
+    words.Height = page.Height;
+    words.Words.reserve(page.Words.size());
     bool cut = false;
     for (const TPdfWord& w : page.Words) {
         double x0 = w.XMin, y0 = w.YMin, x1 = w.XMax, y1 = w.YMax;
@@ -861,7 +892,7 @@ std::vector<TWord> Converter::ReadWords(const TPdfPage& page, int pageNo)
         if (y0 > y1) std::swap(y0, y1);
         std::string text = FMapper.Convert(w.Text, pageNo);
         if (!text.empty() && text.size() <= LongestWord && text.find(' ') == std::string::npos) {
-            words.push_back({std::move(text), x0, y0, x1, y1}); // the common case: one word as it is
+            words.Add(text, x0, y0, x1, y1); // the common case: one word as it is
             continue;
         }
         // Pieces between spaces, and pieces of overlong words, each get their share of the box.
@@ -878,17 +909,14 @@ std::vector<TWord> Converter::ReadWords(const TPdfPage& page, int pageNo)
                 end = at + LongestWord;
                 cut = true;
             }
-            TWord word;
-            word.Text = text.substr(at, end - at);
-            word.X0 = x0 + (x1 - x0) * double(at) / n;
-            word.X1 = x0 + (x1 - x0) * double(end) / n;
-            word.Y0 = y0;
-            word.Y1 = y1;
-            words.push_back(std::move(word));
+            words.Add(std::string_view(text).substr(at, end - at), x0 + (x1 - x0) * double(at) / n, y0,
+                      x0 + (x1 - x0) * double(end) / n, y1);
             at = end;
         }
     }
     if (cut) Warn(pageNo, "zbyt długi wyraz podzielony");
+    words.Words.shrink_to_fit();
+    words.Text.shrink_to_fit();
     return words;
 }
 
@@ -1103,11 +1131,14 @@ void Converter::StartBlock(std::vector<TBlock>& blocks, BlockKind kind, const TL
 // its indent, or opens with a label ("Art. 5.", "§ 2.", "2.", "3)", "b)", "–") after a row
 // that ends a clause. Other rows continue the unit: a reference that happens to open a row
 // ("... mowa w" / "§ 4. ...") is no label.
-std::vector<TBlock> Converter::Segment(const std::vector<TRow>& rows, bool structure)
+// releaseTokens: the rows' tokens are let go once the blocks hold them (a row is looked at
+// while the next one is placed), so that the act's words are not held twice.
+std::vector<TBlock> Converter::Segment(std::vector<TRow>& rows, bool structure, bool releaseTokens)
 {
     std::vector<TBlock> blocks;
     const double tol = 0.25 * FL.BodyH;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (releaseTokens && i >= 2) std::vector<TToken>().swap(rows[i - 2].Tokens);
         const TRow& r = rows[i];
         const TLabel label = ParseLabel(r.Tokens);
         const bool centred = Centred(r);
@@ -1412,52 +1443,61 @@ std::string Converter::CheckArticleOrder(const std::vector<TLine>& lines, const 
     return std::string();
 }
 
-void Converter::Run(const std::vector<TPdfPage>& pages)
+void Converter::AddPage(const TPdfPage& page)
 {
-    FAct.Pages = int(pages.size());
-    std::vector<std::vector<TWord>> words(pages.size());
+    FPages.push_back(ReadWords(page, int(FPages.size()) + 1));
+}
+
+void Converter::Finish()
+{
+    FAct.Pages = int(FPages.size());
     std::size_t total = 0;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        words[p] = ReadWords(pages[p], int(p) + 1);
-        total += words[p].size();
-    }
+    for (const TStoredPage& page : FPages) total += page.Words.size();
     if (total == 0) {
-        Finish();
+        FinishWarnings();
         FAct.Error = "brak warstwy tekstowej";
         return;
     }
-    FL = MeasureLayout(words, pages.empty() ? 0 : pages.front().Width);
+    FL = MeasureLayout(FPages, FPages.front().Width);
 
-    // Columns, rows and the page edges.
-    std::vector<std::vector<TRow>> body(pages.size()), side(pages.size());
-    std::vector<double> heights(pages.size(), 0);
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (words[p].empty()) {
+    // Columns, rows and the page edges; each page's words go once its rows hold them.
+    std::vector<std::vector<TRow>> body(FPages.size()), side(FPages.size());
+    std::vector<double> heights(FPages.size(), 0);
+    for (std::size_t p = 0; p < FPages.size(); ++p) {
+        TStoredPage page = std::move(FPages[p]);
+        if (page.Words.empty()) {
             Warn(int(p) + 1, "strona bez tekstu");
             continue;
         }
-        double height = pages[p].Height;
+        double height = page.Height;
         if (!std::isfinite(height) || height <= 0 || height > CoordinateLimit) {
             height = 0;
-            for (const TWord& w : words[p]) height = std::max(height, w.Y1);
+            for (const TStoredWord& w : page.Words) height = std::max(height, w.Y1);
         }
         heights[p] = height;
         std::vector<TWord> main, margin;
-        for (TWord& w : words[p]) (w.X0 >= FL.SideFrom ? margin : main).push_back(std::move(w));
+        for (const TStoredWord& w : page.Words) (w.X0 >= FL.SideFrom ? margin : main).push_back(page.Word(w));
+        page = {};
         body[p] = BuildRows(std::move(main), int(p), FL);
         side[p] = BuildRows(std::move(margin), int(p), FL);
-        for (TRow& r : body[p]) BuildTokens(r, FL);
-        for (TRow& r : side[p]) BuildTokens(r, FL);
+        // Past its tokens a row needs only its measures.
+        for (std::vector<TRow>* rows : {&body[p], &side[p]})
+            for (TRow& r : *rows) {
+                BuildTokens(r, FL);
+                std::vector<TWord>().swap(r.Words);
+            }
     }
+    FPages = {};
     RemoveFurniture(body, side, heights);
     bool open = false;
-    for (std::size_t p = 0; p < pages.size(); ++p) {
+    for (std::size_t p = 0; p < body.size(); ++p) {
         TakeFootnotes(body[p], open);
         TakeMarginNotes(side[p]);
     }
 
     // Units.
-    std::vector<TBlock> blocks = Segment(FFlow, true);
+    std::vector<TBlock> blocks = Segment(FFlow, true, true);
+    for (TRow& r : FFlow) std::vector<TToken>().swap(r.Tokens);
     std::size_t firstUnit = blocks.size();
     for (std::size_t b = 0; b < blocks.size(); ++b)
         if (blocks[b].Kind == BlockKind::Heading || blocks[b].Kind == BlockKind::Article) {
@@ -1506,7 +1546,7 @@ void Converter::Run(const std::vector<TPdfPage>& pages)
         lines.push_back(std::move(l));
     }
     if (FAct.Articles == 0) {
-        Finish();
+        FinishWarnings();
         FAct.Error = "to nie jest akt prawny z artykułami";
         return;
     }
@@ -1580,7 +1620,7 @@ void Converter::Run(const std::vector<TPdfPage>& pages)
 
     FAct.Error = CheckArticleOrder(lines, articles);
     if (!FAct.Error.empty()) {
-        Finish();
+        FinishWarnings();
         return;
     }
 
@@ -1634,17 +1674,34 @@ void Converter::Run(const std::vector<TPdfPage>& pages)
             for (std::size_t k = 0; k < paragraphs.size(); ++k) out += (k ? "  " : start) + paragraphs[k] + "\n";
         }
     }
-    Finish();
+    FinishWarnings();
     FAct.Markup = Cp1250ToUtf8(out);
 }
 
 } // namespace
 
+struct ActConversion::TState {
+    explicit TState(WordList& words) : Work(words, Act) {}
+    TConvertedAct Act;
+    Converter Work;
+};
+
+ActConversion::ActConversion(WordList& words) : F(std::make_unique<TState>(words)) {}
+ActConversion::~ActConversion() = default;
+
+void ActConversion::AddPage(const TPdfPage& page) { F->Work.AddPage(page); }
+
+TConvertedAct ActConversion::Finish()
+{
+    F->Work.Finish();
+    return std::move(F->Act);
+}
+
 TConvertedAct ConvertAct(const std::vector<TPdfPage>& pages, WordList& words)
 {
-    TConvertedAct act;
-    Converter(words, act).Run(pages);
-    return act;
+    ActConversion conversion(words);
+    for (const TPdfPage& page : pages) conversion.AddPage(page);
+    return conversion.Finish();
 }
 
 } // namespace lexoria

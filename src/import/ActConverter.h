@@ -30,6 +30,7 @@
 #include "BboxReader.h"
 #include "WordList.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,27 @@ struct TConvertedAct {
     std::string Error; // non-empty when there is nothing to import (Markup is empty then)
 };
 
-// Asks words only about words broken at a line end.
+// A conversion fed page by page as the PDF is read: each page's words are taken in (their
+// characters mapped to the code page) and kept in a compact form, so that neither the
+// reader's pages nor the whole text are held; the rest, which needs the measures of every
+// page, runs in Finish. Asks words only about words broken at a line end.
+class ActConversion {
+public:
+    explicit ActConversion(WordList& words);
+    ~ActConversion();
+    ActConversion(const ActConversion&) = delete;
+    ActConversion& operator=(const ActConversion&) = delete;
+
+    void AddPage(const TPdfPage& page);
+    // Once, after the last page.
+    TConvertedAct Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> F;
+};
+
+// The pages at once, as ActConversion reads them.
 TConvertedAct ConvertAct(const std::vector<TPdfPage>& pages, WordList& words);
 
 } // namespace lexoria

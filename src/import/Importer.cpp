@@ -131,12 +131,14 @@ int CodeOfActTitle(std::string_view utf8Title)
 
 TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportProgress& progress, std::size_t index)
 {
+    // Each page is taken in as it is read, while pdftotext reads the next.
+    ActConversion conversion(words);
     const TPdfText text = ReadPdfWords(
         file, [&](int done, int total) { if (progress.Pages) progress.Pages(index, done, total); }, progress.Cancelled,
-        progress.TimeLimit);
+        progress.TimeLimit, [&](TPdfPage&& page) { conversion.AddPage(page); });
     if (text.Cancelled) throw ImportCancelled{};
     if (!text.Error.empty()) throw ImportError(Named(file, text.Error));
-    TConvertedAct act = ConvertAct(text.Pages, words);
+    TConvertedAct act = conversion.Finish();
     if (!act.Error.empty()) throw ImportError(Named(file, act.Error));
     const int code = CodeOfActTitle(act.Title);
     if (code < 0)
@@ -145,7 +147,7 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     TConvertedFile converted;
     converted.Act.File = file;
     converted.Act.Document = Cp1250ToUtf8(CodeTable[std::size_t(code)].Title);
-    converted.Act.Pages = text.PageCount ? text.PageCount : int(text.Pages.size());
+    converted.Act.Pages = text.PageCount ? text.PageCount : act.Pages;
     converted.Act.Articles = act.Articles;
     converted.Act.Footnotes = act.Footnotes;
     converted.Act.MarginNotes = act.MarginNotes;
