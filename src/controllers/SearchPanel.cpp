@@ -1,5 +1,6 @@
 #include "SearchPanel.h"
 
+#include "Cp1250.h"
 #include "FocusFrame.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -23,29 +24,51 @@ namespace {
 constexpr int HitRole = Qt::UserRole + 1;
 constexpr int HtmlRole = Qt::UserRole + 2;
 
-// "[word]" to bold, everything else as text; runs of spaces read as one.
+// "[word]" to bold, everything else as text; runs of spaces read as one. A raised part of a
+// number ("449^10") is raised and smaller, as the document draws it, its "^" not shown: the
+// same rule as the document's, a "^" with a letter or digit on each side, the brackets of
+// the matched words looked through.
 QString SnippetHtml(const QString& snippet)
 {
+    const auto wordAt = [&](qsizetype i, int step) {
+        for (; i >= 0 && i < snippet.size(); i += step)
+            if (snippet[i] != QLatin1Char('[') && snippet[i] != QLatin1Char(']')) return snippet[i].isLetterOrNumber();
+        return false;
+    };
     QString html;
-    QString plain;
-    bool inside = false;
-    for (int i = 0; i < snippet.size(); ++i) {
+    bool bold = false, raised = false;
+    // A tag of the bold closes the raised part and opens it again, so the tags nest.
+    const auto boldTag = [&](const char* tag) {
+        if (raised) html += QStringLiteral("</sup>");
+        html += QLatin1String(tag);
+        if (raised) html += QStringLiteral("<sup>");
+    };
+    for (qsizetype i = 0; i < snippet.size(); ++i) {
         const QChar c = snippet[i];
         if (c == QLatin1Char(' ') && i > 0 && snippet[i - 1] == QLatin1Char(' ')) continue;
-        if (c == QLatin1Char('[') && !inside) {
-            html += plain.toHtmlEscaped() + QStringLiteral("<b>");
-            plain.clear();
-            inside = true;
-        } else if (c == QLatin1Char(']') && inside) {
-            html += plain.toHtmlEscaped() + QStringLiteral("</b>");
-            plain.clear();
-            inside = false;
-        } else {
-            plain += c;
+        if (c == QLatin1Char('[') && !bold) {
+            boldTag("<b>");
+            bold = true;
+            continue;
         }
+        if (c == QLatin1Char(']') && bold) {
+            boldTag("</b>");
+            bold = false;
+            continue;
+        }
+        if (raised && !c.isLetterOrNumber()) {
+            html += QStringLiteral("</sup>");
+            raised = false;
+        }
+        if (c == QLatin1Char('^') && !raised && wordAt(i - 1, -1) && wordAt(i + 1, 1)) {
+            html += QStringLiteral("<sup>");
+            raised = true;
+            continue;
+        }
+        html += QString(c).toHtmlEscaped();
     }
-    html += plain.toHtmlEscaped();
-    if (inside) html += QStringLiteral("</b>");
+    if (raised) html += QStringLiteral("</sup>");
+    if (bold) html += QStringLiteral("</b>");
     return html;
 }
 
@@ -65,7 +88,7 @@ QString RowHtml(const TResultRow& row)
         return QStringLiteral("<i>") + SnippetHtml(row.Snippet.left(at)) + QStringLiteral("</i>") +
                SnippetHtml(row.Snippet.mid(at));
     }
-    return QStringLiteral("<i>") + row.Label.toHtmlEscaped() + QStringLiteral("</i>: ") + SnippetHtml(row.Snippet);
+    return QStringLiteral("<i>") + SnippetHtml(row.Label) + QStringLiteral("</i>: ") + SnippetHtml(row.Snippet);
 }
 
 // Rows drawn from their HTML, wrapped to the list's width.
@@ -232,7 +255,7 @@ void TResultsPanel::Show(const QString& summary, const std::vector<TResultRow>& 
             auto* item = new QListWidgetItem(FList);
             item->setData(HtmlRole, RowHtml(row));
             item->setData(HitRole, row.Hit);
-            item->setToolTip(row.Label);
+            item->setToolTip(SuperscriptDigits(row.Label));
             if (more && row.Hit == current) FList->setCurrentItem(item);
         }
     }

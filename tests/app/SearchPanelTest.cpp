@@ -5,7 +5,9 @@
 #include "Fixtures.h"
 #include "FindBar.h"
 #include "MainWindowFixture.h"
+#include "Packer.h"
 #include "SearchPanel.h"
+#include "TextFixtures.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,6 +17,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,70 @@ TEST_F(LibrarySearchPanel, AJournalInFrontLeavesTheCodeListWithoutASelection)
         Tabs()->setCurrentIndex(0);
         QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, Tabs()->tabBar()->tabRect(0).center());
     }
+}
+
+// A raised part of an article's number reads raised in the results, as the document draws
+// it, never as "^": in a row whose line starts with its label, in a row that puts the label
+// before its line, and in the row's tip.
+TEST(LibrarySearchRows, RaisedNumbersReadRaised)
+{
+    test::TempDir library, cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    const std::vector<TSourceFile> sources = {
+        {"kc.txt",
+         {test::Cp("@name Kodeks cywilny"), "USTAWA",
+          test::Cp("Art. 449^10. § 1. Jeżeli poszkodowanym jest konsument, nie można wyłączyć odpowiedzialności za produkt."),
+          test::Cp("§ 2. Odpowiedzialność za produkt niebezpieczny obejmuje także szkodę na mieniu."),
+          test::Cp("Art. 449^11. Roszczenie o naprawienie szkody wyrządzonej przez produkt ulega przedawnieniu.")}},
+    };
+    InstallPackedLibrary(Pack(sources), library.Path());
+    auto dlg = std::make_shared<test::ScriptedDialogs>();
+    TfLexoria window(library.Path(), dlg);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* box = window.findChild<QLineEdit*>("eSzukajWBibliotece");
+    auto* results = window.findChild<QListWidget*>("lbWyniki");
+
+    // Each result row as it is drawn: its text, the parts of it drawn raised, and its tip.
+    struct TShown {
+        QString Text, Raised, Tip;
+    };
+    const auto search = [&](const char* query) {
+        QTest::keyClick(&window, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, query);
+        QTest::keyClick(box, Qt::Key_Return);
+        window.WaitForIndex();
+        std::vector<TShown> rows;
+        for (int i = 0; i < results->count(); ++i) {
+            if (TResultsPanel::HitOf(results->item(i)) < 0) continue;
+            QTextDocument drawn;
+            drawn.setHtml(results->item(i)->data(HtmlRole).toString());
+            TShown row{drawn.toPlainText(), {}, results->item(i)->toolTip()};
+            for (QTextBlock b = drawn.begin(); b != drawn.end(); b = b.next())
+                for (auto f = b.begin(); !f.atEnd(); ++f)
+                    if (f.fragment().charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript)
+                        row.Raised += f.fragment().text();
+            EXPECT_FALSE(row.Text.contains('^')) << row.Text.toStdString();
+            EXPECT_FALSE(row.Tip.contains('^')) << row.Tip.toStdString();
+            rows.push_back(row);
+        }
+        return rows;
+    };
+    const std::vector<TShown> products = search("produkt");
+    ASSERT_EQ(products.size(), 2u);
+    EXPECT_TRUE(products[0].Text.startsWith("Art. 44910. § 1. Jeżeli")) << products[0].Text.toStdString();
+    EXPECT_EQ(products[0].Raised, "10");
+    EXPECT_EQ(products[0].Tip, "art. 449¹⁰");
+    EXPECT_TRUE(products[1].Text.startsWith("Art. 44911. Roszczenie")) << products[1].Text.toStdString();
+    EXPECT_EQ(products[1].Raised, "11");
+
+    const std::vector<TShown> property = search("mieniu");
+    ASSERT_EQ(property.size(), 1u);
+    EXPECT_TRUE(property[0].Text.startsWith("art. 44910: § 2. Odpowiedzialność")) << property[0].Text.toStdString();
+    EXPECT_EQ(property[0].Raised, "10");
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 // A library whose index takes over a second to build (fifteen codes of 1.2 MB and 200 journal
