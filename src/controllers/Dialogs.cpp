@@ -1,11 +1,15 @@
 #include "Dialogs.h"
 
+#include <cstdlib>
+
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,6 +29,37 @@ bool QtDialogs::OkCancel(QWidget* parent, const QString& caption, const QString&
     return box.exec() == QMessageBox::Ok;
 }
 
+namespace {
+
+// The font as the text shows it, named as the font chooser lists it: the family its name
+// resolves to (a name the system lacks falls back to another) and that family's own name of
+// the face drawn ("Book", "Regular"). Given the bare name, the chooser finds neither in its
+// lists and selects their first entries, which may be another family or an italic face.
+QFont AsShown(const QFont& font)
+{
+    const QFontInfo info(font);
+    QFont shown(font);
+    shown.setFamily(info.family());
+    const QStringList styles = QFontDatabase::styles(info.family());
+    if (styles.contains(info.styleName())) {
+        shown.setStyleName(info.styleName());
+        return shown;
+    }
+    // No name for the face: the family's face of the same slant and the nearest weight.
+    int best = -1;
+    for (const QString& style : styles) {
+        if (QFontDatabase::italic(info.family(), style) != font.italic()) continue;
+        const int distance = std::abs(QFontDatabase::weight(info.family(), style) - font.weight());
+        if (best < 0 || distance < best) {
+            best = distance;
+            shown.setStyleName(style);
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
 // The font dialog of the desktop offers a colour beside the font; Qt's does not, so ours
 // embeds Qt's font chooser and adds a colour button.
 std::optional<TFontChoice> QtDialogs::ChooseFont(QWidget* parent, const TFontChoice& current)
@@ -32,9 +67,13 @@ std::optional<TFontChoice> QtDialogs::ChooseFont(QWidget* parent, const TFontCho
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Czcionka"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* fonts = new QFontDialog(current.Font, &dialog);
+    auto* fonts = new QFontDialog(AsShown(current.Font), &dialog);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
+    // The chooser is a dialog of its own: Enter in its lists accepts it and Esc rejects it,
+    // which would only hide it inside ours. They answer for the whole dialog.
+    QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
     layout->addWidget(fonts);
     QColor color = current.Color;
     auto* colorButton = new QPushButton(QStringLiteral("Kolor..."), &dialog);

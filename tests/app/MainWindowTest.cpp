@@ -10,6 +10,9 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QLineEdit>
+#include <QListView>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <set>
 #include <csignal>
 #include <sys/resource.h>
@@ -794,6 +797,54 @@ TEST(QtDialogsSaveFolder, StartsAtHomeThenWhereTheLastSaveWent)
     answer("Kodeks pracy");
     dialogs.SaveFile(nullptr, QStringLiteral("Kodeks pracy"), 1);
     EXPECT_EQ(shown, homePath);
+}
+
+// The font dialog opens on the font as the text shows it (the family it resolves to, its
+// regular face: no italic chosen for the user), and Enter in its lists is OK for the whole
+// dialog. The program's own font name falls back to another family; DejaVu Serif lists an
+// italic face first.
+TEST(QtDialogsInPolish, TheFontDialogShowsTheFontAsItIsAndEnterIsOk)
+{
+    QTranslator* translator = InstallPolishQtTranslations(*QCoreApplication::instance());
+    for (const QString& family : {QStringLiteral("Zuruzo"), QStringLiteral("DejaVu Serif")}) {
+        SCOPED_TRACE(family.toStdString());
+        const QFont asStored(family, 14);
+        QString familyShown, styleShown;
+        bool stillOpen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            // Qt's font chooser lists family, style and size, in that order.
+            const auto lists = dialog->findChildren<QListView*>();
+            if (lists.size() >= 2 && QTest::qWaitForWindowActive(dialog)) {
+                familyShown = lists[0]->currentIndex().data().toString();
+                styleShown = lists[1]->currentIndex().data().toString();
+                // The user picks the family shown and presses Enter there.
+                QListView* families = lists[0];
+                QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualRect(families->currentIndex()).center());
+                QTest::keyClick(families, Qt::Key_Return);
+            }
+            QTimer::singleShot(100, [&] {
+                if (QWidget* open = QApplication::activeModalWidget()) {
+                    stillOpen = true;
+                    open->close();
+                }
+            });
+        });
+        QtDialogs dialogs;
+        const std::optional<TFontChoice> chosen = dialogs.ChooseFont(nullptr, TFontChoice{asStored, Qt::black});
+        EXPECT_FALSE(stillOpen) << "Enter closes the dialog";
+        EXPECT_EQ(familyShown.toStdString(), QFontInfo(asStored).family().toStdString());
+        const QFont face = QFontDatabase::font(familyShown, styleShown, 14);
+        EXPECT_FALSE(face.italic() || face.bold()) << styleShown.toStdString();
+        EXPECT_TRUE(chosen.has_value()) << "Enter is OK";
+        if (!chosen) continue;
+        EXPECT_EQ(chosen->Font.family().toStdString(), QFontInfo(asStored).family().toStdString());
+        EXPECT_EQ(chosen->Font.pointSize(), 14);
+        EXPECT_FALSE(chosen->Font.italic() || chosen->Font.bold() || chosen->Font.underline() || chosen->Font.strikeOut());
+    }
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 } // namespace
