@@ -145,6 +145,35 @@ std::size_t DocumentLayout::ParagraphAt(int y)
     return it == FTops.begin() ? 0 : std::size_t(it - FTops.begin() - 1);
 }
 
+TLayoutAnchor DocumentLayout::AnchorAt(int y)
+{
+    if (FParas.empty()) return {};
+    const std::size_t p = ParagraphAt(y);
+    TParagraphLayout& layout = LayoutOf(p);
+    const qreal localY = y - Top(p);
+    TLayoutAnchor anchor{FParas[p].FirstItem, 0, 0};
+    for (int i = 0; i < layout.Text.lineCount(); ++i) {
+        const QTextLine line = layout.Text.lineAt(i);
+        anchor.Char = line.textStart();
+        if (localY < line.y() + line.height() || i + 1 == layout.Text.lineCount()) {
+            if (line.height() > 0) anchor.Within = std::clamp((localY - line.y()) / line.height(), 0.0, 1.0);
+            break;
+        }
+    }
+    return anchor;
+}
+
+int DocumentLayout::YOf(const TLayoutAnchor& anchor)
+{
+    if (FParas.empty()) return 0;
+    const std::size_t p = ParagraphOfItem(anchor.Item);
+    TParagraphLayout& layout = LayoutOf(p);
+    const int length = int(layout.Text.text().size());
+    const QTextLine line = layout.Text.lineForTextPosition(std::min(anchor.Char, length));
+    if (!line.isValid()) return Top(p);
+    return Top(p) + int(std::lround(line.y() + anchor.Within * line.height()));
+}
+
 std::size_t DocumentLayout::ParagraphOfItem(std::size_t item) const
 {
     auto it = std::upper_bound(FParas.begin(), FParas.end(), item,

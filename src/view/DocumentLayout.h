@@ -37,6 +37,15 @@ struct TTextRange {
     TTextPosition Start, End;
 };
 
+// A place in the view that outlives a new layout: the line at some height, by the first item
+// of its paragraph and the character that begins it, and how far down that line the height
+// lies (a fraction of it).
+struct TLayoutAnchor {
+    std::size_t Item = 0;
+    int Char = 0;
+    double Within = 0;
+};
+
 class DocumentLayout {
 public:
     static constexpr int Margin = ViewerMargin;
@@ -79,6 +88,10 @@ public:
     bool MeasureSome(int milliseconds);
 
     std::size_t ParagraphAt(int y);
+    // The line at height y, and where that line is now (only its own paragraph is laid out
+    // for it: what lies above may still be estimated).
+    TLayoutAnchor AnchorAt(int y);
+    int YOf(const TLayoutAnchor& anchor);
     std::size_t ParagraphOfItem(std::size_t item) const;
     std::size_t ItemLength(std::size_t item) const;
     // The character of a paragraph's text at a position (clamped into the paragraph).

@@ -62,19 +62,25 @@ void TRichView::ClearDocument()
     viewport()->update();
 }
 
-void TRichView::FormatDocument()
-{
-    FLayout.Rebuild();
-    Relayout();
-}
+void TRichView::FormatDocument() { RelayoutKeepingTop(true); }
 
 int TRichView::LayoutWidth() const { return DocumentLayout::LayoutWidthFor(viewport()->width()); }
 
-void TRichView::Relayout()
+void TRichView::Relayout() { RelayoutKeepingTop(false); }
+
+// A new font, width or colours turn every height into an estimate again, so the scroll value
+// alone would show another place; the reader's line is kept at the top instead (the measuring
+// that follows keeps it there as the estimates above it become real).
+void TRichView::RelayoutKeepingTop(bool rebuild)
 {
+    const int y = ScrollY();
+    const bool keep = y > 0 && !FLayout.Empty() && FLayout.Width() > 0;
+    const TLayoutAnchor top = keep ? FLayout.AnchorAt(y) : TLayoutAnchor{};
+    if (rebuild) FLayout.Rebuild();
     FLayout.SetStyles(&FStyles->Style, palette());
     FLayout.Relayout(viewport()->width());
     UpdateScrollBar();
+    if (keep && !FLayout.Empty()) verticalScrollBar()->setValue(std::min(FLayout.YOf(top), verticalScrollBar()->maximum()));
     viewport()->update();
     if (!FLayout.FullyMeasured()) FMeasureTimer.start();
 }
@@ -86,20 +92,43 @@ void TRichView::MeasureAll()
     UpdateScrollBar();
 }
 
-// Background measuring, a slice at a time, keeping the paragraph at the top of the window
-// where it is while heights above it change from estimates to real ones.
+// Measuring turns estimated heights into real ones, so the paragraphs above the view may
+// grow or shrink; the paragraph at the top of the view keeps its place on the screen, so the
+// reader's text does not move under them (the scroll value is what changes).
+class TRichView::TopKept {
+public:
+    explicit TopKept(TRichView& view) : FView(view)
+    {
+        if (FView.FLayout.Empty()) return;
+        const int y = FView.ScrollY();
+        FParagraph = FView.FLayout.ParagraphAt(y);
+        FOffset = y - FView.FLayout.Top(FParagraph);
+    }
+    ~TopKept()
+    {
+        DocumentLayout& layout = FView.FLayout;
+        if (layout.Empty() || FParagraph >= layout.ParagraphCount()) return;
+        const int y = layout.Top(FParagraph) + FOffset;
+        if (y == FView.ScrollY()) return;
+        const QSignalBlocker block(FView.verticalScrollBar());
+        FView.UpdateScrollBar();
+        FView.verticalScrollBar()->setValue(y);
+        FView.viewport()->update();
+    }
+    TopKept(const TopKept&) = delete;
+    TopKept& operator=(const TopKept&) = delete;
+
+private:
+    TRichView& FView;
+    std::size_t FParagraph = 0;
+    int FOffset = 0;
+};
+
+// Background measuring, a slice at a time.
 void TRichView::MeasureSome()
 {
-    const int y = ScrollY();
-    const std::size_t anchor = FLayout.ParagraphAt(y);
-    const int offset = FLayout.Empty() ? 0 : y - FLayout.Top(anchor);
+    const TopKept keep(*this);
     if (!FLayout.MeasureSome(MeasureSliceMs)) FMeasureTimer.stop();
-    if (FLayout.TopsChanged() && !FLayout.Empty()) {
-        const QSignalBlocker block(verticalScrollBar());
-        UpdateScrollBar();
-        verticalScrollBar()->setValue(FLayout.Top(anchor) + offset);
-        viewport()->update();
-    }
 }
 
 void TRichView::UpdateScrollBar()
@@ -114,7 +143,17 @@ int TRichView::ScrollY() const { return verticalScrollBar()->value(); }
 
 // ---- Positions -----------------------------------------------------------------------------
 
-int TRichView::CheckpointY(int n) { return FLayout.CheckpointY(n); }
+int TRichView::CheckpointY(int n)
+{
+    const TopKept keep(*this);
+    return FLayout.CheckpointY(n);
+}
+
+QRect TRichView::ItemRect(std::size_t item)
+{
+    const TopKept keep(*this);
+    return FLayout.ItemRect(item);
+}
 
 void TRichView::ScrollToY(int y)
 {
@@ -203,7 +242,11 @@ void TRichView::ScrollToPixel(int y)
     viewport()->update();
 }
 
-QRect TRichView::LineRect(const TTextPosition& pos) { return FLayout.LineRectAt(pos); }
+QRect TRichView::LineRect(const TTextPosition& pos)
+{
+    const TopKept keep(*this);
+    return FLayout.LineRectAt(pos);
+}
 
 TTextPosition TRichView::PositionAt(const QPoint& viewportPos)
 {
@@ -310,6 +353,7 @@ int TRichView::TextLinkForKeyboard()
     for (auto it = FirstEndingFrom(FTextLinks, FCaret.Item); it != FTextLinks.end() && it->Start.Item <= FCaret.Item; ++it)
         if (Within(*it, FCaret) || it->End == FCaret) return int(it - FTextLinks.begin());
     const Position top = PositionAt(QPoint(Margin, 0));
+    const TopKept keep(*this);
     for (auto it = FirstEndingFrom(FTextLinks, top.Item); it != FTextLinks.end(); ++it) {
         const QRect r = FLayout.LineRectAt(it->Start);
         if (r.top() >= ScrollY() + viewport()->height()) break;
@@ -322,6 +366,7 @@ QRect TRichView::TextLinkRect(int index)
 {
     if (index < 0 || std::size_t(index) >= FTextLinks.size()) return {};
     const TTextRange& r = FTextLinks[std::size_t(index)];
+    const TopKept keep(*this);
     const QRect start = FLayout.LineRectAt(r.Start), end = FLayout.LineRectAt(r.End);
     QRect rect = start.united(end.top() == start.top() ? end : start);
     rect.translate(0, -ScrollY());

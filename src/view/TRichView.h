@@ -62,7 +62,7 @@ public:
     // Lays out every paragraph now (tests and printing need final positions).
     void MeasureAll();
     // Where item `item` (its first character) is drawn, in document coordinates.
-    QRect ItemRect(std::size_t item) { return FLayout.ItemRect(item); }
+    QRect ItemRect(std::size_t item);
 
     // Found text: every range marked, the current one (an index, -1: none) in a colour of
     // its own. Ranges come in document order and do not overlap.
@@ -123,6 +123,8 @@ protected:
 
 private:
     using Position = TTextPosition;
+    // While it lives, paragraphs measured above the view do not move the text in it.
+    class TopKept;
 
     int LayoutWidth() const;
     void MeasureSome();
@@ -131,6 +133,9 @@ private:
     bool HitTest(const QPoint& viewportPos, Position& pos, int* link);
     int LinkAt(const QPoint& viewportPos);
     void Relayout();
+    // Lays out anew with the line at the top of the view kept there; rebuild: the paragraphs
+    // are split anew first.
+    void RelayoutKeepingTop(bool rebuild);
     void AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats,
                              bool current);
     void AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, const QTextCharFormat& format,

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,8 @@
 #include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace lexoria;
 
@@ -424,6 +427,37 @@ TEST_F(FindAndGoTo, FindWithNoDocumentSaysWhatToDo)
         QWidget* label = Part<QWidget>(link);
         const QRect at(label->mapTo(field, QPoint(0, 0)), label->size());
         EXPECT_LE(at.bottom(), Bar()->geometry().top()) << link;
+    }
+}
+
+// The reader's place survives what lays the text out anew: OK in the font dialog with
+// nothing changed, a larger font, a narrower window. The line at the top stays at the top.
+TEST_F(FindAndGoTo, ANewLayoutKeepsTheReadingPlace)
+{
+    ClickTitle(Row("Kodeks cywilny"));
+    GoTo("art. 415");
+    const std::size_t place = LineOf("415");
+    ASSERT_EQ(Window->ActiveTab()->TopLine(), std::int32_t(place));
+    const TFontInfo& body = ActiveViewer()->StyleTable()->Style.TextStyles[0];
+    const QFont asShown(QFontInfo(QFont(QString::fromStdString(body.FontName), body.Size)).family(), body.Size);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } cases[] = {
+        {"OK with nothing changed", [&] {
+             Dlg->Font = TFontChoice{asShown, Qt::black};
+             QTest::keyClick(Window.get(), Qt::Key_F, Qt::ControlModifier);
+         }},
+        {"a larger font", [&] {
+             Dlg->Font = TFontChoice{QFont(asShown.family(), 20), Qt::black};
+             QTest::keyClick(Window.get(), Qt::Key_F, Qt::ControlModifier);
+         }},
+        {"a narrower window", [&] { Window->resize(Window->width() * 2 / 3, Window->height()); }},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        QTest::qWait(100); // the background measuring of the rest of the text
+        EXPECT_EQ(Window->ActiveTab()->TopLine(), std::int32_t(place)) << c.what;
     }
 }
 
