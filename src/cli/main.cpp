@@ -10,6 +10,7 @@
 #include "Importer.h"
 #include "LibraryLock.h"
 #include "Index.h"
+#include "JournalAddress.h"
 #include "Links.h"
 #include "PdfReader.h"
 #include "Library.h"
@@ -62,9 +63,10 @@ const char* Usage =
     "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
     "  lexoria-cli --help | --version\n"
     "\n"
-    "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo dziennik (\"Dz.U.2005.12.345\",\n"
-    "\"Dz. U. z 2005 r. Nr 12, poz. 345\"). W convert i import po \"--\" każdy argument\n"
-    "jest PLIKIEM, także zaczynający się od \"--\". Szczegóły: man lexoria-cli.\n";
+    "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo adres w Dzienniku Ustaw (\"Dz.U.2005.12.345\",\n"
+    "\"Dz. U. z 2005 r. Nr 12, poz. 345\", \"Dz. U. z 2025 r. poz. 1172\", \"DU/2025/1172\").\n"
+    "W convert i import po \"--\" każdy argument jest PLIKIEM, także zaczynający się od \"--\".\n"
+    "Szczegóły: man lexoria-cli.\n";
 
 class UsageError : public std::runtime_error {
 public:
@@ -258,6 +260,21 @@ struct Library {
         Resolve(utf8, TitleMatch::Rule);
     }
     std::string Name(const TDocumentId& id) const { return Data->Title(id); }
+    // The name the data library loads a document under (Windows-1250): a Journal address in
+    // any written form becomes the code it names or the entry's own name ("Dz.U.2025.0.1172"),
+    // so that the library's name rule reads it; other names pass as they are.
+    std::string LoadName(const std::string& utf8) const
+    {
+        std::string name;
+        if (!Utf8ToCp1250(utf8, name)) return Cp1250::FromUtf8(utf8);
+        const std::optional<TJournalAddress> address = ParseJournalAddress(name);
+        if (!address) return name;
+        if (const std::optional<TDocumentId> id = Data->ResolveAddress(*address))
+            return id->IsCode() ? Data->Title(*id) : id->JournalName();
+        // An older entry named without its issue cannot be asked for by its name.
+        if (!address->NumberKnown()) throw NotFound("Nie ma w bibliotece: " + utf8);
+        return address->Name();
+    }
 
     CliSink Sink;
     std::unique_ptr<TLibrary> Data;
@@ -273,10 +290,14 @@ int Catalogue(const std::vector<std::string>& args)
     std::string name = std::string(CatalogueProbe);
     if (!o.Names.empty()) {
         name = Cp1250::FromUtf8(o.Names[0]);
-        if (!NamesJournal(name)) {
+        SilentSink silent;
+        const TLibrary library(folder, {}, silent);
+        if (const std::optional<TJournalAddress> address = ParseJournalAddress(name)) {
+            const std::optional<TDocumentId> id = library.ResolveAddress(*address);
+            if (!id && !address->NumberKnown()) throw NotFound("Nie ma w bibliotece: " + o.Names[0]);
+            name = id ? (id->IsCode() ? library.Title(*id) : id->JournalName()) : address->Name();
+        } else if (!NamesJournal(name)) {
             // A code title is checked against the codes catalogue first.
-            SilentSink silent;
-            const TLibrary library(folder, {}, silent);
             if (!library.Resolve(name, TitleMatch::Rule)) throw NotFound("Nie ma w bibliotece: " + o.Names[0]);
         }
     }
@@ -293,11 +314,12 @@ int Dump(const std::vector<std::string>& args)
     if (o.Names.size() != 1) throw UsageError("dump przyjmuje dokładnie jedną NAZWĘ");
     Library library(o, false);
     library.CheckCodeTitle(o.Names[0]);
+    const std::string name = library.LoadName(o.Names[0]);
     library.Sink.Messages.clear(); // what opening the library said is not the document's
 
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
-    library.Data->Pliki().LoadDocument(library.Data->DataFolder(), Cp1250::FromUtf8(o.Names[0]), mainLines, footnoteLines,
+    library.Data->Pliki().LoadDocument(library.Data->DataFolder(), name, mainLines, footnoteLines,
                                        plik, o.TextMode ? LineMode::Text : LineMode::Collect,
                                        o.CatalogueOnly ? BlockRead::CatalogueOnly : BlockRead::Block, catalogue);
 

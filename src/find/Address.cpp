@@ -2,6 +2,8 @@
 
 #include "DocumentText.h"
 #include "Folding.h"
+#include "JournalAddress.h"
+#include "References.h"
 
 #include <array>
 #include <cstdint>
@@ -227,7 +229,20 @@ TAddressResult ParseAddress(std::string_view utf8)
     while (last > i && s[last - 1] == ' ') --last;
     if (last > i) {
         address.CodeText = Cp1250ToUtf8(std::string_view(typed).substr(i, last - i));
-        address.Code = CodeTitle(std::string_view(typed).substr(i, last - i));
+        const std::string_view code = std::string_view(typed).substr(i, last - i);
+        address.Code = CodeTitle(code);
+        // CODE may be the act's address in the Journal, in any of its forms: a code's own
+        // address names that code; another stays an address for the library to resolve.
+        if (address.Code.empty())
+            if (const std::optional<TJournalAddress> journal = ParseJournalAddress(code)) {
+                address.Code = journal->Name();
+                for (std::size_t c = 0; c < CodeAddresses.size(); ++c) {
+                    const TJournalAddress& own = CodeAddresses[c];
+                    if (own.Year == journal->Year && own.Position == journal->Position &&
+                        (!journal->NumberKnown() || own.Number == journal->Number))
+                        address.Code = std::string(CodeTable[c].Title);
+                }
+            }
         if (address.Code.empty()) {
             result.Error = "Nie znam kodeksu: " + address.CodeText;
             return result;

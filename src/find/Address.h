@@ -6,7 +6,8 @@
 //   (§ N | ust. N | pkt N) art[.] LABEL [CODE]      ("§ 2 art. 8 kc", as one says it)
 //
 // case- and diacritic-blind. LABEL is digits followed by letters; CODE is one of a closed
-// table of abbreviations and forms ("kc", "k.c.", "kodeksu cywilnego"), or a code's title.
+// table of abbreviations and forms ("kc", "k.c.", "kodeksu cywilnego"), a code's title, or an
+// act's address in the Journal of Laws in any of its forms ("Dz.U.1964.16.93", "DU/1964/93").
 
 #include "DecodedDocument.h"
 
@@ -30,7 +31,8 @@ struct TAddress {
     std::string Label;     // folded
     std::string Paragraph; // folded "§ N", empty when none
     bool Finer = false;    // "ust. N" or "pkt N": the article itself, for now
-    std::string Code;      // the title (Windows-1250) CODE names; empty when none was given
+    std::string Code;      // the title (Windows-1250) CODE names, or the Journal address it gives
+                           // ("Dz.U.2003.60.535"); empty when none was given
     std::string CodeText;  // CODE as typed (UTF-8), for messages
     std::string Shown;     // "415", "8 § 2": the address as messages show it (UTF-8)
 };

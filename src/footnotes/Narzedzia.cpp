@@ -1,5 +1,9 @@
 #include "Narzedzia.h"
 
+#include "JournalAddress.h"
+
+#include <algorithm>
+
 namespace lexoria {
 
 namespace {
@@ -60,6 +64,30 @@ bool ScanJournalReferences(std::string_view text, TDziennikiUstaw& references)
 {
     if (Scan(text, "Dz. U. ", true, 10, references)) return true;
     return ScanCompactJournalReferences(text, references);
+}
+
+bool ScanCitedJournalReferences(std::string_view text, TDziennikiUstaw& references)
+{
+    references.clear();
+    for (std::size_t at = 0; at + 1 < text.size(); ++at) {
+        if ((text[at] != 'D' && text[at] != 'd') || (text[at + 1] != 'z' && text[at + 1] != 'Z')) continue;
+        const std::vector<TCitedPosition> cited = ReadJournalCitation(text, at);
+        for (const TCitedPosition& p : cited)
+            references.push_back({p.Address.Name().substr(5), int(p.Start) + 1, int(p.End) + 2});
+        if (!cited.empty()) at = cited.back().End;
+    }
+    return !references.empty();
+}
+
+bool ScanAllJournalReferences(std::string_view text, TDziennikiUstaw& references)
+{
+    ScanJournalReferences(text, references);
+    TDziennikiUstaw cited;
+    if (!ScanCitedJournalReferences(text, cited)) return !references.empty();
+    references.insert(references.end(), cited.begin(), cited.end());
+    std::stable_sort(references.begin(), references.end(),
+                     [](const TJournalReference& a, const TJournalReference& b) { return a.From < b.From; });
+    return true;
 }
 
 std::string SliceText(std::string_view text, int after, int through)

@@ -115,7 +115,7 @@ void ShowFootnoteText(TfPrzypis& window, const TStringList& lines)
     TRVDocument& doc = window.FViewer->Document();
     for (const std::string& line : lines) {
         TDziennikiUstaw refs;
-        if (!ScanJournalReferences(line, refs)) {
+        if (!ScanAllJournalReferences(line, refs)) {
             doc.AppendRun(line, FootnoteText);
             continue;
         }

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Folding.h"
 #include "Generations.h"
+#include "JournalAddress.h"
 #include "References.h"
 #include "TextCase.h"
 
@@ -127,8 +128,44 @@ int TLibrary::RowOf(const TDocumentId& id) const
     return -1;
 }
 
+std::optional<TDocumentId> TLibrary::ResolveAddress(const TJournalAddress& address) const
+{
+    // A code answers to the address it was first published under.
+    for (std::size_t code = 0; code < CodeAddresses.size(); ++code) {
+        const TJournalAddress& own = CodeAddresses[code];
+        if (own.Year == address.Year && own.Position == address.Position &&
+            (!address.NumberKnown() || own.Number == address.Number)) {
+            const TDocumentId id = TDocumentId::ForCode(int(code));
+            if (Holds(id)) return id;
+        }
+    }
+    if (address.NumberKnown()) {
+        const TDocumentId id = TDocumentId::ForJournal(address.Year, address.Number, address.Position);
+        if (Holds(id)) return id;
+        return std::nullopt;
+    }
+    // An older entry named without its issue ("DU/1964/93"): the one of that year and
+    // position the library holds, whatever its issue.
+    std::error_code ec;
+    const std::string head = "Dz.U." + std::to_string(address.Year) + ".";
+    const std::string tail = "." + std::to_string(address.Position) + ".txt";
+    std::optional<TDocumentId> found;
+    for (auto it = std::filesystem::directory_iterator(FDataFolder / "Dzienniki Ustaw", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (file.size() <= head.size() + tail.size() || !file.starts_with(head) || !file.ends_with(tail)) continue;
+        const std::string_view number = std::string_view(file).substr(head.size(), file.size() - head.size() - tail.size());
+        if (number.empty() || number.size() > 4 || number.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        const TDocumentId id = TDocumentId::ForJournal(address.Year, std::stoi(std::string(number)), address.Position);
+        if (Holds(id) && (!found || id < *found)) found = id;
+    }
+    return found;
+}
+
 std::optional<TDocumentId> TLibrary::Resolve(std::string_view name, TitleMatch match) const
 {
+    // Every written form of a Journal address means the same entry.
+    if (const std::optional<TJournalAddress> address = ParseJournalAddress(name)) return ResolveAddress(*address);
     if (NamesJournal(name)) {
         TNumerPozycjaDZU ref;
         try {

@@ -19,6 +19,8 @@
 
 namespace lexoria {
 
+struct TJournalAddress;
+
 // A name a user typed or a script passed: does it name a journal entry (it ends in a number,
 // "Dz.U.2005.12.345", "Dz. U. z 2005 r. Nr 12, poz. 345") rather than a code title? The data
 // library's own rule, so that both read a name alike.
@@ -75,8 +77,12 @@ public:
     int RowOf(const TDocumentId& id) const;
 
     // The document a name means, when the library holds it: a title of the catalogue, or a
-    // journal reference in either written form whose entry the library holds.
+    // Journal address in any of its written forms (JournalAddress.h) of an entry the library
+    // holds or of a code.
     std::optional<TDocumentId> Resolve(std::string_view cp1250Name, TitleMatch match = TitleMatch::AnyCase) const;
+    // The document held under an address: the code first published there, or the journal
+    // entry; an older address without its issue finds the entry of that year and position.
+    std::optional<TDocumentId> ResolveAddress(const TJournalAddress& address) const;
     bool Holds(const TDocumentId& id) const;
     // The catalogue's title of a code, the reference of a journal entry.
     std::string Title(const TDocumentId& id) const;

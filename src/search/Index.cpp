@@ -28,7 +28,7 @@ namespace {
 
 // 4: the documents' first rows, the rows' lengths and the frequent words' row counts kept
 // for ranking.
-constexpr const char* IndexVersion = "lexoria-index-4";
+constexpr const char* IndexVersion = "lexoria-index-5";
 constexpr std::string_view IndexVersionStem = "lexoria-index-";
 
 std::int64_t ModifiedSeconds(const fs::path& p)

@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include "Folding.h"
+#include "JournalAddress.h"
 
 #include <algorithm>
 
@@ -138,6 +139,12 @@ TQuery ParseQuery(std::string_view utf8)
     if (!Utf8ToCp1250(utf8, text)) return refuse();
     if (auto ref = JournalReference(text)) {
         q.Reference = *ref;
+        return q;
+    }
+    // The forms that cite by year ("Dz. U. z 2025 r. poz. 1172", "DU/2025/1172"): a reference
+    // too, when the address says its issue (since 2012 there is none, and so it does).
+    if (const std::optional<TJournalAddress> address = ParseJournalAddress(text); address && address->NumberKnown()) {
+        q.Reference = TJournalRef{address->Year, address->Number, address->Position};
         return q;
     }
     // Pieces: words and quoted phrases, with a leading "-" and a trailing "*".

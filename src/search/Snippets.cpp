@@ -15,10 +15,12 @@ namespace lexoria {
 
 TDziennikiUstaw ReferencesIn(std::string_view line)
 {
-    TDziennikiUstaw spaced, compact;
+    TDziennikiUstaw spaced, compact, cited;
     ScanJournalReferences(line, spaced);
     ScanCompactJournalReferences(line, compact);
+    ScanCitedJournalReferences(line, cited);
     spaced.insert(spaced.end(), compact.begin(), compact.end());
+    spaced.insert(spaced.end(), cited.begin(), cited.end());
     return spaced;
 }
 

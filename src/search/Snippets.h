@@ -13,8 +13,9 @@
 
 namespace lexoria {
 
-// The journal references of a line in both written forms, each scan run on its own (each
-// starts its list afresh): as the index names the references its citations hold.
+// The journal references of a line in both dotted forms and the citations by year, each scan
+// run on its own (each starts its list afresh): as the index names the references its
+// citations hold.
 TDziennikiUstaw ReferencesIn(std::string_view line);
 // "2005.012.0345" and "2005.12.345" name the same entry: three runs of digits, a dot between,
 // each written without its leading zeros; anything else (or a number too large) as it is.

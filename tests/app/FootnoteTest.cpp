@@ -247,6 +247,61 @@ TEST(OfficialFootnoteNumbers, AClickedMarkerOpensTheFootnoteUnderItsOwnNumber)
     }
 }
 
+// A footnote that cites by year, as the Journal has been cited since 2012: each position is a
+// link of its own, and a click on one opens the entry the library holds.
+TEST(FootnoteCitations, AClickOnAPositionCitedByYearOpensTheHeldEntry)
+{
+    namespace fs = std::filesystem;
+    test::TempDir dir, cache;
+    const TPackedLibrary lib = Pack({
+        {"kc.txt", {test::Cp("@name Kodeks cywilny"), "USTAWA", test::Cp("Art. 1. Kodeks reguluje stosunki cywilnoprawne.[*]"),
+                    "@footnotes", test::Cp("* Zmieniony przez ustawę (Dz. U. z 2024 r. poz. 1061, z 2025 r. poz. 1172).")}},
+        {"dz.txt", {"@name Dz.U.2025.0.1172", "USTAWA", test::Cp("Art. 1. W ustawie Kodeks cywilny wprowadza się zmiany.")}},
+    });
+    fs::create_directories(dir / "Lexoria" / "Dzienniki Ustaw");
+    test::WriteFile(dir / "Zuvadaruv.sko", lib.Dictionary);
+    for (const auto& [name, bytes] : lib.Volumes) test::WriteFile(dir / "Lexoria" / name, bytes);
+    for (const auto& name : lib.Availability) test::WriteFile(dir / "Lexoria" / "Dzienniki Ustaw" / name, {});
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    TfLexoria window(dir.Path(), dlg);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+    QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(0).center());
+    QApplication::processEvents();
+    auto* tabs = window.findChild<TPageExtControl*>("pcTablica");
+    ASSERT_EQ(tabs->count(), 1);
+    // The item of a viewer that is link number `jump`, clicked where it is drawn.
+    const auto click = [](TRichView* viewer, int jump) {
+        const TRVDocument& doc = viewer->Document();
+        for (std::size_t i = 0; i < doc.ItemCount(); ++i)
+            if (doc.JumpNumber(doc.Item(i)) == jump) {
+                QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, viewer->ItemRect(i).center() - QPoint(0, viewer->ScrollY()));
+                QApplication::processEvents();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(click(tabs->currentWidget()->findChild<TRichView*>(), FirstMarkerJump));
+    ASSERT_EQ(window.FootnoteWindows().size(), 1u);
+    TfPrzypis* footnote = window.FootnoteWindows().back().Window;
+    std::vector<std::string> links;
+    const TRVDocument& doc = footnote->rvPrzypis()->Document();
+    for (const TRVItem& item : doc.Items())
+        if (doc.JumpNumber(item) >= 0) links.push_back(Cp1250::ToUtf8(doc.TextOf(item)));
+    EXPECT_EQ(links, (std::vector<std::string>{"Dz. U. z 2024 r. poz. 1061", "z 2025 r. poz. 1172"}));
+    // The entry the library lacks is offered on the makers' page; cancelled, nothing opens.
+    dlg->OkCancelAnswers = {false};
+    ASSERT_TRUE(click(footnote->rvPrzypis(), 0));
+    EXPECT_TRUE(dlg->LastQuestion.contains("Nie ma dziennika: \r\nDz.U.2024.0.1061")) << dlg->LastQuestion.toStdString();
+    EXPECT_EQ(tabs->count(), 1);
+    ASSERT_TRUE(click(footnote->rvPrzypis(), 1));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(window.DocumentTabs()[1]->Id(), TDocumentId::ForJournal(2025, 0, 1172));
+    qunsetenv("XDG_CACHE_HOME");
+}
+
 } // namespace
 
 int main(int argc, char** argv)

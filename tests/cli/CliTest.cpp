@@ -655,6 +655,72 @@ TEST(CliNames, UnknownNamesAreRefusedAndLongJournalReferencesTaken)
     EXPECT_GT(std::filesystem::file_size(out), 100u);
 }
 
+// A Journal address names one document in every form it is written in: the entry the library
+// holds, or the code first published there; dump, goto (with --in and in the address), links
+// and search --in all read it so.
+TEST(CliNames, EveryFormOfAnAddressNamesTheSameDocument)
+{
+    TempDir dir;
+    const auto source = [&](const char* file, const std::string& text) {
+        std::ofstream(dir / "sources" / file, std::ios::binary) << text;
+    };
+    std::filesystem::create_directories(dir / "sources");
+    source("kc.txt", "@name Kodeks cywilny\nUSTAWA\nArt. 1. Kodeks reguluje zmiany stosunków.[*]\n@footnotes\n"
+                     "* Zmieniony przez ustawę (Dz. U. z 2025 r. poz. 1172).\n");
+    source("dz1.txt", "@name Dz.U.2025.0.1172\nUSTAWA\nArt. 1. W Kodeksie cywilnym wprowadza się zmiany.\n");
+    source("dz2.txt", "@name Dz.U.1990.55.321\nUSTAWA\nArt. 1. Zmiany w Kodeksie cywilnym.\n");
+    ASSERT_EQ(RunCli("pack " + Quote(dir / "sources") + " " + Quote(dir / "out")).Exit, 0);
+    const std::string options =
+        "--data " + Quote(dir / "out" / "Lexoria") + " --dictionary " + Quote(dir / "out" / "Zuvadaruv.sko") + " ";
+    TempDir cache;
+    const std::string env = "XDG_CACHE_HOME=" + Quote(cache.Path());
+    const struct {
+        std::vector<std::string> Forms;
+        std::string Document; // as goto and search name it
+        std::string Dumped;   // what its dump holds
+    } cases[] = {
+        {{"Dz.U.2025.0.1172", "Dz.U.2025.1172", "Dz. U. z 2025 r. poz. 1172", "Dz.U. 2025 poz. 1172", "DU/2025/1172"},
+         "Dz.U.2025.0.1172",
+         "\"catalogue\": [\"Dz.U.2025.0.1172\"]"},
+        {{"Dz. U. z 1990 r. Nr 55, poz. 321", "Dz. U. 1990 Nr 55 poz. 321", "DU/1990/321", "Dz.U.1990.321"},
+         "Dz.U.1990.55.321",
+         "\"catalogue\": [\"Dz.U.1990.55.321\"]"},
+        {{"Dz. U. z 1964 r. Nr 16, poz. 93", "Dz. U. 1964 Nr 16 poz. 93", "DU/1964/93", "Dz.U.1964.16.93"},
+         "Kodeks cywilny",
+         "Kodeks reguluje"},
+    };
+    for (const auto& c : cases)
+        for (const std::string& form : c.Forms) {
+            const Answer dump = RunCliWithErrors("dump " + options + "'" + form + "'", env);
+            EXPECT_EQ(dump.Exit, 0) << form << ": " << dump.Err;
+            EXPECT_NE(dump.Out.find(c.Dumped), std::string::npos) << form << ": " << dump.Out.substr(0, 200);
+            const std::string at = "{\"document\": \"" + c.Document + "\", \"line\": ";
+            EXPECT_EQ(RunCli("goto " + options + "--in '" + form + "' 'art. 1'", env).Out.rfind(at, 0), 0u) << form;
+            EXPECT_EQ(RunCli("goto " + options + "'art. 1 " + form + "'", env).Out.rfind(at, 0), 0u) << form;
+            EXPECT_EQ(RunCli("links " + options + "'" + form + "'", env).Exit, 0) << form;
+            const std::string found = RunCli("search " + options + "--in '" + form + "' zmiany", env).Out;
+            EXPECT_NE(found.find("{\"total\": 1, \"results\": [{\"document\": \"" + c.Document + "\""), std::string::npos)
+                << form << ": " << found;
+        }
+    // The search finds the citation by year in any form of the address.
+    for (const std::string form : {"Dz. U. z 2025 r. poz. 1172", "DU/2025/1172"}) {
+        const std::string found = RunCli("search " + options + "'" + form + "'", env).Out;
+        EXPECT_NE(found.find("\"kind\": \"footnote\""), std::string::npos) << form << ": " << found;
+        EXPECT_NE(found.find("[Dz. U. z 2025 r. poz. 1172]"), std::string::npos) << form << ": " << found;
+    }
+    // An entry the library lacks: the library says so, as of any missing entry; without its
+    // issue (before 2012) it cannot be asked for and is refused.
+    const Answer missing = RunCliWithErrors("dump " + options + "'Dz. U. z 2025 r. poz. 9999'", env);
+    EXPECT_EQ(missing.Exit, 0) << missing.Err;
+    EXPECT_NE(missing.Out.find("\"lines\": [], \"main_lines\": [], \"footnote_lines\": [], \"messages\": [\"Nie ma: "
+                               "Dz.U.2025.0.9999\"]"),
+              std::string::npos)
+        << missing.Out;
+    const Answer unknown = RunCliWithErrors("dump " + options + "'DU/1990/9999'", env);
+    EXPECT_EQ(unknown.Exit, 1);
+    EXPECT_EQ(unknown.Err, "lexoria-cli: Nie ma w bibliotece: DU/1990/9999\n");
+}
+
 // --index names a file of the user's: only an index of ours is ever replaced or set aside,
 // and a damaged one never over one set aside before.
 TEST(CliIndexPath, OnlyAnIndexOfOursIsTouched)

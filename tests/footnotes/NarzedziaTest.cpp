@@ -51,6 +51,32 @@ TEST(Narzedzia, ReferencesInBothWrittenForms)
     EXPECT_EQ(Scan("Dz. U. 1997. 88. 553 oraz Dz.U.2005.12.345", true), (std::vector<Found>{{"2005.12.345", 27, 44}}));
 }
 
+// The footnote window's links: the dotted forms as the rule above finds them, the citations by
+// year beside them, all in text order, so that each link's number follows its place.
+TEST(Narzedzia, CitationsByYearJoinTheDottedReferencesInTextOrder)
+{
+    const auto all = [](const std::string& text) {
+        TDziennikiUstaw refs;
+        const bool any = ScanAllJournalReferences(text, refs);
+        EXPECT_EQ(any, !refs.empty());
+        std::vector<std::string> out;
+        for (const auto& r : refs) out.push_back(r.Name + "=" + SliceText(text, r.From - 1, r.To - 2));
+        return out;
+    };
+    using List = std::vector<std::string>;
+    EXPECT_EQ(all("Dz. U. z 2025 r. poz. 1071, 1172 i 1508"),
+              (List{"2025.0.1071=Dz. U. z 2025 r. poz. 1071", "2025.0.1172=1172", "2025.0.1508=1508"}));
+    EXPECT_EQ(all("(Dz. U. z 2024 r. poz. 1061, z 2025 r. poz. 1071) oraz (Dz. U. 1997. 88. 553)"),
+              (List{"2024.0.1061=Dz. U. z 2024 r. poz. 1061", "2025.0.1071=z 2025 r. poz. 1071",
+                    "1997.88.553=Dz. U. 1997. 88. 553"}));
+    EXPECT_EQ(all("Dz.U.2003.49.408, Dz. U. z 1964 r. Nr 16, poz. 93"),
+              (List{"2003.49.408=Dz.U.2003.49.408", "1964.16.93=Dz. U. z 1964 r. Nr 16, poz. 93"}));
+    // The dotted rule stays: with a spaced reference in the line, a compact one is no link.
+    EXPECT_EQ(all("Dz. U. 1997. 88. 553, Dz.U.2005.12.345 i Dz.U. 2025 poz. 5"),
+              (List{"1997.88.553=Dz. U. 1997. 88. 553", "2025.0.5=Dz.U. 2025 poz. 5"}));
+    EXPECT_EQ(all("(Dz. U. poz. 462) i Dz. U. Nr 16, poz. 93"), List{});
+}
+
 TEST(Narzedzia, SliceText)
 {
     EXPECT_EQ(SliceText("abc", 0, 3), "abc");
