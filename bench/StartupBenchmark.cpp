@@ -46,6 +46,20 @@ TLargest FindLargest()
 }
 
 
+// Opening the library as the window does at start: the program's dictionary, then the library
+// found by the program's rule, its own dictionary and its catalogue; what the library's files
+// are checked against is counted too.
+void BM_OpenLibrary(benchmark::State& state)
+{
+    SilentSink sink;
+    for (auto _ : state) {
+        TLibrary library(std::filesystem::path(LEXORIA_PROGRAM_DIR) / DictionaryFileName, sink);
+        library.Locate(LEXORIA_PROGRAM_DIR);
+        if (library.Catalogue().size() != 15) state.SkipWithError("the catalogue is not read");
+    }
+}
+BENCHMARK(BM_OpenLibrary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 QListWidget* CodeList(TfLexoria& window) { return window.findChild<QListWidget*>("clbSpisKodeksow"); }
 
 void BM_StartUp(benchmark::State& state)

@@ -357,6 +357,15 @@ TLibraryLocation TfLexoria::ResolveDataFolder()
     if (!FLibrary) return {};
     const TLibraryLocation where = FLibrary->Locate(FProgramFolder);
     FLibraryWatch->Watch(FLibrary->Place(), FLibrary->Generation());
+    // A library whose files do not match its list shows nothing of it; the message names the
+    // file, and stays in the status bar after the box is closed. Watched all the same: a new
+    // import or pack replaces it, and the window reads that.
+    if (const std::string& refusal = FLibrary->Refusal(); !refusal.empty()) {
+        const QString text = QString::fromStdString(refusal);
+        statusBar()->showMessage(text);
+        FDialogs->Message(this, text);
+        return where;
+    }
     LoadCatalogue();
     // A dictionary that promises more words than it holds decodes the missing ones as
     // nothing: the text shown would be incomplete without a word of warning.

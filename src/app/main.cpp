@@ -36,8 +36,11 @@ public:
     void Error(QWidget*, const QString& text) override { Say(text); }
     void Run(QDialog&) override {}
     QStringList OpenPdfFiles(QWidget*) override { return {}; }
+    QString Last;
     void Say(const QString& text)
     {
+        if (text == Last) return; // a message the status bar keeps too is said once
+        Last = text;
         ++Said;
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     }

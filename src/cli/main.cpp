@@ -20,6 +20,7 @@
 #include "FileAccess.h"
 #include "Json.h"
 #include "LexoriaVersion.h"
+#include "Manifest.h"
 #include "Packer.h"
 #include "Pliki.h"
 #include "Renderer.h"
@@ -220,6 +221,8 @@ Place Locate(const Options& o)
         CheckDictionary(*o.Dictionary);
         place.Dictionary = *o.Dictionary;
     }
+    // A library that does not match the list of files its writer left is not read at all.
+    if (const std::string refusal = CheckLibraryFiles(place.Folder, place.Dictionary); !refusal.empty()) throw NotFound(refusal);
     return place;
 }
 

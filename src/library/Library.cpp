@@ -5,6 +5,7 @@
 #include "Folding.h"
 #include "Generations.h"
 #include "JournalAddress.h"
+#include "Manifest.h"
 #include "References.h"
 #include "TextCase.h"
 
@@ -82,6 +83,15 @@ TLibraryLocation TLibrary::Locate(const std::filesystem::path& programFolder, co
             FDataFolder = generation / DataFolderName / "";
             dictionary = generation / DictionaryFileName;
         }
+    // Checked before its dictionary is read: a library that does not match its list says so
+    // once, naming the file, instead of what its damaged files would make of the text.
+    FRefusal.clear();
+    if (where.Found)
+        FRefusal = CheckLibraryFiles(FDataFolder, dictionary, FPlace, where.Dictionary);
+    if (!FRefusal.empty()) {
+        FCatalogue.clear();
+        return where;
+    }
     if (where.Found && dictionary != FDictionaryPath) {
         // A dictionary is loaded once into a data library object (its heading index only
         // grows): the library found elsewhere gets an object of its own.
@@ -203,6 +213,7 @@ std::filesystem::path TLibrary::JournalFile(const TDocumentId& id) const
 
 bool TLibrary::Holds(const TDocumentId& id) const
 {
+    if (!FRefusal.empty()) return false;
     if (id.IsCode()) return RowOf(id) >= 0;
     if (!id.IsJournal()) return false;
     // A folder or anything else in place of the entry's file is not an entry the library holds.

@@ -69,6 +69,10 @@ public:
     const std::filesystem::path& Place() const { return FPlace.empty() ? FDataFolder : FPlace; }
     const std::filesystem::path& Generation() const { return FGeneration; }
     const std::filesystem::path& DictionaryPath() const { return FDictionaryPath; }
+    // Why the library Locate found is not read (Polish, UTF-8): its files do not match the
+    // list its writer left (Manifest.h). Such a library holds nothing: its catalogue is empty
+    // and no document of it opens. Empty when it is read.
+    const std::string& Refusal() const { return FRefusal; }
     // The codes catalogue, as the code list shows it: the codes the codes volume holds, in its
     // order.
     const TStringList& Catalogue() const { return FCatalogue; }
@@ -104,6 +108,7 @@ private:
     std::unique_ptr<Sink> FSink;
     std::unique_ptr<TPliki> FPliki;
     TStringList FCatalogue;
+    std::string FRefusal;
 };
 
 } // namespace lexoria

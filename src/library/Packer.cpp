@@ -1,5 +1,7 @@
 #include "Packer.h"
 
+#include "Manifest.h"
+
 #include "Errors.h"
 #include "FileAccess.h"
 #include "LineDecoder.h"
@@ -511,6 +513,13 @@ void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::
         for (const auto& [name, bytes] : library.Volumes) WriteBytes(data / name, bytes);
         for (const auto& name : library.Availability) WriteBytes(data / "Dzienniki Ustaw" / name, Bytes{});
         if (alsoStage) alsoStage(generation);
+        // The list of what belongs together comes last: a library that has it was written whole.
+        TManifestWriter manifest;
+        manifest.Add(ManifestDictionary, library.Dictionary.data(), library.Dictionary.size());
+        for (const auto& [name, bytes] : library.Volumes) manifest.Add(name, bytes.data(), bytes.size());
+        for (const auto& name : library.Availability) manifest.Add("Dzienniki Ustaw/" + name, "", 0);
+        const std::string text = manifest.Text();
+        WriteNewFileSynced(data / ManifestFileName, text.data(), text.size());
     });
 }
 

@@ -3,6 +3,7 @@
 // contents, the view settings and saving.
 #include "Cp1250.h"
 #include "Fixtures.h"
+#include "Generations.h"
 #include "Okienko.h"
 #include "MainWindowFixture.h"
 #include "ScriptedDialogs.h"
@@ -462,12 +463,57 @@ TEST(MainWindowStart, AMissingLicenceFileIsAnErrorAndTheWindowOpensEmpty)
 
 TEST(MainWindowStart, TheDataFolderIsFoundBesideTheParentFolder)
 {
+    // The program in a folder of its own with its dictionary, the data folder beside that
+    // folder's parent.
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    fs::create_directory(dir / "elsewhere");
+    fs::copy(fs::path(LEXORIA_PROGRAM_DIR) / "Lexoria", dir / "Lexoria", fs::copy_options::recursive);
+    fs::copy_file(fs::path(LEXORIA_PROGRAM_DIR) / "Zuvadaruv.sko", dir / "elsewhere" / "Zuvadaruv.sko");
     auto dlg = std::make_shared<ScriptedDialogs>();
-    TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR) / "elsewhere" / "", dlg);
+    TfLexoria window(dir / "elsewhere" / "", dlg);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(window.findChild<QListWidget*>("clbSpisKodeksow")->count(), 15);
-    EXPECT_EQ(window.DataFolder(), std::filesystem::path(LEXORIA_PROGRAM_DIR) / "Lexoria" / "");
+    EXPECT_EQ(window.DataFolder(), dir / "Lexoria" / "");
+}
+
+// A library whose codes volume no longer matches the list its writer left: the window shows
+// none of it and says which file, and reads the library again once it is written anew.
+TEST(MainWindowStart, ALibraryThatDoesNotMatchItsListIsRefusedNamingTheFileUntilWrittenAnew)
+{
+    namespace fs = std::filesystem;
+    const fs::path sample(LEXORIA_PROGRAM_DIR);
+    test::TempDir dir;
+    fs::copy(sample / "Lexoria", dir / "Lexoria", fs::copy_options::recursive);
+    fs::copy_file(sample / "Zuvadaruv.sko", dir / "Zuvadaruv.sko");
+    {
+        std::fstream codes(dir / "Lexoria" / "Lexoria.rdu", std::ios::in | std::ios::out | std::ios::binary);
+        for (int i = 0; i < 200; ++i) {
+            codes.seekg(8000 + 50 * i);
+            const char c = char(codes.get() ^ 0x5A);
+            codes.seekp(8000 + 50 * i);
+            codes.put(c);
+        }
+    }
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    TfLexoria window(dir / "", dlg);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* codeList = window.findChild<QListWidget*>("clbSpisKodeksow");
+    EXPECT_EQ(codeList->count(), 0);
+    ASSERT_EQ(dlg->Messages.size(), 1u);
+    const QString file = QString::fromStdString((dir / "Lexoria" / "Lexoria.rdu").string());
+    EXPECT_TRUE(dlg->Messages[0].contains("jest uszkodzona") && dlg->Messages[0].contains(file)) << dlg->Messages[0].toStdString();
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(file));
+
+    // Another program writes the library anew (as pack does): the window reads it.
+    InstallGeneration(dir.Path(), [&](const fs::path& generation) {
+        fs::copy(sample / "Lexoria", generation / "Lexoria", fs::copy_options::recursive);
+        fs::copy_file(sample / "Zuvadaruv.sko", generation / "Zuvadaruv.sko");
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(codeList->count(), 15, 10000);
+    EXPECT_EQ(dlg->Messages.size(), 1u);
 }
 
 // Under a dark desktop theme the system's text colour is light grey; the document and the

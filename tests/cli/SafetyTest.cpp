@@ -4,6 +4,8 @@
 #include "Fixtures.h"
 #include "FaultPoint.h"
 #include "LibrarySearch.h"
+#include "Manifest.h"
+#include "Packer.h"
 #include "RunCli.h"
 #include "Sqlite.h"
 
@@ -55,8 +57,10 @@ TEST(IndexKill, AtEachPublishingStepTheNextRunSeesTheOldOrTheNewIndex)
         const std::string options = library.Options() + "--index " + Quote(index) + " ";
         ASSERT_EQ(RunCli("index " + options).Exit, 0);
         const std::string old = Contents(index);
-        // The library changes, so that the next index differs from the old one.
+        // The library changes, so that the next index differs from the old one: by hand,
+        // its list of files going with it (a library changed under its list is not read).
         fs::remove(library.Data / "Dzienniki Ustaw" / "Dz.U.1990.55.321.txt");
+        fs::remove(library.Data / ManifestFileName);
 
         EXPECT_EQ(RunCli("index " + options, std::string("LEXORIA_FAULT_POINT=") + point).Exit, FaultPointExitCode);
         const bool renamed = std::string(point) == "index-renamed";
@@ -170,6 +174,74 @@ TEST(SelfCheck, NeverAsksAndFailsOnADamagedLibrary)
             EXPECT_NE(r.Out.find("Kodeks cywilny\n"), std::string::npos) << r.Out;
         }
     }
+}
+
+namespace {
+
+// 200 bytes of a file turned over, spread through it: damage a disk or a copy could do.
+void FlipBytes(const fs::path& file, int count)
+{
+    std::string bytes = Contents(file);
+    for (int i = 0; i < count; ++i) bytes[bytes.size() / 4 + std::size_t(i) * (bytes.size() / 2) / std::size_t(count)] ^= 0x5A;
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+} // namespace
+
+// The files of a packed library crafted as a crash, a bad copy or a mix-up leaves them: the
+// tool and the browser's self-check refuse the library and name the file; the same damage in
+// a library without its list is read as it always was.
+TEST(LibraryFiles, AFileThatDoesNotMatchTheLibrarysListIsNamedAndTheLibraryRefused)
+{
+    struct Case {
+        const char* What;
+        std::function<void(SampleCopy&)> Damage;
+        std::function<fs::path(const SampleCopy&)> File;
+    };
+    const auto dictionary = [](const SampleCopy& s) { return s.Dictionary; };
+    const auto codes = [](const SampleCopy& s) { return s.Data / "Lexoria.rdu"; };
+    const Case cases[] = {
+        {"an emptied dictionary", [](SampleCopy& s) { fs::resize_file(s.Dictionary, 0); }, dictionary},
+        {"a dictionary cut to 5,000 bytes", [](SampleCopy& s) { fs::resize_file(s.Dictionary, 5000); }, dictionary},
+        {"another library's dictionary",
+         [](SampleCopy& s) {
+             const TPackedLibrary other = Pack({{"kc.txt", {"@name Kodeks cywilny", "Art. 1. Inna biblioteka, inne słowa."}}});
+             fs::remove(s.Dictionary);
+             WriteFile(s.Dictionary, other.Dictionary);
+         },
+         dictionary},
+        {"200 bytes turned over in the codes volume", [](SampleCopy& s) { FlipBytes(s.Data / "Lexoria.rdu", 200); }, codes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        SampleCopy library;
+        fs::copy_file(LEXORIA_BROWSER, library.Root / "lexoria");
+        c.Damage(library);
+        const std::string named = c.File(library).string();
+
+        // (An empty dictionary named on the command line is refused before the list is read.)
+        const Answer dump = RunCliWithErrors("dump " + library.Options() + "'Kodeks cywilny'");
+        EXPECT_EQ(dump.Exit, 1);
+        EXPECT_EQ(dump.Out, "");
+        EXPECT_NE(dump.Err.find(named), std::string::npos) << dump.Err;
+
+        TempDir home;
+        const std::string env = "XDG_DATA_HOME=" + Quote(home.Path()) + " XDG_CONFIG_HOME=" + Quote(home.Path()) +
+                                " XDG_CACHE_HOME=" + Quote(home.Path()) + " XDG_DATA_DIRS=" + Quote(home.Path());
+        const fs::path err = home / "stderr";
+        const Result check = RunCommand("timeout 60 env " + env + " " + Quote(library.Root / "lexoria") + " --self-check 2>" + Quote(err));
+        EXPECT_EQ(check.Exit, 1);
+        EXPECT_EQ(check.Out.find("Kodeks cywilny"), std::string::npos) << check.Out;
+        EXPECT_NE(Contents(err).find(named), std::string::npos) << Contents(err);
+    }
+    // Without its list the same damage is the reader's to find, as always: the turned-over
+    // bytes give a shorter code, read with success.
+    SampleCopy library;
+    FlipBytes(library.Data / "Lexoria.rdu", 200);
+    fs::remove(library.Data / ManifestFileName);
+    const Answer dump = RunCliWithErrors("dump " + library.Options() + "'Kodeks cywilny'");
+    EXPECT_EQ(dump.Exit, 0) << dump.Err;
+    EXPECT_EQ(dump.Err.find("jest uszkodzona"), std::string::npos) << dump.Err;
 }
 
 // After "--" a name that starts with "--" is a file to import.
