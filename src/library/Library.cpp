@@ -9,6 +9,8 @@
 #include "References.h"
 #include "TextCase.h"
 
+#include <algorithm>
+
 namespace lexoria {
 
 // The data library gives its messages to one sink for its whole life. While a document is
@@ -138,6 +140,99 @@ int TLibrary::RowOf(const TDocumentId& id) const
     return -1;
 }
 
+struct TLibrary::TNamedAddress {
+    TJournalAddress Address;
+    TDocumentId Document;
+};
+
+namespace {
+
+// How far into a document its own addresses may stand: its title block, its journal line and
+// the side box come before its first article.
+constexpr std::size_t OpeningLines = 40;
+
+bool IsArticle(const TWiersz& line)
+{
+    return !line.empty() && (line[0].Kind == KindArt || line[0].Kind == KindArtUpper);
+}
+
+// "t.j." in any case, at the start of a word: where what follows it begins, or npos.
+std::size_t AfterTj(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i + 4 <= text.size(); ++i) {
+        if (i > 0 && IsWordByte(std::uint8_t(text[i - 1]))) continue;
+        if (FoldChar(text[i]) == 't' && text[i + 1] == '.' && FoldChar(text[i + 2]) == 'j' && text[i + 3] == '.') {
+            std::size_t k = i + 4;
+            while (k < text.size() && (text[k] == ' ' || text[k] == '\xA0')) ++k;
+            return k;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// The addresses a document's opening lines name as its own.
+void OwnAddresses(const TPlik& plik, std::vector<TJournalAddress>& out)
+{
+    for (std::size_t l = 0; l < plik.size() && l < OpeningLines; ++l) {
+        const TWiersz line = plik[l];
+        if (IsArticle(line)) break;
+        std::string text;
+        for (const TTekst run : line) text.append(run.Text);
+        if (const std::optional<TJournalAddress> alone = ParseJournalAddress(text)) {
+            out.push_back(*alone);
+            continue;
+        }
+        for (std::size_t at = AfterTj(text, 0); at != std::string_view::npos; at = AfterTj(text, at)) {
+            const std::vector<TCitedPosition> cited = ReadJournalCitation(text, at);
+            if (!cited.empty()) out.push_back(cited.front().Address);
+        }
+    }
+}
+
+} // namespace
+
+const std::vector<TLibrary::TNamedAddress>& TLibrary::NamedAddresses() const
+{
+    if (FNamedAddresses) return *FNamedAddresses;
+    auto named = std::make_shared<std::vector<TNamedAddress>>();
+    std::vector<TDocumentId> documents;
+    for (std::size_t row = 0; row < FCatalogue.size(); ++row)
+        if (const std::optional<TDocumentId> code = CodeAt(int(row))) documents.push_back(*code);
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(FDataFolder / "Dzienniki Ustaw", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string file = it->path().filename().string();
+        if (!file.ends_with(".txt")) continue;
+        const std::optional<TJournalAddress> a = ParseJournalAddress(file.substr(0, file.size() - 4));
+        if (a && a->NumberKnown()) documents.push_back(TDocumentId::ForJournal(a->Year, a->Number, a->Position));
+    }
+    std::sort(documents.begin(), documents.end());
+    // What reading them says (a damaged entry) is not the user's business now: the document
+    // says it when it is opened.
+    std::vector<std::string> silenced;
+    struct Collect {
+        Sink& S;
+        ~Collect() { S.Collecting = nullptr; }
+    } collect{*FSink};
+    FSink->Collecting = &silenced;
+    for (const TDocumentId& id : documents) {
+        if (!Holds(id)) continue;
+        std::vector<TJournalAddress> own;
+        try {
+            TStringList mainLines, footnoteLines, catalogue;
+            TPlik plik;
+            FPliki->LoadDocument(FDataFolder, id.IsCode() ? Title(id) : id.JournalName(), mainLines, footnoteLines, plik,
+                                 LineMode::Collect, BlockRead::Block, catalogue);
+            OwnAddresses(plik, own);
+        } catch (const std::exception&) {
+            continue; // a document that cannot be read names nothing
+        }
+        for (const TJournalAddress& a : own) named->push_back({a, id});
+    }
+    FNamedAddresses = std::move(named);
+    return *FNamedAddresses;
+}
+
 std::optional<TDocumentId> TLibrary::ResolveAddress(const TJournalAddress& address) const
 {
     // A code answers to the address it was first published under.
@@ -149,10 +244,17 @@ std::optional<TDocumentId> TLibrary::ResolveAddress(const TJournalAddress& addre
             if (Holds(id)) return id;
         }
     }
+    const auto named = [&]() -> std::optional<TDocumentId> {
+        for (const TNamedAddress& n : NamedAddresses())
+            if (n.Address.Year == address.Year && n.Address.Position == address.Position &&
+                (!address.NumberKnown() || !n.Address.NumberKnown() || n.Address.Number == address.Number))
+                return n.Document;
+        return std::nullopt;
+    };
     if (address.NumberKnown()) {
         const TDocumentId id = TDocumentId::ForJournal(address.Year, address.Number, address.Position);
         if (Holds(id)) return id;
-        return std::nullopt;
+        return named();
     }
     // An older entry named without its issue ("DU/1964/93"): the one of that year and
     // position the library holds, whatever its issue.
@@ -169,7 +271,7 @@ std::optional<TDocumentId> TLibrary::ResolveAddress(const TJournalAddress& addre
         const TDocumentId id = TDocumentId::ForJournal(address.Year, std::stoi(std::string(number)), address.Position);
         if (Holds(id) && (!found || id < *found)) found = id;
     }
-    return found;
+    return found ? found : named();
 }
 
 std::optional<TDocumentId> TLibrary::Resolve(std::string_view name, TitleMatch match) const

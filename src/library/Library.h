@@ -86,6 +86,9 @@ public:
     std::optional<TDocumentId> Resolve(std::string_view cp1250Name, TitleMatch match = TitleMatch::AnyCase) const;
     // The document held under an address: the code first published there, or the journal
     // entry; an older address without its issue finds the entry of that year and position.
+    // Else the document whose opening lines name the address as its own: its consolidated
+    // text ("Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172": the first
+    // position after "t.j.") or a line that is an address alone ("Dz. U. 1964 Nr 16 poz. 93").
     std::optional<TDocumentId> ResolveAddress(const TJournalAddress& address) const;
     bool Holds(const TDocumentId& id) const;
     // The catalogue's title of a code, the reference of a journal entry.
@@ -109,6 +112,11 @@ private:
     std::unique_ptr<TPliki> FPliki;
     TStringList FCatalogue;
     std::string FRefusal;
+    // The addresses documents name as their own, read from their opening lines the first time
+    // an address is not found otherwise.
+    struct TNamedAddress;
+    mutable std::shared_ptr<const std::vector<TNamedAddress>> FNamedAddresses;
+    const std::vector<TNamedAddress>& NamedAddresses() const;
 };
 
 } // namespace lexoria

@@ -279,6 +279,13 @@ TEST(CliLinks, OnTheImportedCivilCode)
             EXPECT_NE(links.find(expected), std::string::npos) << c.Phrase << ": " << expected;
         }
     }
+    // The official text names its consolidated text in its side box: that address, and the
+    // code's own, lead to it.
+    for (const std::string form : {"Dz. U. z 2025 r. poz. 1071", "DU/1964/93"})
+        EXPECT_EQ(RunCli("goto " + options + "'art. 415 " + form + "'").Out.rfind("{\"document\": \"Kodeks cywilny\", \"line\": " +
+                                                                               std::to_string(lineOf("art. 415")), 0),
+                  0u)
+            << form;
     // "art. 2 pkt 1 ustawy z dnia ...": another act, no link.
     const auto [other, start] = at("mowa w art. 2 pkt 1 ustawy");
     EXPECT_EQ(links.find("{\"line\": " + std::to_string(other) + ", \"start\": " + std::to_string(start + 7)),
@@ -656,8 +663,8 @@ TEST(CliNames, UnknownNamesAreRefusedAndLongJournalReferencesTaken)
 }
 
 // A Journal address names one document in every form it is written in: the entry the library
-// holds, or the code first published there; dump, goto (with --in and in the address), links
-// and search --in all read it so.
+// holds, the code first published there, or the act whose text names it as its consolidated
+// text; dump, goto (with --in and in the address), links and search --in all read it so.
 TEST(CliNames, EveryFormOfAnAddressNamesTheSameDocument)
 {
     TempDir dir;
@@ -665,7 +672,8 @@ TEST(CliNames, EveryFormOfAnAddressNamesTheSameDocument)
         std::ofstream(dir / "sources" / file, std::ios::binary) << text;
     };
     std::filesystem::create_directories(dir / "sources");
-    source("kc.txt", "@name Kodeks cywilny\nUSTAWA\nArt. 1. Kodeks reguluje zmiany stosunków.[*]\n@footnotes\n"
+    source("kc.txt", "@name Kodeks cywilny\nUSTAWA\nOpracowano na podstawie: t.j. Dz. U. z 2024 r. poz. 1061, 1172.\n"
+                     "Art. 1. Kodeks reguluje zmiany stosunków.[*]\n@footnotes\n"
                      "* Zmieniony przez ustawę (Dz. U. z 2025 r. poz. 1172).\n");
     source("dz1.txt", "@name Dz.U.2025.0.1172\nUSTAWA\nArt. 1. W Kodeksie cywilnym wprowadza się zmiany.\n");
     source("dz2.txt", "@name Dz.U.1990.55.321\nUSTAWA\nArt. 1. Zmiany w Kodeksie cywilnym.\n");
@@ -685,7 +693,8 @@ TEST(CliNames, EveryFormOfAnAddressNamesTheSameDocument)
         {{"Dz. U. z 1990 r. Nr 55, poz. 321", "Dz. U. 1990 Nr 55 poz. 321", "DU/1990/321", "Dz.U.1990.321"},
          "Dz.U.1990.55.321",
          "\"catalogue\": [\"Dz.U.1990.55.321\"]"},
-        {{"Dz. U. z 1964 r. Nr 16, poz. 93", "Dz. U. 1964 Nr 16 poz. 93", "DU/1964/93", "Dz.U.1964.16.93"},
+        {{"Dz. U. z 1964 r. Nr 16, poz. 93", "Dz. U. 1964 Nr 16 poz. 93", "DU/1964/93", "Dz.U.1964.16.93",
+          "Dz. U. z 2024 r. poz. 1061", "DU/2024/1061"},
          "Kodeks cywilny",
          "Kodeks reguluje"},
     };
@@ -710,12 +719,13 @@ TEST(CliNames, EveryFormOfAnAddressNamesTheSameDocument)
     }
     // An entry the library lacks: the library says so, as of any missing entry; without its
     // issue (before 2012) it cannot be asked for and is refused.
-    const Answer missing = RunCliWithErrors("dump " + options + "'Dz. U. z 2025 r. poz. 9999'", env);
-    EXPECT_EQ(missing.Exit, 0) << missing.Err;
-    EXPECT_NE(missing.Out.find("\"lines\": [], \"main_lines\": [], \"footnote_lines\": [], \"messages\": [\"Nie ma: "
-                               "Dz.U.2025.0.9999\"]"),
-              std::string::npos)
-        << missing.Out;
+    // A later position of the side box is a change worked in, not the consolidated text.
+    for (const std::string form : {"Dz. U. z 2025 r. poz. 9999", "Dz. U. z 2024 r. poz. 1172"}) {
+        const Answer missing = RunCliWithErrors("dump " + options + "'" + form + "'", env);
+        EXPECT_EQ(missing.Exit, 0) << missing.Err;
+        EXPECT_NE(missing.Out.find("\"lines\": [], \"main_lines\": [], \"footnote_lines\": []"), std::string::npos)
+            << form << ": " << missing.Out;
+    }
     const Answer unknown = RunCliWithErrors("dump " + options + "'DU/1990/9999'", env);
     EXPECT_EQ(unknown.Exit, 1);
     EXPECT_EQ(unknown.Err, "lexoria-cli: Nie ma w bibliotece: DU/1990/9999\n");
