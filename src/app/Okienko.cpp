@@ -623,7 +623,8 @@ void TfLexoria::Kolorta1Click()
     const QColor current = ResolveStyleColor(palette(), FStyles->Style.Color);
     if (const auto chosen = FDialogs->ChooseColor(this, current)) {
         FStyles->Style.Color = StyleColorOf(*chosen);
-        if (TDocumentTab* tab = ActiveTab()) tab->Viewer()->viewport()->update();
+        // The text's colours are made to read on the new background: drawn anew in them.
+        FStyles->NotifyBackgroundChanged();
     }
     FCodeList->update();
     FContentsList->update();

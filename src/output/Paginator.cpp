@@ -47,7 +47,7 @@ bool Heading(const TRVDocument& doc, const TParagraphRange& para)
 std::vector<std::vector<TPaginator::NoteLine>> TPaginator::LayOutNotes(const std::vector<TStringList>& notes, qreal width)
 {
     // The notes' font is the body's, smaller, as official texts set their footnotes.
-    FNoteStyles = *FStyles;
+    FNoteStyles = *FPageStyles;
     TFontInfo& font = FNoteStyles.TextStyles[BodyStyle];
     font.Size = std::max(6, (font.Size * 4 + 2) / 5);
     std::vector<std::size_t> ends(notes.size());
@@ -86,6 +86,14 @@ int TPaginator::Paginate(const QPageLayout& pageLayout, const TPageOptions& opti
         FPalette.setColor(QPalette::WindowText, Qt::black);
         FPalette.setColor(QPalette::Base, Qt::white);
     }
+    // Text is made readable on what it is drawn on: the white of paper, not the screen's
+    // background (white text for a black screen would vanish on the page).
+    FPageStyles = FStyles;
+    if (FPaper) {
+        FPaperStyles = *FStyles;
+        FPaperStyles.Color = clWhite;
+        FPageStyles = &FPaperStyles;
+    }
     FDpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96.0;
     const QSizeF mm = pageLayout.fullRect(QPageLayout::Millimeter).size();
     auto px = [this](double millimetres) { return millimetres / 25.4 * FDpi; };
@@ -98,7 +106,7 @@ int TPaginator::Paginate(const QPageLayout& pageLayout, const TPageOptions& opti
     FParas = SplitParagraphs(*FDoc);
     for (std::size_t p = 0; p < FParas.size(); ++p) {
         qreal total = 0;
-        FLayouts.push_back(LayOutParagraph(*FDoc, *FStyles, FPalette, FParas[p], width, total, true));
+        FLayouts.push_back(LayOutParagraph(*FDoc, *FPageStyles, FPalette, FParas[p], width, total, true));
     }
     const std::vector<std::vector<NoteLine>> notes =
         options.Notes ? LayOutNotes(*options.Notes, width) : std::vector<std::vector<NoteLine>>();

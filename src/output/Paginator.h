@@ -89,6 +89,8 @@ private:
 
     const TRVDocument* FDoc = nullptr;
     const TRVStyle* FStyles = nullptr;
+    const TRVStyle* FPageStyles = nullptr; // what the pages are laid out with: on paper, a white ground
+    TRVStyle FPaperStyles;
     QPalette FPalette;
     std::vector<TParagraphRange> FParas;
     std::vector<std::unique_ptr<TParagraphLayout>> FLayouts;

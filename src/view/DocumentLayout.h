@@ -65,6 +65,13 @@ public:
     void Clear();
     // Lays out for a viewer of the given width: every height becomes an estimate again.
     void Relayout(int viewerWidth);
+    // The colours changed, not the fonts: the laid-out paragraphs, which hold their text's
+    // colours, are laid out again when next drawn; every height and place stays.
+    void Recolour()
+    {
+        FCache.clear();
+        FCacheIndex.clear();
+    }
     int Width() const { return FWidth; }
     static int LayoutWidthFor(int viewerWidth) { return viewerWidth - 2 * Margin < 10 ? 10 : viewerWidth - 2 * Margin; }
 

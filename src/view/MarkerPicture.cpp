@@ -1,17 +1,19 @@
 #include "MarkerPicture.h"
 
+#include "Readability.h"
+
 #include <QPainter>
 #include <QPen>
 #include <QtMath>
 
 namespace lexoria {
 
-void DrawMarker(QPainter& painter, const QRectF& rect)
+void DrawMarker(QPainter& painter, const QRectF& rect, const QColor& background)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const qreal scale = rect.width() / MarkerWidth;
-    QPen pen(QColor(0x80, 0x00, 0x00));
+    QPen pen(ReadableTint(QColor(0x80, 0x00, 0x00), background));
     pen.setWidthF(1.6 * scale);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
@@ -31,7 +33,7 @@ QImage MarkerImage(QRgb background, qreal scale)
     QImage image(qRound(MarkerWidth * scale), qRound(MarkerHeight * scale), QImage::Format_RGB32);
     image.fill(background);
     QPainter painter(&image);
-    DrawMarker(painter, QRectF(0, 0, MarkerWidth * scale, MarkerHeight * scale));
+    DrawMarker(painter, QRectF(0, 0, MarkerWidth * scale, MarkerHeight * scale), QColor::fromRgb(background));
     return image;
 }
 

@@ -68,10 +68,11 @@ QColor ResolveTextColor(const QPalette& palette, TColor color, TColor background
     const QColor ground = ResolveStyleColor(palette, background);
     // A system text colour on the document's own background: black or white, whichever reads.
     if (IsSystemColor(color)) return ReadableOn(resolved, ground);
-    // A colour of the program's on the desktop's background (a footnote window's links): its
-    // own hue, made light or dark enough to read there.
-    if (IsSystemColor(background)) return ReadableTint(resolved, ground);
-    return resolved;
+    // A colour of the document's own (a heading's black, a link's green, the colour chosen
+    // with the font) on whatever background it stands on, the document's chosen one or the
+    // desktop's: its own hue, made light or dark enough to read there. Colours that read are
+    // drawn as they are.
+    return ReadableTint(resolved, ground);
 }
 
 namespace {
@@ -168,7 +169,7 @@ void DrawParagraphPictures(QPainter& painter, const TRVDocument& doc, const TPar
         const QRectF rect(origin.x() + line.cursorToX(c), origin.y() + line.y() + (line.height() - MarkerHeight) / 2,
                           MarkerWidth, MarkerHeight);
         painter.fillRect(rect, background);
-        DrawMarker(painter, rect);
+        DrawMarker(painter, rect, background);
     }
 }
 

@@ -42,10 +42,10 @@ void RaiseSuperscripts(std::string_view bytes, QString& text, QList<QTextLayout:
 
 // A style's text colour as drawn on the style table's background. A system text colour comes
 // from the desktop's palette, which a dark theme makes light, while the document keeps its
-// own pale background: it is made readable there. On a background that is the desktop's own
-// (a footnote window), the style table's fixed colours are made readable too, their hues
-// kept. Otherwise fixed colours, and the palette's background and selection colours, are
-// taken as they are.
+// own pale background: it is made black or white, whichever reads there. The style table's
+// fixed colours are made readable on the background too (a black one chosen, or the
+// desktop's own in a footnote window), their hues kept. The palette's background and
+// selection colours are taken as they are.
 QColor ResolveTextColor(const QPalette& palette, TColor color, TColor background);
 inline TColor StyleColorOf(const QColor& c) { return TColor(c.red() | c.green() << 8 | c.blue() << 16); }
 

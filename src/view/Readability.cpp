@@ -47,6 +47,8 @@ QColor ReadableOn(const QColor& text, const QColor& background)
 QColor ReadableTint(const QColor& colour, const QColor& background)
 {
     if (ContrastRatio(colour, background) >= 4.5) return colour;
+    // Black, white and greys have no hue to keep: whichever of black and white reads better.
+    if (colour.toHsl().hslHue() < 0) return ReadableOn(colour, background);
     // Lighter on a dark background, darker on a light one, the hue kept.
     const bool lighten = RelativeLuminance(background) < 0.18;
     const QColor hsl = colour.toHsl();

@@ -13,7 +13,8 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // 4.5), otherwise whichever of black and white reads better there.
 QColor ReadableOn(const QColor& text, const QColor& background);
 // The same rule for a colour that means something (a link's green, a warning's red): its hue
-// kept, made lighter or darker until it reads; black or white only when no shade does.
+// kept, made lighter or darker until it reads; black or white when no shade does, or when the
+// colour is a grey, which has no hue.
 QColor ReadableTint(const QColor& colour, const QColor& background);
 
 } // namespace lexoria

@@ -42,6 +42,7 @@ void TRichView::SetStyleTable(TRVStyleTable* table)
     if (FStyles) disconnect(FStyles, nullptr, this, nullptr);
     FStyles = table ? table : FOwnStyles.get();
     connect(FStyles, &TRVStyleTable::changed, this, &TRichView::Relayout);
+    connect(FStyles, &TRVStyleTable::backgroundChanged, this, &TRichView::Recolour);
     Relayout();
 }
 
@@ -83,6 +84,13 @@ void TRichView::RelayoutKeepingTop(bool rebuild)
     if (keep && !FLayout.Empty()) verticalScrollBar()->setValue(std::min(FLayout.YOf(top), verticalScrollBar()->maximum()));
     viewport()->update();
     if (!FLayout.FullyMeasured()) FMeasureTimer.start();
+}
+
+void TRichView::Recolour()
+{
+    FLayout.SetStyles(&FStyles->Style, palette());
+    FLayout.Recolour();
+    viewport()->update();
 }
 
 void TRichView::MeasureAll()

@@ -20,15 +20,19 @@
 
 namespace lexoria {
 
-// The style table shared by all document viewers; a change re-lays out every viewer.
+// The style table shared by all document viewers; a change re-lays out every viewer. A
+// change of the background alone draws every viewer's text anew in its colours (they are
+// made to read on the background) and keeps where everything lies.
 class TRVStyleTable : public QObject {
     Q_OBJECT
 public:
     explicit TRVStyleTable(TRVStyle style, QObject* parent = nullptr) : QObject(parent), Style(std::move(style)) {}
     TRVStyle Style;
     void NotifyChanged() { emit changed(); }
+    void NotifyBackgroundChanged() { emit backgroundChanged(); }
 signals:
     void changed();
+    void backgroundChanged();
 };
 
 class TRichView : public QAbstractScrollArea {
@@ -136,6 +140,7 @@ private:
     // Lays out anew with the line at the top of the view kept there; rebuild: the paragraphs
     // are split anew first.
     void RelayoutKeepingTop(bool rebuild);
+    void Recolour();
     void AddHighlightFormats(std::size_t p, TParagraphLayout& layout, QList<QTextLayout::FormatRange>& formats,
                              bool current);
     void AddTextLinkFormats(std::size_t p, TParagraphLayout& layout, const QTextCharFormat& format,

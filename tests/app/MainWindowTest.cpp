@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include "Dialogs.h"
+#include "Ink.h"
 #include "LexoriaApplication.h"
 #include <QDateTime>
 #include <QDir>
@@ -230,6 +231,58 @@ TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
     EXPECT_EQ(Dlg->Messages, std::vector<QString>{"Zostały wybrane opcje stylu czcionki, które nie zostaną uwzględnione"});
     EXPECT_EQ(styles[0].Size, 24);
     EXPECT_FALSE(styles[0].Bold);
+}
+
+// Every line of text the pale background shows is still there on the background and in the
+// font colour the user chooses: the document's own colours (a heading's black, the colour
+// chosen with the font) are made to read on a dark background or a light one, a colour with a
+// hue keeping it.
+TEST_F(MainWindow, EveryLineReadsOnTheBackgroundAndInTheColourChosen)
+{
+    QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(0).center());
+    TRichView* viewer = ActiveViewer();
+    ASSERT_NE(viewer, nullptr);
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, QPoint(viewer->viewport()->width() - 5, 5));
+    ASSERT_TRUE(viewer->hasFocus());
+    const auto shot = [&] { return viewer->viewport()->grab().toImage(); };
+    const auto ground = [&] { return ResolveStyleColor(viewer->palette(), viewer->StyleTable()->Style.Color); };
+    const int lines = test::InkLines(shot(), ground());
+    ASSERT_GT(lines, 10);
+    const QFont body(QString::fromStdString(viewer->StyleTable()->Style.TextStyles[BodyStyle].FontName),
+                     viewer->StyleTable()->Style.TextStyles[BodyStyle].Size);
+    struct TCase {
+        const char* Name;
+        std::optional<QColor> Background, Font; // what the dialogs answer; none: not asked
+    };
+    const TCase cases[] = {
+        {"a black background", QColor(10, 20, 30), {}},
+        {"black text chosen on it", {}, QColor(0, 0, 0)},
+        {"navy text chosen on it", {}, QColor(0, 0, 128)},
+        {"white text on a white background", QColor(255, 255, 255), QColor(255, 255, 255)},
+    };
+    for (const TCase& c : cases) {
+        if (c.Background) {
+            Dlg->Colour = *c.Background;
+            QTest::keyClick(viewer, Qt::Key_K, Qt::ControlModifier);
+        }
+        if (c.Font) {
+            Dlg->Font = TFontChoice{body, *c.Font};
+            QTest::keyClick(viewer, Qt::Key_F, Qt::ControlModifier);
+        }
+        const QImage image = shot();
+        EXPECT_EQ(test::InkLines(image, ground()), lines) << c.Name;
+        if (c.Font && c.Font->blue() == 128) {
+            // The navy made lighter, still blue.
+            int blue = 0, other = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    if (!test::InkAt(image, x, y, ground())) continue;
+                    const QColor ink = image.pixelColor(x, y);
+                    ++(ink.blue() > ink.red() + 40 ? blue : other);
+                }
+            EXPECT_GT(blue, 10 * other) << c.Name;
+        }
+    }
 }
 
 TEST_F(MainWindow, TheCloseButtonCaptionsAfterTwoClicks)

@@ -5,6 +5,7 @@
 #include "DocumentText.h"
 #include "FootnoteRanges.h"
 #include "Fixtures.h"
+#include "Ink.h"
 #include "Okienko.h"
 #include "PostedEvents.h"
 #include "Paginator.h"
@@ -309,6 +310,40 @@ TEST_F(Printing, APdfWithoutAPrinterHoldsTheDocumentsWordsOnA4Pages)
     ASSERT_FALSE(page.isNull());
     const int inside = int(20 / 25.4 * 24) + 2; // just inside the text area
     EXPECT_EQ(page.pixel(inside, inside), qRgb(255, 255, 255));
+}
+
+// A PDF is white paper whatever the screen's background: text made to read on a dark screen
+// would vanish on it. Every line of the first page shows as it does with the pale background.
+TEST_F(Printing, APdfOfADarkDocumentReadsOnWhitePaper)
+{
+    const auto firstPage = [&](const std::string& name) {
+        Dlg->Pdf = QString::fromStdString((Dir / name).string());
+        // "Pliki" → "Zapisz jako PDF…", by their underlined letters.
+        QTest::keyClick(Window.get(), Qt::Key_P, Qt::AltModifier);
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) {
+            ADD_FAILURE() << "no menu";
+            return QImage();
+        }
+        QTest::keyClick(menu, Qt::Key_P);
+        const std::filesystem::path pdf = Dir / (name + ".pdf");
+        Output("pdftoppm -r 48 -f 1 -l 1 -singlefile -png '" + pdf.string() + "' '" + (Dir / name).string() + "'");
+        return QImage(QString::fromStdString((Dir / (name + ".png")).string()));
+    };
+    const QImage pale = firstPage("pale");
+    ASSERT_FALSE(pale.isNull());
+    TRichView* viewer = ActiveViewer();
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, QPoint(viewer->viewport()->width() - 5, 5));
+    Dlg->Colour = QColor(0, 0, 0);
+    QTest::keyClick(viewer, Qt::Key_K, Qt::ControlModifier);
+    ASSERT_EQ(viewer->StyleTable()->Style.Color, clBlack);
+    const QImage dark = firstPage("dark");
+    ASSERT_FALSE(dark.isNull());
+    const int margin = int(20 / 25.4 * 48) - 2;
+    const QRect area = pale.rect().adjusted(margin, margin, -margin, -margin);
+    const int lines = test::InkLines(pale, Qt::white, area);
+    EXPECT_GT(lines, 20);
+    EXPECT_EQ(test::InkLines(dark, Qt::white, area), lines);
 }
 
 // Printed pages carry the footnotes at their feet as the PDF does: each footnote on the page

@@ -34,7 +34,8 @@ public:
         return answer;
     }
     std::optional<TFontChoice> ChooseFont(QWidget*, const TFontChoice&) override { return Font; }
-    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return QColor(10, 20, 30); }
+    QColor Colour{10, 20, 30}; // what the colour dialog answers
+    std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return Colour; }
     QString LastProposedName;
     std::optional<TSaveChoice> SaveFile(QWidget*, const QString& proposed, int) override
     {
