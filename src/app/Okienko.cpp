@@ -797,7 +797,10 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
     // The documents whose text was replaced close: their tabs hold the old text.
     std::vector<TDocumentId> replaced;
     for (const TImportedAct& act : acts)
-        if (const int code = CodeOfActTitle(act.Document); code >= 0) replaced.push_back(TDocumentId::ForCode(code));
+        if (const int code = CodeOfActTitle(act.Document); code >= 0)
+            replaced.push_back(TDocumentId::ForCode(code));
+        else if (const std::optional<TDocumentId> entry = DocumentNamed(act.Document))
+            replaced.push_back(*entry); // a journal entry imported again
     // From the last, so that closing a tab leaves the places of those before it as they were.
     const std::vector<TDocumentTab*> tabs = DocumentTabs();
     for (std::size_t i = tabs.size(); i-- > 0;) {
@@ -812,8 +815,11 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
     ResolveDataFolder();
     if (FSearch->Worker()) FSearch->Worker()->Refresh(); // the index follows the new library
     RefreshCodeList(true);
-    if (!replaced.empty())
+    if (!replaced.empty() && replaced.front().IsCode()) {
         if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
+    } else if (const std::optional<TDocumentId> entry = DocumentNamed(acts.front().Document)) {
+        OpenDocument(*entry, false); // a journal entry, which the code list does not show
+    }
     statusBar()->showMessage(QStringLiteral("Zaimportowano: %1").arg(QString::fromStdString(acts.front().Document)), 10000);
 }
 

@@ -679,6 +679,8 @@ int Import(const std::vector<std::string>& args)
         json::AppendString(out, a.File.string());
         out += ", \"document\": ";
         json::AppendString(out, a.Document);
+        out += ", \"title\": ";
+        json::AppendString(out, a.Title);
         out += ", \"pages\": " + std::to_string(a.Pages) + ", \"articles\": " + std::to_string(a.Articles) +
                ", \"footnotes\": " + std::to_string(a.Footnotes) + ", \"margin_notes\": " + std::to_string(a.MarginNotes) +
                ", \"warnings\": " + std::to_string(a.Warnings.size()) + "}";

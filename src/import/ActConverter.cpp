@@ -2,6 +2,7 @@
 
 #include "DecodedDocument.h"
 #include "Folding.h"
+#include "Packer.h"
 #include "References.h"
 
 #include <algorithm>
@@ -457,15 +458,23 @@ std::vector<TRow> BuildRows(std::vector<TWord> words, int page, const TLayout& l
         }
     }
     // A row of small words whose foot stands inside a taller row just below, well above its
-    // baseline, is that row's superscripts. Only the next few rows can be it.
+    // baseline, is that row's superscripts. Only the next few rows can be it. Superscripts are
+    // numbers, letters of a label and markers: a word of three letters or more is a word of
+    // the row whose font gives it a box of its own (bold type does so).
+    const auto mayBeRaised = [](const TRow& r) {
+        for (const TWord& w : r.Words)
+            if (w.Text.size() >= 3 && std::all_of(w.Text.begin(), w.Text.end(), IsLetter)) return false;
+        return true;
+    };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         TRow& r = rows[i];
+        const bool raised = mayBeRaised(r);
         for (std::size_t j = i + 1; j < rows.size() && j <= i + 3; ++j) {
             TRow& n = rows[j];
             if (n.Y1 - r.Y1 > 0.7 * n.H) break;
-            if (r.H <= 0.8 * n.H && r.Y1 > n.Y0 && r.Y1 < n.Y1 - 0.12 * n.H) {
+            if (r.H <= 0.8 * n.H && r.Y1 > n.Y0 + 0.5 * n.H * (raised ? 0 : 1) && r.Y1 < n.Y1 - 0.12 * n.H) {
                 for (TWord& w : r.Words) {
-                    w.Raised = true;
+                    w.Raised = raised;
                     n.Words.push_back(std::move(w));
                 }
                 r.Words.clear();
@@ -647,7 +656,64 @@ bool LooksLikeFurniture(const std::vector<TToken>& tokens, bool outermost)
     if (shaped("9999-99-99") || shaped("99.99.9999")) return true;
     const std::string lower = LowerCase(text);
     if (StartsWith(lower, "strona ") && lower.size() > 7 && IsDigit(lower[7])) return true;
+    // The Journal of Laws' running header: "Dziennik Ustaw – 2 – Poz. 5".
+    if (StartsWith(lower, "dziennik ustaw") && lower.find("poz.") != std::string::npos) return true;
     return false;
+}
+
+// ------------------------------------------------------------------------------------------
+// The masthead of an entry as the Journal of Laws announced it, at the top of its first page:
+//
+//   DZIENNIK USTAW
+//   RZECZYPOSPOLITEJ POLSKIEJ
+//   Warszawa, dnia 3 stycznia 2017 r.          (before 2012 the issue too: "Nr 12")
+//   Poz. 5
+//
+// The volume is the year of the date; from 2012 on there are no issues, and the number is 0.
+// A consolidated text announced by the Marshal's notice has the same masthead, but the act
+// it holds is not the entry: that one is no announced text here.
+
+struct TMasthead {
+    int Rows = 0; // the rows it takes at the top of the first page; 0: none
+    int Year = 0, Number = 0, Position = 0;
+};
+
+// The number a word ends a label with ("5", "12,"), or -1.
+int NumberWord(std::string_view w)
+{
+    while (!w.empty() && (w.back() == ',' || w.back() == '.')) w.remove_suffix(1);
+    return AllDigits(w) && w.size() <= 6 ? std::stoi(std::string(w)) : -1;
+}
+
+TMasthead ReadMasthead(const std::vector<TRow>& rows)
+{
+    TMasthead m;
+    std::string head;
+    std::size_t r = 0;
+    for (; r < rows.size() && r < 2; ++r) head += Fold(JoinWords(rows[r].Tokens)) + " ";
+    if (!StartsWith(head, "dziennik ustaw")) return {};
+    for (; r < rows.size() && r < 8 && m.Position <= 0; ++r) {
+        const std::vector<TToken>& t = rows[r].Tokens;
+        for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+            const std::string word = Fold(t[i].Text);
+            if (word == "nr") m.Number = NumberWord(t[i + 1].Text);
+            else if (word == "poz.") m.Position = NumberWord(t[i + 1].Text);
+            else if (word == "dnia")
+                for (std::size_t k = i + 1; k + 1 < t.size() && k < i + 5; ++k)
+                    if (t[k].Text.size() == 4 && AllDigits(t[k].Text) && Fold(t[k + 1].Text) == "r.")
+                        m.Year = std::stoi(t[k].Text);
+        }
+    }
+    if (m.Year < 1918 || m.Position <= 0 || m.Number < 0 || (m.Year < 2012 && m.Number == 0)) return {};
+    if (m.Year >= 2012) m.Number = 0;
+    // The Marshal's notice of a consolidated text.
+    if (r < rows.size() && StartsWith(Fold(JoinWords(rows[r].Tokens)), "obwieszczenie")) {
+        std::string page;
+        for (std::size_t k = r; k < rows.size(); ++k) page += Fold(JoinWords(rows[k].Tokens)) + " ";
+        if (page.find("jednolitego tekstu") != std::string::npos) return {};
+    }
+    m.Rows = int(r);
+    return m;
 }
 
 // ------------------------------------------------------------------------------------------
@@ -845,6 +911,7 @@ private:
     void StartBlock(std::vector<TBlock>& blocks, BlockKind kind, const TLabel& label, const TRow& row, int index);
     void AppendRow(std::vector<TToken>& tokens, const std::vector<TToken>& row, std::size_t from = 0);
     bool KnownWord(const std::string& cp);
+    void JoinTrackedCapitals(TRow& r);
 
     std::vector<TLine> Opening(const std::vector<TBlock>& blocks, std::size_t end, int& titleLines);
     std::string Paragraph(const std::vector<TToken>& tokens) const;
@@ -981,7 +1048,8 @@ void Converter::TakeFootnotes(std::vector<TRow>& rows, bool& open)
         return stars >= StarMarkers ? stars : -1;
     };
     std::size_t k = rows.size();
-    while (k > 0 && rows[k - 1].H > 0 && rows[k - 1].H <= 0.9 * FL.BodyH) --k;
+    // The Journal sets its footnotes only a little smaller than the text (8 points to 9).
+    while (k > 0 && rows[k - 1].H > 0 && rows[k - 1].H <= 0.92 * FL.BodyH) --k;
     std::size_t first = rows.size();
     for (std::size_t i = k; i < rows.size(); ++i)
         if (startNumber(rows[i]) >= 0) {
@@ -1051,6 +1119,43 @@ bool Converter::EndsClause(const TRow& r, bool ustep) const
     if (w.empty()) return false;
     if (w.back() == ';' || w.back() == ':') return true;
     return w.back() == '.' && !(ustep && IsAbbreviation(w));
+}
+
+// A row in capitals set with tracking ("RO ZPO RZĄDZENIE", "M INISTRA ZDRO WIA" in the
+// Journal's titles) comes broken at gaps as narrow as a kerning gap between two words
+// ("KSIĘGA TRZECIA"), both far narrower than a space: pieces join where the word list knows
+// the word they make and not each piece as a word.
+void Converter::JoinTrackedCapitals(TRow& r)
+{
+    if (r.Words.size() < 2) return;
+    for (const TWord& w : r.Words)
+        if (!w.Raised && !IsUpperWord(w.Text)) return;
+    const double narrow = 0.16 * r.H;
+    std::vector<TWord> out;
+    for (std::size_t i = 0; i < r.Words.size();) {
+        std::size_t chain = i;
+        while (chain + 1 < r.Words.size() && !r.Words[chain].Raised && !r.Words[chain + 1].Raised &&
+               r.Words[chain + 1].X0 - r.Words[chain].X1 < narrow)
+            ++chain;
+        std::size_t joinedTo = i;
+        for (std::size_t j = chain; j > i && joinedTo == i; --j) {
+            std::string word;
+            bool piecesAreWords = true;
+            for (std::size_t k = i; k <= j; ++k) {
+                word += r.Words[k].Text;
+                piecesAreWords = piecesAreWords && KnownWord(r.Words[k].Text);
+            }
+            if (!piecesAreWords && word.size() < LongestWord && KnownWord(word)) joinedTo = j;
+        }
+        TWord w = std::move(r.Words[i]);
+        for (std::size_t k = i + 1; k <= joinedTo; ++k) {
+            w.Text += r.Words[k].Text;
+            w.X1 = r.Words[k].X1;
+        }
+        out.push_back(std::move(w));
+        i = joinedTo + 1;
+    }
+    r.Words = std::move(out);
 }
 
 bool Converter::KnownWord(const std::string& cp)
@@ -1292,6 +1397,22 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
     if (date >= 0 && kindInTitle) {
         lines.push_back(std::move(titleLine));
         lines.push_back(line({std::size_t(date)}, true));
+        // An entry of the Journal is cited with its subject after the date, which a title set
+        // above it ("ROZPORZĄDZENIE" / "MINISTRA ZDROWIA") does not give: "w sprawie …".
+        std::size_t t = std::size_t(date) + 1;
+        if (!FAct.Journal.empty() && t < end && Centred(FFlow[std::size_t(blocks[t].FirstRow)])) {
+            TLine subject = line({t}, true);
+            used[t] = true;
+            while (t + 1 < end) {
+                const TRow& a = FFlow[std::size_t(blocks[t].LastRow)];
+                const TRow& b = FFlow[std::size_t(blocks[t + 1].FirstRow)];
+                if (!Centred(b) || a.Page != b.Page || b.Y0 - a.Y1 > 0.75 * FL.BodyH) break;
+                AppendRow(subject.Tokens, blocks[++t].Tokens);
+                subject.LastRow = blocks[t].LastRow;
+                used[t] = true;
+            }
+            lines.push_back(std::move(subject));
+        }
     } else {
         if (date >= 0) lines.push_back(line({std::size_t(date)}, true));
         if (!titleLine.Tokens.empty()) lines.push_back(std::move(titleLine));
@@ -1376,6 +1497,27 @@ std::string Converter::WriteLine(const TLine& line, std::vector<int>& order)
     return out;
 }
 
+// The lines that start inside a quotation, or with one: wording quoted from another act (an
+// amending act's "otrzymuje brzmienie: „Art. 5. …”", a notice's "które stanowią: „Art. 13.
+// …”"), whose units are not the act's own but its text.
+std::vector<bool> QuotedLines(const std::vector<TLine>& lines)
+{
+    std::vector<bool> quoted(lines.size(), false);
+    int depth = 0;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        bool first = true;
+        for (const TToken& t : lines[n].Tokens)
+            for (char c : t.Text) {
+                if (c == OpeningQuote) ++depth;
+                else if ((c == ClosingQuote || c == EnglishClosingQuote) && depth > 0) --depth;
+                if (first) quoted[n] = depth > 0;
+                first = false;
+            }
+        if (first) quoted[n] = depth > 0;
+    }
+    return quoted;
+}
+
 // An act's articles follow one another in the order of their labels. A label that repeats
 // or runs backwards is a damaged file or a misread one (pages repeated, or read out of
 // order), which must not replace a good text; except where the act itself gives a unit twice:
@@ -1397,22 +1539,8 @@ std::string Converter::CheckArticleOrder(const std::vector<TLine>& lines, const 
         }
         return known == 1;
     };
-    // Articles quoted from other acts (an amending act's "otrzymuje brzmienie: „Art. 5. …”",
-    // a notice's "które stanowią: „Art. 13. …”") are not the act's own: the lines that start
-    // inside a quotation, or with one, are left out.
-    std::vector<bool> quoted(lines.size(), false);
-    int depth = 0;
-    for (std::size_t n = 0; n < lines.size(); ++n) {
-        bool first = true;
-        for (const TToken& t : lines[n].Tokens)
-            for (char c : t.Text) {
-                if (c == OpeningQuote) ++depth;
-                else if ((c == ClosingQuote || c == EnglishClosingQuote) && depth > 0) --depth;
-                if (first) quoted[n] = depth > 0;
-                first = false;
-            }
-        if (first) quoted[n] = depth > 0;
-    }
+    // Articles quoted from other acts are not the act's own.
+    const std::vector<bool> quoted = QuotedLines(lines);
     std::optional<TArticleKey> last;
     std::string lastLabel;
     int lastPage = 0;
@@ -1483,11 +1611,19 @@ void Converter::Finish()
         // Past its tokens a row needs only its measures.
         for (std::vector<TRow>* rows : {&body[p], &side[p]})
             for (TRow& r : *rows) {
+                if (rows == &body[p]) JoinTrackedCapitals(r);
                 BuildTokens(r, FL);
                 std::vector<TWord>().swap(r.Words);
             }
     }
     FPages = {};
+    // An entry as the Journal announced it: its masthead names it, and is no part of its text.
+    const TMasthead masthead = body.empty() ? TMasthead{} : ReadMasthead(body[0]);
+    if (masthead.Rows > 0) {
+        body[0].erase(body[0].begin(), body[0].begin() + masthead.Rows);
+        FAct.Journal = "Dz.U." + std::to_string(masthead.Year) + "." + std::to_string(masthead.Number) + "." +
+                       std::to_string(masthead.Position);
+    }
     RemoveFurniture(body, side, heights);
     bool open = false;
     for (std::size_t p = 0; p < body.size(); ++p) {
@@ -1504,9 +1640,22 @@ void Converter::Finish()
             firstUnit = b;
             break;
         }
+    // A regulation's units are paragraphs ("§ 1."), after its legal basis.
+    if (firstUnit == blocks.size() && !FAct.Journal.empty())
+        for (std::size_t b = 0; b < blocks.size(); ++b)
+            if (blocks[b].Kind == BlockKind::Unit && blocks[b].Label == LabelKind::Paragraph) {
+                firstUnit = b;
+                break;
+            }
     int titleLines = 0;
     std::vector<TLine> lines = Opening(blocks, firstUnit, titleLines);
     FAct.Title = Cp1250ToUtf8(FTitle);
+    if (!FAct.Journal.empty()) {
+        // As the entry is cited: "Ustawa z dnia … o zmianie …".
+        std::vector<std::string> title;
+        for (int n = 0; n < titleLines; ++n) title.push_back(JoinWords(lines[std::size_t(n)].Tokens));
+        FAct.Title = Cp1250ToUtf8(CitedTitle(title));
+    }
 
     // The side box beside the opening is one line of it; the other margin notes are notes.
     int boxPage = std::numeric_limits<int>::max();
@@ -1545,7 +1694,19 @@ void Converter::Finish()
         }
         lines.push_back(std::move(l));
     }
-    if (FAct.Articles == 0) {
+    // Quoted units are text of the act: no line of their own, and not counted as its units.
+    const std::vector<bool> quoted = QuotedLines(lines);
+    bool paragraphs = false;
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (!quoted[n]) {
+            const TLabel label = ParseLabel(lines[n].Tokens);
+            paragraphs |= lines[n].MayPrefix && label.Kind == LabelKind::Paragraph;
+            continue;
+        }
+        if (lines[n].MayPrefix && ParseLabel(lines[n].Tokens).Kind == LabelKind::Article) --FAct.Articles;
+        lines[n].MayPrefix = false;
+    }
+    if (FAct.Articles == 0 && !(paragraphs && !FAct.Journal.empty())) {
         FinishWarnings();
         FAct.Error = "to nie jest akt prawny z artykułami";
         return;
@@ -1627,7 +1788,7 @@ void Converter::Finish()
     // The markup.
     std::string out;
     out.reserve(FFlow.size() * 64);
-    std::string name = FTitle;
+    std::string name = FAct.Journal.empty() ? FTitle : FAct.Journal;
     if (name.empty()) {
         Warn(1, "nie rozpoznano tytułu aktu");
         name = "Akt prawny";

@@ -44,6 +44,11 @@ struct TImportWarning {
 struct TConvertedAct {
     std::string Markup; // UTF-8 source markup, ready for "lexoria-cli pack"
     std::string Title;  // the act's title as read, one line, UTF-8 ("Kodeks cywilny")
+    // An entry as the Journal of Laws announced it (its masthead at the top of the first page):
+    // its reference, "Dz.U.2017.0.5" (the issue 0 from 2012 on), which is also the markup's
+    // @name; the title is then the entry's as it is cited ("Ustawa z dnia 15 grudnia 2016 r.
+    // o zmianie ustawy ..."). Empty for a consolidated text.
+    std::string Journal;
     int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
     std::vector<TImportWarning> Warnings;
     std::string Error; // non-empty when there is nothing to import (Markup is empty then)

@@ -140,6 +140,21 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     if (!text.Error.empty()) throw ImportError(Named(file, text.Error));
     TConvertedAct act = conversion.Finish();
     if (!act.Error.empty()) throw ImportError(Named(file, act.Error));
+    if (!act.Journal.empty()) {
+        // An entry as the Journal announced it: that entry of its year's volume, named by its
+        // reference (the markup's @name already).
+        TConvertedFile converted;
+        converted.Act.File = file;
+        converted.Act.Document = act.Journal;
+        converted.Act.Title = act.Title;
+        converted.Act.Pages = text.PageCount ? text.PageCount : act.Pages;
+        converted.Act.Articles = act.Articles;
+        converted.Act.Footnotes = act.Footnotes;
+        converted.Act.MarginNotes = act.MarginNotes;
+        converted.Act.Warnings = std::move(act.Warnings);
+        converted.Markup = std::move(act.Markup);
+        return converted;
+    }
     const int code = CodeOfActTitle(act.Title);
     if (code < 0)
         throw ImportError(Named(file, "„" + act.Title + "” nie jest żadnym z kodeksów biblioteki; na razie można importować: " +
@@ -147,6 +162,7 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     TConvertedFile converted;
     converted.Act.File = file;
     converted.Act.Document = Cp1250ToUtf8(CodeTable[std::size_t(code)].Title);
+    converted.Act.Title = converted.Act.Document;
     converted.Act.Pages = text.PageCount ? text.PageCount : act.Pages;
     converted.Act.Articles = act.Articles;
     converted.Act.Footnotes = act.Footnotes;
@@ -237,7 +253,10 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
         std::string path;
         for (const auto& [name, text] : sources)
             if (NameOf(text) == c.Act.Document) path = name;
-        if (path.empty()) path = SourceFileName(CodeOfActTitle(c.Act.Document));
+        if (path.empty()) {
+            const int code = CodeOfActTitle(c.Act.Document);
+            path = code >= 0 ? SourceFileName(code) : "journals/" + c.Act.Document + ".txt";
+        }
         // A text imported before is the user's: one clearly shorter replaces it only when
         // asked to. The sample's own text is only a demonstration.
         const auto old = sources.find(path);

@@ -35,7 +35,8 @@ public:
 
 struct TImportedAct {
     std::filesystem::path File;
-    std::string Document; // UTF-8: the catalogue's title
+    std::string Document; // UTF-8: the catalogue's title, or a journal entry's reference ("Dz.U.2017.0.5")
+    std::string Title;    // UTF-8: the act's title as it is cited (for a code, its catalogue title)
     int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
     std::vector<TImportWarning> Warnings;
 };

@@ -1,5 +1,7 @@
 #include "Library.h"
 
+#include <fstream>
+
 #include "DataFolder.h"
 #include "Errors.h"
 #include "Folding.h"
@@ -311,6 +313,19 @@ std::optional<TDocumentId> TLibrary::Resolve(std::string_view name, TitleMatch m
 std::filesystem::path TLibrary::JournalFile(const TDocumentId& id) const
 {
     return FDataFolder / "Dzienniki Ustaw" / (id.JournalName() + ".txt");
+}
+
+std::string TLibrary::EntryTitle(const TDocumentId& id) const
+{
+    if (!id.IsJournal()) return {};
+    // One line; a title is far shorter than this, so a larger file is not one of ours.
+    std::ifstream in(JournalFile(id), std::ios::binary);
+    std::string title(2048, '\0');
+    in.read(title.data(), std::streamsize(title.size()));
+    title.resize(std::size_t(in.gcount()));
+    if (title.size() == 2048) return {};
+    if (const std::size_t end = title.find_first_of("\r\n\0"); end != std::string::npos) title.resize(end);
+    return title;
 }
 
 bool TLibrary::Holds(const TDocumentId& id) const

@@ -93,6 +93,10 @@ public:
     bool Holds(const TDocumentId& id) const;
     // The catalogue's title of a code, the reference of a journal entry.
     std::string Title(const TDocumentId& id) const;
+    // Windows-1250: a journal entry's title as it is cited ("Ustawa z dnia … o zmianie …"),
+    // which its availability file holds for the lists that name the entries held; empty
+    // when the file holds none (libraries packed before kept it empty).
+    std::string EntryTitle(const TDocumentId& id) const;
     // The file whose presence says that the library holds a journal entry.
     std::filesystem::path JournalFile(const TDocumentId& id) const;
 

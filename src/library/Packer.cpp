@@ -452,7 +452,14 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
         std::vector<TVolumeRecord> records;
         for (const Document* doc : members) {
             records.push_back({doc->Ref.Number, doc->Ref.Position, 0, doc->Block});
-            if (volume != CodesVolume) result.Availability.push_back(doc->Name + ".txt");
+            if (volume != CodesVolume) {
+                result.Availability.push_back(doc->Name + ".txt");
+                // The entry's title in its availability file, so that a list of the entries
+                // held can name them without reading their volumes.
+                std::vector<std::string> title;
+                for (std::size_t i = 0; i < doc->TitleByte && i < doc->Lines.size(); ++i) title.push_back(doc->Lines[i].Text);
+                if (std::string cited = CitedTitle(title); !cited.empty()) result.Titles[doc->Name + ".txt"] = std::move(cited);
+            }
         }
         try {
             result.Volumes[volume + ".rdu"] = WriteVolume(records);
@@ -463,6 +470,41 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
     for (Document& doc : docs) result.Blocks.emplace(doc.Name, std::move(doc.Block));
     result.Documents = docs.size();
     return result;
+}
+
+std::string CitedTitle(const std::vector<std::string>& titleLines)
+{
+    std::string title;
+    for (std::size_t n = 0; n < titleLines.size(); ++n) {
+        std::string part;
+        for (std::size_t i = 0; i < titleLines[n].size(); ++i) {
+            if (titleLines[n].compare(i, 3, "[*]") == 0) {
+                i += 2;
+                continue;
+            }
+            if (titleLines[n][i] != '^') part += titleLines[n][i];
+        }
+        // Single spaces, none at the ends (a marker between words leaves two).
+        std::string tidy;
+        for (char c : part)
+            if (c != ' ' || (!tidy.empty() && tidy.back() != ' ')) tidy += c;
+        while (!tidy.empty() && tidy.back() == ' ') tidy.pop_back();
+        // In capitals: a capital letter, and no small one.
+        const std::string lower = LowerCase(tidy);
+        bool capitals = lower != tidy;
+        for (std::size_t i = 0; i < tidy.size() && capitals; ++i) {
+            const std::uint8_t c = std::uint8_t(tidy[i]);
+            capitals = !(IsWordByte(c) && !(c >= '0' && c <= '9') && lower[i] == tidy[i]);
+        }
+        if (n == 0 && capitals) {
+            std::string cited = lower;
+            for (std::size_t k = 0; k < tidy.size(); ++k)
+                if (k == 0 || tidy[k - 1] == ' ') cited[k] = tidy[k];
+            tidy = std::move(cited);
+        }
+        if (!tidy.empty()) title += (title.empty() ? "" : " ") + tidy;
+    }
+    return title;
 }
 
 namespace {
@@ -511,7 +553,13 @@ void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::
         fs::create_directories(data / "Dzienniki Ustaw");
         WriteBytes(generation / DictionaryFileName, library.Dictionary);
         for (const auto& [name, bytes] : library.Volumes) WriteBytes(data / name, bytes);
-        for (const auto& name : library.Availability) WriteBytes(data / "Dzienniki Ustaw" / name, Bytes{});
+        for (const auto& name : library.Availability) {
+            const auto title = library.Titles.find(name);
+            Bytes bytes;
+            if (title != library.Titles.end())
+                for (char c : title->second) bytes.push_back(std::byte(std::uint8_t(c)));
+            WriteBytes(data / "Dzienniki Ustaw" / name, bytes);
+        }
         if (alsoStage) alsoStage(generation);
         // The list of what belongs together comes last: a library that has it was written whole.
         TManifestWriter manifest;

@@ -46,6 +46,7 @@ struct TPackedLibrary {
     Bytes Dictionary;
     std::map<std::string, Bytes> Volumes;  // file name ("Lexoria.rdu", "2005.rdu") -> bytes
     std::vector<std::string> Availability; // file names in "Dzienniki Ustaw"
+    std::map<std::string, std::string> Titles; // an availability file's name -> its entry's title (Windows-1250)
     std::map<std::string, Bytes> Blocks;   // document name -> its block, as in its volume
     std::size_t Documents = 0;
     std::size_t Lines = 0;
@@ -53,6 +54,12 @@ struct TPackedLibrary {
 };
 
 TPackedLibrary Pack(const std::vector<TSourceFile>& sources);
+
+// A journal entry's title as it is cited, from its title lines (Windows-1250, as the source
+// writes them): one line, the act's kind in capitals written with capital initials,
+// footnote markers and carets left out: "USTAWA" / "z dnia 15 grudnia 2016 r." / "o zmianie
+// ustawy[*]" is "Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy".
+std::string CitedTitle(const std::vector<std::string>& titleLines);
 
 // The sources of a library: every ".txt" file under folder, in path order, read as UTF-8 and
 // held in Windows-1250. A line that is not UTF-8, or holds a character the code page lacks,

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <regex>
@@ -724,6 +725,147 @@ TEST(ImportText, CharactersOutsideTheCodePage)
     ASSERT_EQ(act.Warnings.size(), 2u);
     for (const TImportWarning& w : act.Warnings) EXPECT_EQ(w.Page, 2) << w.Text;
     EXPECT_NE(act.Warnings[0].Text.find("U+2603"), std::string::npos) << act.Warnings[0].Text;
+}
+
+// ------------------------------------------------------------------------------------------
+// Entries as the Journal of Laws announced them: the masthead names the entry.
+
+// The masthead of an entry's first page as the Journal sets it; issue: "Nr 12" before 2012.
+void Masthead(Layout& l, const std::string& date, const std::string& position, const std::string& issue = {})
+{
+    l.Words(141.96, 95.4, "DZIENNIK USTAW", 42.8);
+    l.Words(141.96, 132.3, "RZECZYPOSPOLITEJ POLSKIEJ", 24.3);
+    const double end = l.Words(201.0, 179.7, "Warszawa, dnia " + date, 12.6);
+    if (!issue.empty()) l.Words(end + 60, 179.7, issue, 12.6);
+    l.Words(280.0, 208.1, position, 12.6);
+    l.Y = 260;
+}
+
+TEST(ImportJournal, AnAnnouncedEntryIsNamedByItsMastheadAndWhatItQuotesIsItsText)
+{
+    Layout l;
+    Masthead(l, "3 stycznia 2017 r.", "Poz. 5");
+    l.Centred("USTAWA").Space().Centred("z dnia 15 grudnia 2016 r.").Space();
+    l.Centred("o zmianie ustawy – Kodeks testowy^1)").Space();
+    l.Paragraph(Indent, Left, "Art. 1. W ustawie z dnia 1 stycznia 2000 r. – Kodeks testowy (Dz. U. z 2016 r. poz. 7) "
+                              "wprowadza się następujące zmiany:");
+    l.Paragraph(Left, Left, "1) po art. 10 dodaje się art. 10a i art. 10b w brzmieniu:");
+    l.Paragraph(Indent, Left, "„Art. 10a. Przepis dodany.");
+    l.Paragraph(Indent, Left, "Art. 10b. § 1. Przepis drugi.");
+    l.Paragraph(Indent, Left, "§ 2. Jego paragraf.”;");
+    l.Paragraph(Left, Left, "2) art. 12 otrzymuje brzmienie:");
+    l.Paragraph(Indent, Left, "„Art. 12. Nowe brzmienie.”.");
+    l.Footnote(760, "1)", "Niniejszą ustawą zmienia się ustawę testową.");
+    l.NewPage();
+    l.Words(51, 45, "Dziennik Ustaw – 2 – Poz. 5", 9.0);
+    l.Paragraph(Indent, Left, "Art. 2. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia.");
+    const TConvertedAct act = Convert(l);
+    ASSERT_EQ(act.Error, "");
+    EXPECT_EQ(act.Journal, "Dz.U.2017.0.5");
+    EXPECT_EQ(act.Title, "Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy – Kodeks testowy");
+    EXPECT_EQ(Parts(act.Markup).Head, (Lines{"@name Dz.U.2017.0.5", "@title-lines 3"}));
+    // The masthead and the running header are no text; the quoted articles and paragraphs are
+    // the entry's text, not its units.
+    EXPECT_EQ(Parts(act.Markup).Body,
+              (Lines{"USTAWA", "z dnia 15 grudnia 2016 r.", "o zmianie ustawy – Kodeks testowy[*]",
+                     "Art. 1. W ustawie z dnia 1 stycznia 2000 r. – Kodeks testowy (Dz. U. z 2016 r. poz. 7) wprowadza "
+                     "się następujące zmiany:",
+                     "1) po art. 10 dodaje się art. 10a i art. 10b w brzmieniu:", "„Art. 10a. Przepis dodany.",
+                     "\\Art. 10b. § 1. Przepis drugi.", "\\§ 2. Jego paragraf.”;", "2) art. 12 otrzymuje brzmienie:",
+                     "„Art. 12. Nowe brzmienie.”.",
+                     "Art. 2. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia."}));
+    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Niniejszą ustawą zmienia się ustawę testową."}));
+    EXPECT_EQ(act.Articles, 2);
+}
+
+// Which files are entries, under what reference, and the title a regulation is cited by.
+TEST(ImportJournal, TheMastheadGivesTheReferenceOfAnEntryOnly)
+{
+    struct TCase {
+        const char* What;
+        std::function<void(Layout&)> Draw;
+        std::string Journal, Title;
+    };
+    const auto act = [](Layout& l) {
+        l.Centred("USTAWA").Space().Centred("z dnia 1 lutego 2005 r.").Space().Centred("o zmianie ustawy").Space();
+        l.Paragraph(Indent, Left, "Art. 1. Przepis, który zajmuje więcej niż jeden wiersz, aby tekst miał swoją szerokość "
+                                  "od lewego marginesu do prawego.");
+    };
+    const TCase cases[] = {
+        {"an entry of 2017", [&](Layout& l) { Masthead(l, "3 stycznia 2017 r.", "Poz. 5"); act(l); },
+         "Dz.U.2017.0.5", "Ustawa z dnia 1 lutego 2005 r. o zmianie ustawy"},
+        {"an entry of an issue before 2012", [&](Layout& l) { Masthead(l, "1 lutego 2005 r.", "Poz. 345", "Nr 12"); act(l); },
+         "Dz.U.2005.12.345", "Ustawa z dnia 1 lutego 2005 r. o zmianie ustawy"},
+        {"before 2012 without its issue", [&](Layout& l) { Masthead(l, "1 lutego 2005 r.", "Poz. 345"); act(l); }, "", ""},
+        {"a consolidated text, whose act is not the notice",
+         [&](Layout& l) {
+             Masthead(l, "10 czerwca 2026 r.", "Poz. 795");
+             l.Centred("OBWIESZCZENIE").Centred("MARSZAŁKA SEJMU RZECZYPOSPOLITEJ POLSKIEJ").Space();
+             l.Centred("z dnia 27 maja 2026 r.").Space();
+             l.Centred("w sprawie ogłoszenia jednolitego tekstu ustawy – Kodeks testowy").Space();
+             l.Paragraph(Indent, Left, "Art. 1. Przepis.");
+         },
+         "", ""},
+        {"a regulation: paragraphs, and its organ over two rows",
+         [&](Layout& l) {
+             Masthead(l, "2 stycznia 2017 r.", "Poz. 1");
+             l.Centred("ROZPORZĄDZENIE").Centred("MINISTRA ZDROWIA").Space().Centred("z dnia 23 grudnia 2016 r.").Space();
+             l.Centred("w sprawie list refundacyjnych").Space();
+             l.Paragraph(Indent, Left, "Na podstawie art. 30a ustawy zarządza się, co następuje:");
+             l.Paragraph(Indent, Left, "§ 1. System zapewnia usługi.");
+             l.Paragraph(Indent, Left, "§ 2. Rozporządzenie wchodzi w życie z dniem następującym po dniu ogłoszenia.");
+         },
+         "Dz.U.2017.0.1", "Rozporządzenie Ministra Zdrowia z dnia 23 grudnia 2016 r. w sprawie list refundacyjnych"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Layout l;
+        c.Draw(l);
+        const TConvertedAct converted = Convert(l);
+        EXPECT_EQ(converted.Journal, c.Journal) << converted.Markup;
+        if (c.Journal.empty()) continue;
+        ASSERT_EQ(converted.Error, "");
+        EXPECT_EQ(converted.Title, c.Title) << converted.Markup;
+        EXPECT_EQ(Parts(converted.Markup).Head.front(), "@name " + c.Journal);
+    }
+}
+
+// A title in capitals set with tracking comes in pieces; the pieces join where the word list
+// knows the word, and two words set close stay two.
+TEST(ImportJournal, TrackedCapitalsJoinIntoTheirWords)
+{
+    Layout l;
+    Masthead(l, "2 stycznia 2017 r.", "Poz. 1");
+    // Pieces of a word apart by "|", as narrow a gap as a kerning gap between two words.
+    const auto tracked = [&](const std::string& text) {
+        const double narrow = 0.12 * Body, space = 0.4 * Body;
+        std::vector<std::pair<std::string, double>> pieces; // a piece and the gap after it
+        for (const std::string& word : Split(text)) {
+            for (std::size_t at = 0, bar; at <= word.size(); at = bar + 1) {
+                bar = std::min(word.find('|', at), word.size());
+                pieces.emplace_back(word.substr(at, bar - at), narrow);
+            }
+            pieces.back().second = space;
+        }
+        double width = 0;
+        for (const auto& [piece, gap] : pieces) width += WordWidth(piece, Body) + gap;
+        double x = (Left + Right) / 2 - (width - space) / 2;
+        for (const auto& [piece, gap] : pieces) x = l.Words(x, l.Y, piece) + gap;
+        l.Y += Pitch;
+    };
+    tracked("RO|ZPO|RZĄDZENIE");
+    tracked("M|INISTRA ZDRO|WIA");
+    l.Space().Centred("z dnia 23 grudnia 2016 r.").Space().Centred("w sprawie list").Space();
+    tracked("KSIĘGA|TRZECIA");
+    l.Paragraph(Indent, Left, "§ 1. Przepis, który zajmuje więcej niż jeden wiersz, aby tekst miał swoją szerokość od "
+                              "lewego marginesu do prawego.");
+    MemoryWordList words{"rozporządzenie", "ministra", "zdrowia", "ro", "m", "księga", "trzecia"}; // not "księgatrzecia"
+    const TConvertedAct act = ConvertAct(l.Pages(), words);
+    ASSERT_EQ(act.Error, "");
+    const Lines body = Parts(act.Markup).Body;
+    ASSERT_GE(body.size(), 3u);
+    EXPECT_EQ(body[0], "ROZPORZĄDZENIE MINISTRA ZDROWIA");
+    EXPECT_NE(std::find(body.begin(), body.end(), "KSIĘGA TRZECIA"), body.end()) << ::testing::PrintToString(body);
 }
 
 TEST(ImportBadInput, NothingToImport)

@@ -1293,6 +1293,57 @@ TEST(PdfOfficialFile, KodeksCywilnyImportedAndBrowsed)
     EXPECT_NE(std::find(found.begin(), found.end(), "Kodeks cywilny art. 172"), found.end()) << ::testing::PrintToString(found);
 }
 
+// The Journal's announced texts of 2017 (an amending act and a regulation): each is that entry
+// of its year's volume, with its title where the library lists it, and what the amending act
+// quotes is its text, not its own articles.
+TEST(PdfOfficialFile, AnnouncedEntriesImportAsTheirJournalEntries)
+{
+    const fs::path isap = OfficialFile().parent_path();
+    if (!fs::exists(isap / "dz-u-2017-poz-5.pdf"))
+        GTEST_SKIP() << "the official texts for this test are not here: " << isap.lexically_normal().string();
+    test::TempDir dir;
+    const fs::path folder = dir / "biblioteka";
+    SortedFileWordList words;
+    const std::vector<TImportedAct> acts =
+        ImportActs(folder, {isap / "dz-u-2017-poz-5.pdf", isap / "dz-u-2017-poz-1.pdf"}, SampleSources(), words);
+    ASSERT_EQ(acts.size(), 2u);
+    EXPECT_EQ(acts[0].Document, "Dz.U.2017.0.5");
+    EXPECT_EQ(acts[0].Title, "Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy o wspieraniu rozwoju obszarów wiejskich z "
+                             "udziałem środków Europejskiego Funduszu Rolnego na rzecz Rozwoju Obszarów Wiejskich w ramach "
+                             "Programu Rozwoju Obszarów Wiejskich na lata 2014–2020 oraz niektórych innych ustaw");
+    EXPECT_EQ(acts[0].Pages, 13);
+    EXPECT_EQ(acts[0].Articles, 14);
+    EXPECT_EQ(acts[0].Footnotes, 3);
+    EXPECT_TRUE(acts[0].Warnings.empty()) << acts[0].Warnings.front().Text;
+    EXPECT_EQ(acts[1].Document, "Dz.U.2017.0.1");
+    EXPECT_EQ(acts[1].Title,
+              "Rozporządzenie Ministra Zdrowia z dnia 23 grudnia 2016 r. w sprawie minimalnej funkcjonalności Systemu "
+              "Obsługi List Refundacyjnych");
+    EXPECT_EQ(acts[1].Footnotes, 1);
+    EXPECT_TRUE(acts[1].Warnings.empty()) << acts[1].Warnings.front().Text;
+    EXPECT_TRUE(fs::is_regular_file(folder / "sources" / "journals" / "Dz.U.2017.0.5.txt"));
+
+    SilentSink sink;
+    TLibrary library(folder / DataFolderName, folder / DictionaryFileName, sink);
+    const auto entry = library.Resolve("Dz.U.2017.0.5");
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(Cp1250ToUtf8(library.EntryTitle(*entry)), acts[0].Title);
+    const TOpenedDocument doc = library.Open(*entry);
+    EXPECT_EQ(doc.TitleLines, 3u);
+    const auto go = [&](const char* address) {
+        const auto line = FindArticle(doc.Plik, *ParseAddress(address).Address);
+        return line ? Cp1250ToUtf8(LineText(doc.Plik[*line])) : std::string();
+    };
+    EXPECT_EQ(go("art. 14"), "Art. 14. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia.");
+    EXPECT_EQ(go("art. 57b"), "") << "quoted from the act it amends";
+    std::size_t articles = 0;
+    for (const auto& line : doc.Plik) articles += Cp1250ToUtf8(LineText(line)).rfind("Art. ", 0) == 0;
+    EXPECT_GT(articles, 14u) << "the quoted articles are there, as text";
+    const auto regulation = library.Resolve("Dz.U.2017.0.1");
+    ASSERT_TRUE(regulation);
+    EXPECT_EQ(Cp1250ToUtf8(library.EntryTitle(*regulation)), acts[1].Title);
+}
+
 // The official text with 20 KB of its middle overwritten: pdftotext reads past the damage
 // and says so; the import is refused and the library left as it was.
 TEST(PdfOfficialFile, KodeksCywilnyDamagedInItsMiddleIsRefused)

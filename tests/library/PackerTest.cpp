@@ -121,7 +121,8 @@ TEST(Packer, FootnotesKeepTheActsNumbersAndMarginNotesTheirName)
 TEST(Packer, JournalsGoToTheirYearWithAnAvailabilityFile)
 {
     const Packed p = PackAndRead({"Tekst."}, "Kodeks cywilny",
-                                 {{"b.txt", {"@name Dz.U.2005.12.345", "USTAWA", "Art. 1. Tekst."}},
+                                 {{"b.txt", {"@name Dz.U.2005.12.345", "@title-lines 3", "USTAWA", "z dnia 1 lutego 2005 r.",
+                                             "o zmianie ustawy [*] – Kodeks cywilny", "Art. 1. Tekst.", "@footnotes", "* Przypis."}},
                                   {"c.txt", {"@name Dz.U.2005.3.7", "Art. 1. Inny."}},
                                   {"d.txt", {"@name Dz.U.1997.88.553", "Art. 1. Stary."}}});
     EXPECT_EQ(p.Library.Volumes.size(), 3u);
@@ -129,6 +130,25 @@ TEST(Packer, JournalsGoToTheirYearWithAnAvailabilityFile)
     EXPECT_TRUE(p.Library.Volumes.count("1997.rdu"));
     EXPECT_EQ(p.Library.Availability,
               (std::vector<std::string>{"Dz.U.1997.88.553.txt", "Dz.U.2005.3.7.txt", "Dz.U.2005.12.345.txt"}));
+    // The title an entry is cited by goes into its availability file; one without title lines has none.
+    EXPECT_EQ(p.Library.Titles, (std::map<std::string, std::string>{
+                                    {"Dz.U.2005.12.345.txt", "Ustawa z dnia 1 lutego 2005 r. o zmianie ustawy – Kodeks cywilny"}}));
+}
+
+TEST(Packer, AnEntryIsCitedByItsTitleLines)
+{
+    struct TCase {
+        std::vector<std::string> Lines;
+        std::string Title;
+    };
+    const TCase cases[] = {
+        {{"ROZPORZ\xA5" "DZENIE MINISTRA ZDROWIA[*]", "z dnia 23 grudnia 2016 r.", "w sprawie list"},
+         "Rozporz\xB9" "dzenie Ministra Zdrowia z dnia 23 grudnia 2016 r. w sprawie list"},
+        {{"Ustawa z dnia 1 lutego 2005 r.", "o art. 22^1"}, "Ustawa z dnia 1 lutego 2005 r. o art. 221"},
+        {{"KODEKS pracy"}, "KODEKS pracy"}, // not in capitals: as it is
+        {{}, ""},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(CitedTitle(c.Lines), c.Title);
 }
 
 TEST(Packer, WhatTheFormatCannotHoldIsAnErrorNamingFileAndLine)
