@@ -565,7 +565,13 @@ void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::
         TManifestWriter manifest;
         manifest.Add(ManifestDictionary, library.Dictionary.data(), library.Dictionary.size());
         for (const auto& [name, bytes] : library.Volumes) manifest.Add(name, bytes.data(), bytes.size());
-        for (const auto& name : library.Availability) manifest.Add("Dzienniki Ustaw/" + name, "", 0);
+        for (const auto& name : library.Availability) {
+            const auto title = library.Titles.find(name);
+            if (title == library.Titles.end())
+                manifest.Add("Dzienniki Ustaw/" + name, "", 0);
+            else
+                manifest.Add("Dzienniki Ustaw/" + name, title->second.data(), title->second.size());
+        }
         const std::string text = manifest.Text();
         WriteNewFileSynced(data / ManifestFileName, text.data(), text.size());
     });

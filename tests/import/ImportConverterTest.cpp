@@ -774,7 +774,7 @@ TEST(ImportJournal, AnAnnouncedEntryIsNamedByItsMastheadAndWhatItQuotesIsItsText
                      "\\Art. 10b. § 1. Przepis drugi.", "\\§ 2. Jego paragraf.”;", "2) art. 12 otrzymuje brzmienie:",
                      "„Art. 12. Nowe brzmienie.”.",
                      "Art. 2. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia."}));
-    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"* Niniejszą ustawą zmienia się ustawę testową."}));
+    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"*1 Niniejszą ustawą zmienia się ustawę testową."}));
     EXPECT_EQ(act.Articles, 2);
 }
 
