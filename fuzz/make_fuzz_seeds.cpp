@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 using namespace lexoria;
 namespace fs = std::filesystem;
@@ -131,7 +132,22 @@ int main(int argc, char** argv)
     Put(out / "fuzz_bookmarks" / "newer",
         std::string("{\"version\": 2, \"x\": [1, {\"y\": null}], \"bookmarks\": [{\"name\": \"A\", \"document\": "
                     "\"Kodeks pracy\", \"label\": \"art. 22^1 \xC2\xA7 2\", \"line\": 0, \"extra\": true}, {\"name\": 7}, \"z\"]}"));
-    Put(out / "fuzz_index" / "none", std::string());
-    Put(out / "fuzz_index" / "header", std::string("\x10\0\0\0\x01\x60\0\0\0\xFF", 10));
+    // Index steps (see fuzz_index.cpp): a byte for the search's scope, then steps, each its
+    // kind and what it needs.
+    const auto steps = [&](const char* name, std::string_view bytes) { Put(out / "fuzz_index" / name, std::string(bytes)); };
+    using namespace std::string_view_literals;
+    steps("none", ""sv);
+    steps("flip", "\x00\x00\x00\x00\x00\x10\x01\x00\x00\x00\x00\x60\xFF"sv);
+    steps("view_endless", "\x00\x01\x00\x01"sv);
+    steps("view_passing", "\x03\x01\x00\x04\x01\x02\x02"sv);
+    steps("trigger", "\x00\x02\x00\x01\x03\x02\x03\x04\x00"sv);
+    steps("extra", "\x00\x03\x03\x01\x01\x03\x00\x04\x00\x03\x02\x03\x02"sv);
+    steps("schema_sql", "\x00\x04\x00\x00\x03\x36" "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT, x)"sv);
+    steps("lengths", "\x00\x05\x00\x01\x00\x04\x05\xFF\xFF\x00\x00\x01"sv);
+    steps("rows", "\x13\x05\x02\x08\x00\x01\x00\x00\x00\x00\x7F\xFF\xFF\xFF"
+                  "\x05\x03\x03\x01\x02\xFB\x05\x03\x01\x00\x02\x09\x06\x04\x03"sv);
+    steps("header", "\x04\x07\x00\x00\x00\x00\x00\x07\x01\x00\x00\x00\x05"sv);
+    steps("fts_row", "\x00\x08\x05\x03\x0Dustawa kodeks"sv);
+    steps("sql", "\x0A\x09\x4BUPDATE meta SET value = x'0000' WHERE key = 'lengths'; DELETE FROM frequent"sv);
     return 0;
 }
