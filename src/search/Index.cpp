@@ -226,6 +226,27 @@ TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, cons
     return lib;
 }
 
+namespace {
+
+// A current index holds the library's documents as a build wrote them. Rows that name
+// others (a number no reference can have, another code's name) would give hits that cannot
+// be opened or that lead to the wrong text: such a file is damaged, whatever its files say.
+bool SameDocuments(sql::Database& db, const TLibraryContents& library)
+{
+    sql::Statement docs(db, "SELECT id, name, title, code, year, number, position, source FROM documents ORDER BY id");
+    std::size_t i = 0;
+    for (; docs.Step(); ++i) {
+        if (i >= library.Documents.size()) return false;
+        const TLibraryDocument& d = library.Documents[i];
+        if (docs.Int(0) != std::int64_t(i + 1) || docs.Text(1) != d.Name || docs.Text(2) != d.Title || docs.Int(3) != d.Code ||
+            docs.Int(4) != d.Year || docs.Int(5) != d.Number || docs.Int(6) != d.Position || docs.Text(7) != d.Source)
+            return false;
+    }
+    return i == library.Documents.size();
+}
+
+} // namespace
+
 IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, std::set<std::string>* stale,
                         const std::function<bool()>& stop)
 {
@@ -243,7 +264,7 @@ IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, 
         std::vector<TIndexedFile> recorded;
         sql::Statement files(db, "SELECT path, size, modified FROM files ORDER BY rowid");
         while (files.Step()) recorded.push_back({files.Text(0), files.Int(1), files.Int(2)});
-        if (recorded == library.Files) return IndexState::Current;
+        if (recorded == library.Files) return SameDocuments(db, library) ? IndexState::Current : IndexState::Damaged;
         if (stale) {
             // The volumes that changed. The last two records are the dictionary and the list
             // of held entries: when either changed, every volume is stale.

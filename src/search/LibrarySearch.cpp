@@ -3,6 +3,7 @@
 #include "SafeWrite.h"
 #include "Snippets.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -107,11 +108,25 @@ TSearchAnswer LibrarySearch::Search(const TQuery& query, SearchScope scope, cons
     };
     try {
         std::set<std::string> stale;
-        const IndexState state = FMemory ? IndexState::Missing : Inspect(&stale);
+        TLibraryContents contents;
+        IndexState state = IndexState::Missing;
+        if (!FMemory) {
+            CheckOwnership();
+            contents = Contents();
+            state = InspectIndex(FPath, contents, &stale, FStop);
+        }
         if (state == IndexState::Current || state == IndexState::Stale) {
             answer.Results = IndexFile().Search(query, scope, documentName, wanted,
                                                         state == IndexState::Stale ? stale : std::set<std::string>{});
-            if (state == IndexState::Stale) answer.Note = "Indeks jest odświeżany: bez wyników ze zmienionych tomów.";
+            // A stale index's unchanged volumes are compared with the library only here: a hit
+            // in a document the library does not hold could be neither shown nor opened.
+            std::set<std::string_view> held;
+            for (const TLibraryDocument& d : contents.Documents) held.insert(d.Name);
+            const auto& hits = answer.Results.Hits;
+            if (std::any_of(hits.begin(), hits.end(), [&](const TSearchHit& h) { return !held.count(h.DocumentName); }))
+                fromMemory("Indeks jest uszkodzony: wyniki z pamięci.");
+            else if (state == IndexState::Stale)
+                answer.Note = "Indeks jest odświeżany: bez wyników ze zmienionych tomów.";
         } else {
             fromMemory(state == IndexState::Damaged ? "Indeks jest uszkodzony: wyniki z pamięci."
                                                     : "Nie ma indeksu: wyniki z pamięci.");

@@ -120,6 +120,11 @@ TEST(IndexFile, ACraftedIndexInTheCacheIsSetAsideAndTheSearchAnswers)
         {"a trigger", "CREATE TRIGGER t AFTER INSERT ON files BEGIN DELETE FROM documents; END;", false},
         {"an extra table", "CREATE TABLE extra(x);", false},
         {"another program's database", "PRAGMA application_id = 0;", true},
+        // Our schema, with rows no build writes: a hit would name a document that cannot be
+        // opened, or lead to another code.
+        {"a document's name with a number no reference has", "UPDATE documents SET name = 'Dz.U.2005.99999999999.1' WHERE id = 1;",
+         false},
+        {"another code's name for a document", "UPDATE documents SET name = 'Kodeks karny' WHERE id = 1;", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -136,9 +141,37 @@ TEST(IndexFile, ACraftedIndexInTheCacheIsSetAsideAndTheSearchAnswers)
                                         " search " + library.Options() + "'dobrej wiary' 2>/dev/null");
         EXPECT_EQ(found.Exit, 0);
         EXPECT_NE(found.Out.find(DobrejWiary), std::string::npos) << found.Out;
+        EXPECT_NE(found.Out.find("[dobrej] lub złej [wiary]"), std::string::npos) << found.Out;
         EXPECT_TRUE(fs::exists(index.string() + ".damaged"));
         EXPECT_TRUE(IsLexoriaIndex(index));
     }
+}
+
+// A stale index answers at once, as the window asks it while the new one is built: a hit in
+// a document the library does not hold is no answer to show (it could not be opened), so
+// the search answers from memory and says the index is damaged.
+TEST(IndexFile, AStaleIndexNamingNoDocumentOfTheLibraryIsNotBelieved)
+{
+    SampleCopy library;
+    TempDir cache;
+    const fs::path index = cache / "index.sqlite";
+    ASSERT_EQ(RunCli("index " + library.Options() + "--index " + Quote(index)).Exit, 0);
+    {
+        sql::Database db(index.string(), SQLITE_OPEN_READWRITE);
+        db.Exec("UPDATE documents SET name = 'Dz.U.2005.99999999999.1' WHERE id = 1;");
+    }
+    // One journal volume changed since: the codes' volume still counts as indexed.
+    const fs::path volume = library.Data / "1990.rdu";
+    fs::last_write_time(volume, fs::last_write_time(volume) + std::chrono::hours(1));
+    SilentSink sink;
+    TLibrary data(library.Data / "", library.Dictionary, sink);
+    LibrarySearch search(data, index);
+    ASSERT_EQ(search.Inspect(), IndexState::Stale);
+    const TSearchAnswer answer = search.Search(ParseQuery("dobrej wiary"), SearchScope::Library, {}, 0, 20);
+    EXPECT_EQ(answer.Note, "Indeks jest uszkodzony: wyniki z pamięci.");
+    ASSERT_EQ(answer.Results.Hits.size(), 1u);
+    EXPECT_EQ(answer.Results.Hits[0].DocumentName, "Kodeks cywilny");
+    EXPECT_NE(answer.Results.Hits[0].Snippet.find("[dobrej] lub złej [wiary]"), std::string::npos);
 }
 
 // The self-check runs where nobody answers a window: with an empty or a damaged dictionary
