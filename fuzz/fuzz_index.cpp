@@ -3,12 +3,13 @@
 // own names too, the table moved aside), extra tables and indexes, planner statistics, an
 // entry of the schema rewritten, values of our tables set to what the input says, the file's
 // header numbers, SQL of the input's own, and last of all bytes flipped in the file.
-// Inspecting, opening and searching it end in an answer or an error of SQLite's: never a
-// crash, a read out of bounds, or a statement that runs on (the fuzzer's time limit is
-// what catches that; nothing but our own statements over our own tables may run).
+// Reading it ends in an answer or an error of SQLite's, and searching the library with it in
+// an answer with its snippets: never a crash, a read out of bounds, an exception the search
+// lets out, or a statement that runs on (the fuzzer's time limit is what catches that;
+// nothing but our own statements over our own tables may run).
 #include "Index.h"
+#include "LibrarySearch.h"
 #include "Packer.h"
-#include "Snippets.h"
 
 #include <sqlite3.h>
 
@@ -29,6 +30,7 @@ struct Fixture {
     TLibraryContents Contents;
     SilentSink Sink;
     TPliki* Pliki = nullptr;
+    TLibrary* Library = nullptr;
 
     Fixture()
     {
@@ -53,6 +55,7 @@ struct Fixture {
         BuildIndexFile(Dir / "good.sqlite", *Pliki, Dir / "Lexoria" / "", Contents);
         std::ifstream in(Dir / "good.sqlite", std::ios::binary);
         Index.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        Library = new TLibrary(Dir / "Lexoria" / "", Dir / "Zuvadaruv.sko", Sink);
     }
 };
 
@@ -328,8 +331,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Fixture f;
     TInput in{data, size};
-    // The first byte: where the search looks and whether its snippets come from the blocks
-    // (as the window's) or from whole documents.
+    // The first byte: where the search looks.
     const std::uint8_t how = in.Byte();
     std::vector<std::pair<std::uint32_t, std::uint8_t>> flips;
     std::string bytes;
@@ -341,31 +343,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bytes.empty()) return 0;
     for (const auto& [at, mask] : flips) bytes[at % bytes.size()] ^= char(mask);
 
-    const fs::path file = f.Dir / "index.sqlite";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
-
     static constexpr SearchScope Scopes[] = {SearchScope::Library, SearchScope::Codes, SearchScope::Journals,
                                              SearchScope::Document};
     const SearchScope scope = Scopes[how % 4];
     const std::string document = how & 4 ? "Dz.U.2005.12.345" : "Kodeks cywilny";
     const std::set<std::string> skip = how & 8 ? std::set<std::string>{f.Contents.Files.front().Path} : std::set<std::string>{};
+    static constexpr const char* Queries[] = {"ustawa", "\"kodeks reguluje\"", "zasiedz*", "kodeks -zmiany", "Dz.U.2005.12.345"};
+    // The reader alone: an answer or SQLite's error.
     try {
-        std::set<std::string> stale;
-        InspectIndex(file, f.Contents, &stale);
         TSearchIndex index(TSearchIndex::TImage{bytes});
-        for (const char* q : {"ustawa", "\"kodeks reguluje\"", "zasiedz*", "kodeks -zmiany", "Dz.U.2005.12.345"}) {
-            TSearchResults r = index.Search(ParseQuery(q), scope, document, 20, skip);
-            if (how & 16)
-                MakeSnippets(r, ParseQuery(q), [&](const std::string& name, TPlik& plik, TStringList& footnotes) {
-                    TStringList mainLines, catalogue;
-                    f.Pliki->LoadDocument(f.Dir / "Lexoria" / "", name, mainLines, footnotes, plik, LineMode::Collect,
-                                          BlockRead::Block, catalogue);
-                });
-            else
-                MakeSnippets(r, ParseQuery(q), *f.Pliki, f.Dir / "Lexoria" / "");
-        }
+        for (const char* q : Queries) index.Search(ParseQuery(q), scope, document, 20, skip);
         index.ChangedBy({2005, 12, 345});
     } catch (const sql::Error&) {
+    }
+    // The program's way, the bytes as the index file: inspected against the library, searched
+    // (from memory when the file cannot answer), the hits' snippets made from the library.
+    // Nothing may escape but the refusal of a file that is not an index of ours.
+    const fs::path file = f.Dir / "index.sqlite";
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+    try {
+        LibrarySearch search(*f.Library, file);
+        for (const char* q : Queries) search.Search(ParseQuery(q), scope, document, how >> 4 & 1, 20);
+        search.ChangedBy({2005, 12, 345});
+    } catch (const NotAnIndexError&) {
     }
     return 0;
 }
