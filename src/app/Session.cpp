@@ -5,6 +5,7 @@
 #include "SafeWrite.h"
 #include "SetAside.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
 
@@ -154,7 +155,8 @@ bool SaveSession(const fs::path& file, const TSession& session, QString* reason)
     const fs::path target = FollowLinks(file);
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    TReplacement out(target, ec);
+    // Named with the process, so that the next start can tell a killed save's file.
+    TReplacement out(target, ec, ".tmp-" + std::to_string(QCoreApplication::applicationPid()) + "-");
     if (ec) {
         if (reason) *reason = QStringLiteral("nie można zapisać %1: %2").arg(Native(target), QString::fromStdString(SystemReason(ec.value())));
         return false;

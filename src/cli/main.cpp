@@ -517,6 +517,7 @@ int Index(const std::vector<std::string>& args)
     const Options o = ParseOptions(args, Command::Index);
     if (!o.Names.empty()) throw UsageError("index nie przyjmuje NAZWY");
     Library library(o);
+    if (o.Index) RemoveStaleIndexTemporaries(*o.Index); // the default one is tidied at every start
     LibrarySearch search(*library.Data, o.Index.value_or(fs::path()));
     std::cerr << RefreshIndex(search, o.Rebuild) << ": " << search.IndexPath().string() << '\n';
     return 0;
@@ -531,6 +532,7 @@ int Search(const std::vector<std::string>& args)
     Library library(o);
     std::string only;
     if (o.In) only = library.Name(library.Resolve(*o.In));
+    if (o.Index) RemoveStaleIndexTemporaries(*o.Index);
     LibrarySearch search(*library.Data, o.Index.value_or(fs::path()));
     try {
         RefreshIndex(search, false);

@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QString>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -111,17 +112,59 @@ void TidyLibraryFolder(const fs::path& folder)
 
 namespace lexoria {
 
+namespace {
+
+// The temporaries named after file (file + tag + PID...) whose writer was killed, beside the
+// file and, for a file kept as a link, beside the file the link leads to, where it is written.
+void RemoveStaleTemporariesOf(const fs::path& file, const std::string& tag)
+{
+    if (file.empty()) return;
+    RemoveStaleTemporaries(file.parent_path(), file.filename().string() + tag);
+    const fs::path target = FollowLinks(file);
+    if (target != file) RemoveStaleTemporaries(target.parent_path(), target.filename().string() + tag);
+}
+
+} // namespace
+
+void RemoveStaleIndexTemporaries(const std::filesystem::path& indexFile)
+{
+    // A file the user named may have neighbours of the user's: only names exactly as a build
+    // makes them (FILE.new-PID-<16 hex digits>, and SQLite's -wal, -shm, -journal beside it)
+    // of a process that is gone.
+    const auto built = [](const std::string& rest) {
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == rest.npos || dash > 9) return 0L;
+        for (std::size_t i = 0; i < dash; ++i)
+            if (rest[i] < '0' || rest[i] > '9') return 0L;
+        const std::string tail = rest.substr(dash + 1);
+        if (tail.size() < 16) return 0L;
+        for (std::size_t i = 0; i < 16; ++i)
+            if (!std::isxdigit(static_cast<unsigned char>(tail[i])) || std::isupper(static_cast<unsigned char>(tail[i]))) return 0L;
+        const std::string suffix = tail.substr(16);
+        if (!suffix.empty() && suffix != "-wal" && suffix != "-shm" && suffix != "-journal") return 0L;
+        return std::stol(rest.substr(0, dash));
+    };
+    if (indexFile.empty()) return;
+    for (const fs::path& file : {indexFile, FollowLinks(indexFile)}) {
+        const std::string prefix = file.filename().string() + ".new-";
+        std::error_code ec;
+        for (fs::directory_iterator it(file.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind(prefix, 0) != 0 || !fs::is_regular_file(it->symlink_status(ec))) continue;
+            const long pid = built(name.substr(prefix.size()));
+            if (pid > 0 && !ProcessAlive(pid)) fs::remove(it->path(), ec);
+        }
+    }
+}
+
 void TidyAfterCrashes(const std::filesystem::path& indexFile)
 {
     const fs::path user = UserLibraryFolder();
     TidyLibraryFolder(user);
-    if (!user.empty()) RemoveStaleTemporaries(user, "bookmarks.json.tmp-");
-    if (!indexFile.empty()) {
-        RemoveStaleTemporaries(indexFile.parent_path(), indexFile.filename().string() + ".new-");
-        // An index kept as a link is built beside the file the link leads to.
-        const fs::path target = FollowLinks(indexFile);
-        if (target != indexFile) RemoveStaleTemporaries(target.parent_path(), target.filename().string() + ".new-");
-    }
+    if (!user.empty()) RemoveStaleTemporariesOf(user / "bookmarks.json", ".tmp-");
+    if (const fs::path config = XdgUserFolder("XDG_CONFIG_HOME", ".config"); !config.empty())
+        RemoveStaleTemporariesOf(config / "lexoria" / "lexoria.conf", ".tmp-");
+    RemoveStaleTemporariesOf(indexFile, ".new-");
 }
 
 } // namespace lexoria

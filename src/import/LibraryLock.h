@@ -56,8 +56,12 @@ namespace lexoria {
 
 // At a program's start, what killed writers left is tidied: the user's library
 // (TidyLibraryFolder), the temporaries of a bookmarks save beside its bookmarks.json
-// ("bookmarks.json.tmp-PID-..."), and those of an index build beside indexFile
-// ("index.sqlite.new-PID-...", its -wal and -shm).
+// ("bookmarks.json.tmp-PID-..."), of a session save beside lexoria.conf
+// ("lexoria.conf.tmp-PID-..."), and those of an index build beside indexFile
+// ("index.sqlite.new-PID-...", its -wal and -shm); beside the files that links lead to too.
 void TidyAfterCrashes(const std::filesystem::path& indexFile);
+// For an index named on the command line: the temporaries of its killed builds, by the
+// exact names a build gives them.
+void RemoveStaleIndexTemporaries(const std::filesystem::path& indexFile);
 
 } // namespace lexoria

@@ -6,6 +6,7 @@
 #include "Navigator.h"
 #include "BookmarksMenu.h"
 #include "Session.h"
+#include "FaultPoint.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <set>
 #include <iostream>
 
@@ -266,6 +269,50 @@ TEST(Session, ALinkedSettingsFileStaysALinkAndItsTargetIsWritten)
     std::ifstream in(target);
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}).find("document=Kodeks pracy"), std::string::npos);
     EXPECT_EQ(test::EntryNames(dir / "dotfiles"), std::set<std::string>{"lexoria.conf"});
+}
+
+// A session save killed at each step of publishing the file (on the disk under its temporary
+// name; renamed into place): the next start (any run of the tools) finds the old session or
+// the new one, whole, and nothing else of the killed save; the next save goes on as ever.
+TEST(Session, ASaveKilledAtEachStepLeavesTheOldOrTheNewFileAndNothingAfterTheNextStart)
+{
+    TSession before, after;
+    before.Documents = {{"Kodeks cywilny", 10}};
+    after.Documents = {{"Kodeks cywilny", 10}, {"Kodeks pracy", 42}};
+    after.Active = 1;
+    const auto documents = [](const TSession& s) {
+        std::vector<std::pair<std::string, std::int32_t>> list;
+        for (const TSession::TOpen& d : s.Documents) list.emplace_back(d.Document, d.Line);
+        return list;
+    };
+    for (const char* point : {"session-written", "session-renamed"}) {
+        SCOPED_TRACE(point);
+        test::TempDir home;
+        const fs::path folder = home / "config" / "lexoria", file = folder / "lexoria.conf";
+        ASSERT_TRUE(SaveSession(file, before));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setenv("LEXORIA_FAULT_POINT", point, 1);
+            SaveSession(file, after);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, FaultPointExitCode);
+
+        const std::string env = "env XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                                (home / "data").string() + "' XDG_CACHE_HOME='" + (home / "cache").string() + "' ";
+        EXPECT_EQ(std::system((env + LEXORIA_PROGRAM_DIR "/lexoria-cli catalogue >/dev/null 2>&1").c_str()), 0);
+        EXPECT_EQ(test::EntryNames(folder), std::set<std::string>{"lexoria.conf"});
+        const TSessionRead read = LoadSession(file);
+        EXPECT_TRUE(read.Notes.isEmpty()) << read.Notes.join(' ').toStdString();
+        EXPECT_EQ(documents(read.Session), documents(std::string(point) == "session-renamed" ? after : before));
+
+        ASSERT_TRUE(SaveSession(file, after));
+        EXPECT_EQ(documents(LoadSession(file).Session), documents(after));
+        EXPECT_EQ(test::EntryNames(folder), std::set<std::string>{"lexoria.conf"});
+    }
 }
 
 // A window with the bookmarks kept in a file of the test's own.

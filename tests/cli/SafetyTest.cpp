@@ -69,8 +69,14 @@ TEST(IndexKill, AtEachPublishingStepTheNextRunSeesTheOldOrTheNewIndex)
             EXPECT_TRUE(name == "index.sqlite" || std::regex_match(name, std::regex(R"(index\.sqlite\.new-\d+-[0-9a-f]{16}(-wal|-shm)?)")))
                 << name;
 
+        // A file of the user's beside it that only looks alike.
+        std::ofstream(cache / "index.sqlite.new-1999-notes") << "x";
+
         const Answer next = RunCliWithErrors("index " + options);
         EXPECT_EQ(next.Exit, 0) << next.Err;
+        // Nothing is left of the killed build after the next one, also for an index named on
+        // the command line; the user's file stays.
+        EXPECT_EQ(EntryNames(cache.Path()), (std::set<std::string>{"index.sqlite", "index.sqlite.new-1999-notes"}));
         // Built after the rename, the new index is the library's as it is now.
         EXPECT_EQ(next.Err.find("aktualny") != std::string::npos, renamed) << next.Err;
         const Result found = RunCli("search " + options + "'dobrej wiary'");
