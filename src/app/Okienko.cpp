@@ -792,19 +792,48 @@ void TfLexoria::dropEvent(QDropEvent* event)
     FImport->Start(files);
 }
 
+namespace {
+
+// Where a document read anew shows its reader's place: the provision by its label, which
+// finds it again in a text whose lines moved, else the line it was at.
+TNavigationTarget PlaceInNewText(const TDocumentTab& tab, std::int32_t line, const std::string& label)
+{
+    TNavigationTarget target{tab.Id(), std::clamp(line, 0, std::int32_t(std::max<std::size_t>(tab.Plik().size(), 1) - 1))};
+    target.Exact = true;
+    if (!label.empty())
+        if (const TAddressResult address = ParseAddress(label); address.Address)
+            if (const auto found = FindArticle(tab.Plik(), *address.Address)) target.Line = std::int32_t(*found);
+    return target;
+}
+
+} // namespace
+
 void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
 {
-    // The documents whose text was replaced close: their tabs hold the old text.
+    // The documents whose text was replaced close: their tabs hold the old text. Each comes
+    // back in its own tab's place at the provision that was read.
     std::vector<TDocumentId> replaced;
     for (const TImportedAct& act : acts)
         if (const int code = CodeOfActTitle(act.Document); code >= 0)
             replaced.push_back(TDocumentId::ForCode(code));
         else if (const std::optional<TDocumentId> entry = DocumentNamed(act.Document))
             replaced.push_back(*entry); // a journal entry imported again
+    struct TReplacedTab {
+        int Index;
+        TDocumentId Id;
+        std::int32_t Line;
+        std::string Label;
+    };
+    std::vector<TReplacedTab> reopen;
+    const TDocumentTab* front = ActiveTab();
+    std::optional<TDocumentId> frontId;
     // From the last, so that closing a tab leaves the places of those before it as they were.
     const std::vector<TDocumentTab*> tabs = DocumentTabs();
     for (std::size_t i = tabs.size(); i-- > 0;) {
         if (std::find(replaced.begin(), replaced.end(), tabs[i]->Id()) == replaced.end()) continue;
+        const std::int32_t line = std::max(tabs[i]->TopLine(), 0);
+        reopen.insert(reopen.begin(), {int(i), tabs[i]->Id(), line, ProvisionLabel(tabs[i]->Plik(), std::size_t(line))});
+        if (tabs[i] == front) frontId = tabs[i]->Id();
         FTabs->ShowPage(int(i));
         CloseDocument(int(i), false);
     }
@@ -815,7 +844,21 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
     ResolveDataFolder();
     if (FSearch->Worker()) FSearch->Worker()->Refresh(); // the index follows the new library
     RefreshCodeList(true);
-    if (!replaced.empty() && replaced.front().IsCode()) {
+    for (const TReplacedTab& old : reopen) {
+        TDocumentTab* tab = Bring(old.Id);
+        if (!tab) continue;
+        FTabs->MovePage(FTabs->indexOf(tab), std::min(old.Index, FTabs->count() - 1));
+        if (tab->Plik().size() > 0) Show(PlaceInNewText(*tab, old.Line, old.Label));
+    }
+    // What was imported comes forward: the document that was read, else the first one read
+    // anew, else the first imported, opened now.
+    const std::optional<TDocumentId> shown = frontId ? frontId : !reopen.empty() ? std::optional(reopen.front().Id) : std::nullopt;
+    if (shown) {
+        Bring(*shown);
+        UpdateCaption();
+        RefreshCodeList(true);
+        SyncActiveDocument();
+    } else if (!replaced.empty() && replaced.front().IsCode()) {
         if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
     } else if (const std::optional<TDocumentId> entry = DocumentNamed(acts.front().Document)) {
         OpenDocument(*entry, false); // a journal entry, which the code list does not show
@@ -856,12 +899,7 @@ void TfLexoria::ReopenLibrary()
             gone << QString::fromStdString(open[i].Document);
             continue;
         }
-        TNavigationTarget target{*id, std::clamp(open[i].Line, 0, std::int32_t(tab->Plik().size() - 1))};
-        target.Exact = true;
-        if (!open[i].Label.empty())
-            if (const TAddressResult address = ParseAddress(open[i].Label); address.Address)
-                if (const auto line = FindArticle(tab->Plik(), *address.Address)) target.Line = std::int32_t(*line);
-        Show(target);
+        Show(PlaceInNewText(*tab, open[i].Line, open[i].Label));
         reopened.push_back(int(i));
     }
     if (const auto at = std::find(reopened.begin(), reopened.end(), active); at != reopened.end() && FTabs) {

@@ -92,6 +92,17 @@ void TPageExtControl::PressCloseButton()
     PlaceCloseButton();
 }
 
+void TPageExtControl::MovePage(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= count() || to >= count()) return;
+    FProgrammatic = true;
+    tabBar()->moveTab(from, to);
+    FProgrammatic = false;
+    // The close button went along with its tab; it is placed anew on the tab in front.
+    FClosePage = tabBar()->tabButton(currentIndex(), QTabBar::RightSide) == FClose ? currentIndex() : -1;
+    PlaceCloseButton();
+}
+
 void TPageExtControl::DestroyActivePage()
 {
     const int index = currentIndex();

@@ -28,6 +28,9 @@ public:
     // Destroys the active page; the neighbour that takes its place becomes active, without
     // a change event.
     void DestroyActivePage();
+    // Moves a page to another place among the tabs, as the program does: no change event; the
+    // page in front stays in front with its close button.
+    void MovePage(int from, int to);
 
 signals:
     // The user switched tabs.

@@ -6,11 +6,14 @@
 #include "DrawnCodes.h"
 #include "Address.h"
 #include "Cp1250.h"
+#include "GoToBox.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QUrl>
 
 #include <fstream>
@@ -221,6 +224,84 @@ TEST_F(ImportWindow, AnotherProgramsImportIsReadWhole)
     const std::vector<std::string> lines = shown();
     EXPECT_NE(std::find(lines.begin(), lines.end(), Cp1250::FromUtf8("Art. 2. Pracownikiem jest osoba zatrudniona na podstawie umowy o pracę.")),
               lines.end());
+}
+
+// A civil code long enough to read in: pages of short articles, art. 415 among them; newer:
+// the version with one article more before it, so that its lines move.
+void DrawLongCivilCode(const fs::path& file, bool newer)
+{
+    const auto draw = [&](int pages) {
+        PdfDrawing d(file);
+        d.Header(1, pages).Date();
+        d.Y = 148.6;
+        d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
+        d.Centred("KSIĘGA PIERWSZA").Centred("CZĘŚĆ OGÓLNA");
+        const auto article = [&](const std::string& text) {
+            if (d.Y > 760) {
+                d.NewPage();
+                d.Header(d.Page(), pages);
+            }
+            d.Article(text);
+        };
+        for (int n = 1; n <= 90; ++n) {
+            article("Art. " + std::to_string(n) + ". Przepis " + std::to_string(n) + " stosuje się do stosunków cywilnoprawnych.");
+            if (newer && n == 40) article("Art. 40^1. Przepis dodany stosuje się odpowiednio.");
+        }
+        article("Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+        for (int n = 416; n <= 450; ++n)
+            article("Art. " + std::to_string(n) + ". Szkodę wyrządzoną w sposób opisany w przepisie " + std::to_string(n) + " naprawia się.");
+        return d.Page();
+    };
+    draw(draw(1));
+}
+
+// The code open in the first of two tabs is imported anew: it comes back in its own tab, not
+// as a new last one, and the reader is at the provision they were reading, found by its label
+// in the new text.
+TEST_F(ImportWindow, AReimportKeepsTheTabAndTheProvision)
+{
+    const fs::path older = Files / "kc-2024.pdf", newer = Files / "kc-2025.pdf";
+    DrawLongCivilCode(older, false);
+    DrawLongCivilCode(newer, true);
+    ASSERT_TRUE(Drop({older}));
+    WaitForImport();
+    ASSERT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
+    ASSERT_EQ(Window->DocumentTabs().size(), 1u);
+    const auto row = [&](const char* title) {
+        for (int i = 0; i < CodeList()->count(); ++i)
+            if (CodeList()->item(i)->text() == QString::fromUtf8(title)) return i;
+        return -1;
+    };
+    QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(row("Kodeks pracy")).center());
+    ASSERT_EQ(Window->DocumentTabs().size(), 2u);
+    QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, Tabs()->tabBar()->tabRect(0).center());
+    ASSERT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
+    Window->activateWindow();
+    // The import's progress dialog had the keyboard: the window takes it back.
+    QTRY_VERIFY(Window->isActiveWindow());
+    QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+    auto* box = Window->findChild<TGoToBox*>("fPrzejdz");
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box->Edit(), "art. 415");
+    QTest::keyClick(box->Edit(), Qt::Key_Return);
+    const auto label = [&] { return ProvisionLabel(Window->ActiveTab()->Plik(), std::size_t(Window->ActiveTab()->TopLine())); };
+    ASSERT_EQ(label(), "art. 415");
+    const std::int32_t lineBefore = Window->ActiveTab()->TopLine();
+
+    ASSERT_TRUE(Drop({newer}));
+    WaitForImport();
+    EXPECT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
+    ASSERT_EQ(Window->DocumentTabs().size(), 2u);
+    EXPECT_EQ(Window->DocumentTabs()[0]->Title(), "Kodeks cywilny");
+    EXPECT_EQ(Window->DocumentTabs()[1]->Title(), "Kodeks pracy");
+    ASSERT_EQ(Tabs()->currentIndex(), 0);
+    const std::vector<std::string> lines = TabLines(Window->ActiveTab()->Plik());
+    ASSERT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("Art. 40^1. "); }))
+        << "the tab shows the new text";
+    EXPECT_EQ(label(), "art. 415");
+    EXPECT_GT(Window->ActiveTab()->TopLine(), lineBefore) << "found by its label, not its old line";
+    EXPECT_EQ(Tabs()->tabBar()->tabButton(0, QTabBar::RightSide) != nullptr, true) << "the close button on the tab in front";
+    EXPECT_EQ(CodeList()->currentRow(), row("Kodeks cywilny"));
 }
 
 } // namespace
