@@ -1,6 +1,13 @@
 #include "Sha256.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define LEXORIA_SHA_NI 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace lexoria {
 
@@ -17,11 +24,76 @@ constexpr std::array<std::uint32_t, 64> K = {
 
 constexpr std::uint32_t Rotr(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
 
+#ifdef LEXORIA_SHA_NI
+// The processor's own SHA-256 rounds, where it has them: about five times the portable
+// rounds' speed, which is what opening a library costs beyond reading it.
+bool HasShaInstructions()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    const bool ssse3 = c & (1u << 9), sse41 = c & (1u << 19);
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return ssse3 && sse41 && (b & (1u << 29));
+}
+
+// The eight words are kept as the instructions want them: A B E F in one register, C D G H
+// in the other.
+__attribute__((target("sha,ssse3,sse4.1"))) void ShaNiBlocks(std::uint32_t* state, const std::uint8_t* data, std::size_t blocks)
+{
+    const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+    __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
+    __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4));
+    const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+    const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m128i abefBefore = abef, cdghBefore = cdgh;
+        __m128i w[4]; // the schedule's last sixteen words, four to a register
+        for (int group = 0; group < 16; ++group) {
+            __m128i words;
+            if (group < 4) {
+                words = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * group)), byteOrder);
+            } else {
+                const __m128i w16 = w[group % 4], w12 = w[(group + 1) % 4], w8 = w[(group + 2) % 4], w4 = w[(group + 3) % 4];
+                words = _mm_sha256msg2_epu32(_mm_add_epi32(_mm_sha256msg1_epu32(w16, w12), _mm_alignr_epi8(w4, w8, 4)), w4);
+            }
+            w[group % 4] = words;
+            __m128i wk = _mm_add_epi32(words, _mm_loadu_si128(reinterpret_cast<const __m128i*>(K.data() + 4 * group)));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, wk);
+            wk = _mm_shuffle_epi32(wk, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, wk);
+        }
+        abef = _mm_add_epi32(abef, abefBefore);
+        cdgh = _mm_add_epi32(cdgh, cdghBefore);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    dcba = _mm_blend_epi16(feba, dchg, 0xF0);
+    hgfe = _mm_alignr_epi8(dchg, feba, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), dcba);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), hgfe);
+}
+
+const bool ShaInstructions = HasShaInstructions() && !std::getenv("LEXORIA_SHA256_PORTABLE");
+#endif
+
 } // namespace
 
 TSha256::TSha256()
     : FState{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19}
 {
+}
+
+void TSha256::Blocks(const std::uint8_t* p, std::size_t blocks)
+{
+#ifdef LEXORIA_SHA_NI
+    if (ShaInstructions) {
+        ShaNiBlocks(FState.data(), p, blocks);
+        return;
+    }
+#endif
+    for (; blocks > 0; --blocks, p += 64) Block(p);
 }
 
 void TSha256::Block(const std::uint8_t* p)
@@ -69,10 +141,12 @@ void TSha256::Add(const void* data, std::size_t size)
         p += take;
         size -= take;
         if (FBuffered < FBuffer.size()) return;
-        Block(FBuffer.data());
+        Blocks(FBuffer.data(), 1);
         FBuffered = 0;
     }
-    for (; size >= 64; p += 64, size -= 64) Block(p);
+    Blocks(p, size / 64);
+    p += size / 64 * 64;
+    size %= 64;
     std::memcpy(FBuffer.data(), p, size);
     FBuffered = size;
 }
