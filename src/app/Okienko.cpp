@@ -85,6 +85,9 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     FSink = std::make_unique<WindowSink>(*this);
     Guarded([this] { FLibrary = std::make_unique<TLibrary>(FProgramFolder / DictionaryFileName, *FSink); });
     FStyles = new TRVStyleTable(DocumentStyleTable(), this);
+    // However it was zoomed (the menu, its keys, Ctrl and the wheel), the status bar says how far.
+    connect(FStyles, &TRVStyleTable::zoomChanged, this,
+            [this](int percent) { statusBar()->showMessage(QStringLiteral("Powiększenie: %1%").arg(percent), 3000); });
 
     auto* central = new QWidget(this);
     auto* column = new QVBoxLayout(central);
@@ -271,9 +274,18 @@ void TfLexoria::BuildMenus()
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
     action(view, QStringLiteral("&Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
     action(view, QStringLiteral("&Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
+    // Zoom: Ctrl and plus as the keyboard gives it (with Shift on the main keys, as "=" without
+    // it, or on the keypad), minus, and 0 for the text's own size.
+    action(view, QStringLiteral("P&owiększ"), QKeySequence(QStringLiteral("Ctrl++")), &TfLexoria::PowiekszClick)
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+=")),
+                        QKeySequence(QStringLiteral("Ctrl+Shift++")), QKeySequence(QStringLiteral("Ctrl+Shift+="))});
+    action(view, QStringLiteral("Po&mniejsz"), QKeySequence(QStringLiteral("Ctrl+-")), &TfLexoria::PomniejszClick);
+    action(view, QStringLiteral("&Normalny rozmiar"), QKeySequence(QStringLiteral("Ctrl+0")), &TfLexoria::NormalnyRozmiarClick);
     action(view, LargeCaption, {}, &TfLexoria::Duzewylczniki1Click)->setObjectName(QStringLiteral("Duzewylczniki1"));
     view->addSeparator();
-    action(view, QStringLiteral("&Zamknij otwarty"), {}, &TfLexoria::CloseActiveDocument);
+    // A tab closes with Ctrl+W, as in a browser, and Ctrl+F4, as a document window does.
+    action(view, QStringLiteral("&Zamknij otwarty"), QKeySequence(QStringLiteral("Ctrl+W")), &TfLexoria::CloseActiveDocument)
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl+W")), QKeySequence(QStringLiteral("Ctrl+F4"))});
     view->addSeparator();
     action(view, QStringLiteral("&Lexoria"), {}, &TfLexoria::tbLexoriaClick);
     action(view, QStringLiteral("&Spis treści"), {}, &TfLexoria::tbSpisTresciClick);
@@ -630,6 +642,12 @@ void TfLexoria::Kolorta1Click()
     FContentsList->update();
 }
 
+void TfLexoria::PowiekszClick() { FStyles->ZoomBy(1); }
+
+void TfLexoria::PomniejszClick() { FStyles->ZoomBy(-1); }
+
+void TfLexoria::NormalnyRozmiarClick() { FStyles->SetZoom(100); }
+
 // Before the first document there is no tab control yet: the command then only changes the
 // setting that the tab control will be created with (its captions say which).
 void TfLexoria::Duzewylczniki1Click()
@@ -704,6 +722,7 @@ void TfLexoria::RestoreSession()
         FStyles->Style = *session.Styles;
         FStyles->NotifyChanged();
     }
+    FStyles->SetZoom(session.Zoom);
     if (session.LargeButtons) Duzewylczniki1Click();
     static const Qt::ToolButtonStyle Styles[] = {Qt::ToolButtonIconOnly, Qt::ToolButtonTextUnderIcon, Qt::ToolButtonTextOnly};
     if (session.ButtonStyle != 1) FToolbar->SetButtonStyle(Styles[session.ButtonStyle]);
@@ -742,6 +761,7 @@ void TfLexoria::SaveCurrentSession()
     for (const TDocumentTab* tab : DocumentTabs()) session.Documents.push_back({Cp1250ToUtf8(tab->Title()), tab->TopLine()});
     session.Active = FTabs ? FTabs->currentIndex() : -1;
     session.Styles = FStyles->Style;
+    session.Zoom = FStyles->Zoom();
     session.LargeButtons = LargeButtonsAction()->text() != LargeCaption;
     const Qt::ToolButtonStyle style = FToolbar->Toolbar()->toolButtonStyle();
     session.ButtonStyle = style == Qt::ToolButtonIconOnly ? 0 : style == Qt::ToolButtonTextOnly ? 2 : 1;

@@ -83,6 +83,10 @@ public:
     void ZaznaczWszystkoClick();
     void Czcionka1Click();
     void Kolorta1Click();
+    // The documents' text on the screen a step larger or smaller, or at its own size again.
+    void PowiekszClick();
+    void PomniejszClick();
+    void NormalnyRozmiarClick();
     void Duzewylczniki1Click();
     void Ikony1Click();
     void Ikonyiteksty1Click();

@@ -4,6 +4,7 @@
 #include "JsonReader.h"
 #include "SafeWrite.h"
 #include "SetAside.h"
+#include "TRichView.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -141,6 +142,7 @@ TSessionRead LoadSession(const fs::path& file)
         else
             notes << QStringLiteral("pominięto czcionki i kolory");
     }
+    ReadInt(s, QStringLiteral("zoom"), TRVStyleTable::MinZoom, TRVStyleTable::MaxZoom, session.Zoom, notes);
     ReadBool(s, QStringLiteral("largeButtons"), session.LargeButtons, notes);
     ReadInt(s, QStringLiteral("buttonStyle"), 0, 2, session.ButtonStyle, notes);
     ReadBool(s, QStringLiteral("codeList"), session.CodeList, notes);
@@ -187,6 +189,7 @@ bool SaveSession(const fs::path& file, const TSession& session, QString* reason)
             }
             s.endGroup();
         }
+        s.setValue(QStringLiteral("zoom"), session.Zoom);
         s.setValue(QStringLiteral("largeButtons"), session.LargeButtons);
         s.setValue(QStringLiteral("buttonStyle"), session.ButtonStyle);
         s.setValue(QStringLiteral("codeList"), session.CodeList);

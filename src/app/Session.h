@@ -1,7 +1,7 @@
 #pragma once
 // What the window keeps between runs, in $XDG_CONFIG_HOME/lexoria/lexoria.conf (an INI file
 // of QSettings): the open documents in tab order with the line each was read at, the active
-// one, the fonts and colours of the documents, the size of the tabs' close buttons, the
+// one, the fonts and colours of the documents, their zoom, the size of the tabs' close buttons, the
 // toolbar's style, which lists are shown, and the window's place and size. The file is
 // written whole to a temporary file and renamed into place; a damaged one is set aside and
 // the defaults used, an entry of the wrong kind skipped, never the program stopped.
@@ -26,6 +26,7 @@ struct TSession {
     std::vector<TOpen> Documents;
     int Active = -1;
     std::optional<TRVStyle> Styles; // fonts, sizes, colours and the documents' background
+    int Zoom = 100;                 // per cent: the documents' text on the screen
     bool LargeButtons = false;
     int ButtonStyle = 1; // 0 pictures, 1 pictures and captions, 2 captions
     bool CodeList = true, Contents = true;

@@ -11,14 +11,51 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace lexoria {
 
 namespace {
 constexpr int MeasureSliceMs = 8;
 } // namespace
+
+void TRVStyleTable::SetZoom(int percent)
+{
+    percent = std::clamp(percent, MinZoom, MaxZoom);
+    if (percent == FZoom) return;
+    FZoom = percent;
+    emit changed();
+    emit zoomChanged(FZoom);
+}
+
+void TRVStyleTable::ZoomBy(int steps)
+{
+    // From a zoom between two steps (a session's), the first step goes to the next one.
+    int zoom = FZoom;
+    for (; steps > 0; --steps) {
+        const auto* next = std::upper_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
+        if (next == std::end(ZoomSteps)) break;
+        zoom = *next;
+    }
+    for (; steps < 0; ++steps) {
+        const auto* next = std::lower_bound(std::begin(ZoomSteps), std::end(ZoomSteps), zoom);
+        if (next == std::begin(ZoomSteps)) break;
+        zoom = *(next - 1);
+    }
+    SetZoom(zoom);
+}
+
+TRVStyle TRVStyleTable::Zoomed() const
+{
+    TRVStyle shown = Style;
+    if (FZoom != 100)
+        for (TFontInfo& f : shown.TextStyles) f.Size = std::max(1, int(std::lround(f.Size * FZoom / 100.0)));
+    return shown;
+}
 
 TRichView::TRichView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -78,7 +115,8 @@ void TRichView::RelayoutKeepingTop(bool rebuild)
     const bool keep = y > 0 && !FLayout.Empty() && FLayout.Width() > 0;
     const TLayoutAnchor top = keep ? FLayout.AnchorAt(y) : TLayoutAnchor{};
     if (rebuild) FLayout.Rebuild();
-    FLayout.SetStyles(&FStyles->Style, palette());
+    FShownStyles = FStyles->Zoomed();
+    FLayout.SetStyles(&FShownStyles, palette());
     FLayout.Relayout(viewport()->width());
     UpdateScrollBar();
     if (keep && !FLayout.Empty()) verticalScrollBar()->setValue(std::min(FLayout.YOf(top), verticalScrollBar()->maximum()));
@@ -88,7 +126,8 @@ void TRichView::RelayoutKeepingTop(bool rebuild)
 
 void TRichView::Recolour()
 {
-    FLayout.SetStyles(&FStyles->Style, palette());
+    FShownStyles = FStyles->Zoomed();
+    FLayout.SetStyles(&FShownStyles, palette());
     FLayout.Recolour();
     viewport()->update();
 }
@@ -517,6 +556,21 @@ void TRichView::leaveEvent(QEvent* event)
         emit LinkHover(-1);
     }
     HoverTextLink(-1);
+}
+
+void TRichView::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        FWheelZoom = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    FWheelZoom += event->angleDelta().y();
+    const int steps = FWheelZoom / QWheelEvent::DefaultDeltasPerStep;
+    if (steps == 0) return;
+    FWheelZoom -= steps * QWheelEvent::DefaultDeltasPerStep;
+    FStyles->ZoomBy(steps);
 }
 
 void TRichView::keyPressEvent(QKeyEvent* event)

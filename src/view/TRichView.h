@@ -23,16 +23,33 @@ namespace lexoria {
 // The style table shared by all document viewers; a change re-lays out every viewer. A
 // change of the background alone draws every viewer's text anew in its colours (they are
 // made to read on the background) and keeps where everything lies.
+//
+// The zoom scales the text of every viewer on the screen, in per cent of the table's sizes,
+// in the steps a browser takes; saved, printed and PDF pages keep the table's own sizes.
 class TRVStyleTable : public QObject {
     Q_OBJECT
 public:
+    static constexpr int ZoomSteps[] = {50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300};
+    static constexpr int MinZoom = 50, MaxZoom = 300;
+
     explicit TRVStyleTable(TRVStyle style, QObject* parent = nullptr) : QObject(parent), Style(std::move(style)) {}
     TRVStyle Style;
     void NotifyChanged() { emit changed(); }
     void NotifyBackgroundChanged() { emit backgroundChanged(); }
+    int Zoom() const { return FZoom; }
+    // Any value from MinZoom to MaxZoom (a session's); outside it, the nearest end.
+    void SetZoom(int percent);
+    // Along the steps: up (steps > 0) or down from the zoom now, stopping at the ends.
+    void ZoomBy(int steps);
+    // The table as the screen shows it: every size scaled by the zoom.
+    TRVStyle Zoomed() const;
 signals:
     void changed();
     void backgroundChanged();
+    void zoomChanged(int percent);
+
+private:
+    int FZoom = 100;
 };
 
 class TRichView : public QAbstractScrollArea {
@@ -122,6 +139,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Ctrl and the wheel zoom the text, a step a notch (a touchpad's small turns add up).
+    void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -152,6 +171,8 @@ private:
     DocumentLayout FLayout{FDoc};
     TRVStyleTable* FStyles = nullptr;
     std::unique_ptr<TRVStyleTable> FOwnStyles;
+    TRVStyle FShownStyles; // the table zoomed: what the layout lays the text out with
+    int FWheelZoom = 0;    // a turn of the wheel with Ctrl not yet a whole step
     QTimer FMeasureTimer;
     Position FAnchor, FCaret;
     bool FSelecting = false;

@@ -37,6 +37,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -48,6 +49,7 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "Licencja.h"
 #include "OLexoria.h"
@@ -283,6 +285,57 @@ TEST_F(MainWindow, EveryLineReadsOnTheBackgroundAndInTheColourChosen)
             EXPECT_GT(blue, 10 * other) << c.Name;
         }
     }
+}
+
+// Ctrl+W and Ctrl+F4 close the document in front, with the keyboard in its text or in the
+// code list, and its box is unmarked; with none open they say what to do, as "Zamknij
+// otwarty" does.
+TEST_F(MainWindow, CtrlWAndCtrlF4CloseTheDocumentInFront)
+{
+    Window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    for (int row : {0, 1, 9}) QTest::mouseClick(CodeList()->viewport(), Qt::LeftButton, {}, CodeList()->CheckBoxRect(row).center());
+    ASSERT_EQ(Tabs()->count(), 3);
+    ASSERT_EQ(Tabs()->tabText(ActiveTab()), Title(9));
+    QTest::mouseClick(ActiveViewer()->viewport(), Qt::LeftButton, {}, QPoint(ActiveViewer()->viewport()->width() - 5, 5));
+    ASSERT_TRUE(ActiveViewer()->hasFocus());
+    QTest::keyClick(ActiveViewer(), Qt::Key_W, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_FALSE(Checked(9));
+    EXPECT_TRUE(Checked(0) && Checked(1));
+    const QString front = Tabs()->tabText(ActiveTab());
+    CodeList()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(CodeList(), Qt::Key_F4, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_NE(Tabs()->tabText(0), front);
+    EXPECT_EQ(int(Checked(0)) + int(Checked(1)), 1);
+    QTest::keyClick(CodeList(), Qt::Key_W, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(Window->DocumentTabs().empty());
+    EXPECT_TRUE(Dlg->Messages.empty());
+    QTest::keyClick(Window.get(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(Dlg->Messages, std::vector<QString>{"Najpierw otwórz jakiś kodeks z listy kodeksów."});
+}
+
+// A key given to two commands runs neither (Qt calls it ambiguous): every key of the
+// window's menus and of its own shortcuts belongs to one command.
+TEST_F(MainWindow, EveryKeyBelongsToOneCommand)
+{
+    std::map<QString, QStringList> owners;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) walk(a->menu());
+            for (const QKeySequence& key : a->shortcuts()) owners[key.toString()] << a->text();
+        }
+    };
+    for (QAction* a : Window->menuBar()->actions())
+        if (a->menu()) walk(a->menu());
+    for (QShortcut* s : Window->findChildren<QShortcut*>()) owners[s->key().toString()] << "QShortcut";
+    for (const auto& [key, names] : owners) EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(", ").toStdString();
+    for (const char* key : {"Ctrl+W", "Ctrl+F4", "Ctrl++", "Ctrl+-", "Ctrl+0", "Ctrl+F", "Ctrl+K", "Ctrl+S", "Ctrl+G", "F3"})
+        EXPECT_TRUE(owners.count(QString::fromLatin1(key))) << key;
 }
 
 TEST_F(MainWindow, TheCloseButtonCaptionsAfterTwoClicks)

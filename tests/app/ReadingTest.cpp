@@ -1,6 +1,7 @@
 // Reading like a browser, by clicks and keys: links in the text that go where they say and
 // show a preview, the way back and forward, and the session kept between runs.
 #include "Fixtures.h"
+#include "Ink.h"
 #include "FindRanges.h"
 #include "MainWindowFixture.h"
 #include "Navigator.h"
@@ -19,7 +20,9 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,107 @@ TEST(Session, TheWindowComesBackAsItWasLeft)
     }
     std::ifstream again(file);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), saved);
+}
+
+// Zoom as a reader uses it: Ctrl and plus (however the keyboard gives it), minus and 0, and
+// Ctrl with the wheel, a step a notch, scale the text of every open document on the screen
+// and keep the line being read at the top; the wheel without Ctrl still scrolls. A save
+// keeps its bytes whatever the zoom, and the next start comes back at the same zoom.
+TEST(Zoom, KeysAndTheWheelScaleTheTextOnTheScreenAndTheSessionKeepsIt)
+{
+    test::TempDir dir;
+    const fs::path file = dir / "lexoria.conf";
+    auto dlg = std::make_shared<test::ScriptedDialogs>();
+    const auto saveAs = [&](TfLexoria& window, const char* name) {
+        dlg->Save = TSaveChoice{QString::fromStdString((dir / name).string()), 1};
+        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+        std::ifstream in(dir / (std::string(name) + ".html"), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    };
+    int zoomedLines = 0;
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(file);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+        for (int row : {9, 0}) QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(row).center());
+        TRichView* viewer = window.ActiveTab()->Viewer();
+        QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, QPoint(viewer->viewport()->width() - 5, 5));
+        ASSERT_TRUE(viewer->hasFocus());
+        for (int i = 0; i < 3; ++i) QTest::keyClick(viewer, Qt::Key_PageDown);
+        const std::int32_t reading = window.ActiveTab()->TopLine();
+        const auto lines = [&] {
+            return test::InkLines(viewer->viewport()->grab().toImage(),
+                                  ResolveStyleColor(viewer->palette(), viewer->StyleTable()->Style.Color));
+        };
+        const int normal = lines();
+        const std::string before = saveAs(window, "before");
+        ASSERT_FALSE(before.empty());
+
+        struct TKey {
+            Qt::Key Key;
+            Qt::KeyboardModifiers Modifiers;
+            const char* Shown; // the status bar after it
+        };
+        const TKey keys[] = {
+            {Qt::Key_Plus, Qt::ControlModifier, "Powiększenie: 110%"},
+            {Qt::Key_Equal, Qt::ControlModifier, "Powiększenie: 125%"},                  // plus without Shift
+            {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "Powiększenie: 150%"}, // plus with Shift
+            {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "Powiększenie: 175%"},
+            {Qt::Key_Minus, Qt::ControlModifier, "Powiększenie: 150%"},
+            {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "Powiększenie: 125%"},
+            {Qt::Key_0, Qt::ControlModifier, "Powiększenie: 100%"},
+        };
+        for (const TKey& k : keys) {
+            QTest::keyClick(viewer, k.Key, k.Modifiers);
+            EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), k.Shown);
+            EXPECT_EQ(window.ActiveTab()->TopLine(), reading) << k.Shown;
+        }
+        EXPECT_EQ(lines(), normal) << "Ctrl+0: the text at its own size again";
+
+        const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+            const QPointF at(viewer->viewport()->rect().center());
+            QWheelEvent event(at, viewer->viewport()->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, modifiers,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewer->viewport(), &event);
+        };
+        wheel(120, Qt::ControlModifier);
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "Powiększenie: 110%");
+        wheel(60, Qt::ControlModifier);
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "Powiększenie: 110%") << "half a notch is no step";
+        wheel(60, Qt::ControlModifier);
+        wheel(120, Qt::ControlModifier);
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "Powiększenie: 150%");
+        zoomedLines = lines();
+        EXPECT_LT(zoomedLines, normal * 3 / 4) << "the text is larger: fewer lines in view";
+        EXPECT_EQ(window.ActiveTab()->TopLine(), reading);
+        const int scrolled = viewer->verticalScrollBar()->value();
+        wheel(-120, Qt::NoModifier);
+        EXPECT_GT(viewer->verticalScrollBar()->value(), scrolled) << "the wheel alone scrolls";
+        EXPECT_EQ(window.statusBar()->currentMessage().toStdString(), "Powiększenie: 150%");
+        viewer->verticalScrollBar()->setValue(scrolled);
+
+        EXPECT_EQ(saveAs(window, "zoomed"), before) << "a save keeps its bytes";
+        // The other document, brought forward, is zoomed too.
+        auto* tabs = window.findChild<QTabWidget*>("pcTablica");
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+        ASSERT_EQ(window.ActiveTab()->Title(), "Kodeks pracy");
+        EXPECT_EQ(window.ActiveTab()->Viewer()->StyleTable()->Zoom(), 150);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+        window.close();
+    }
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(file);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NE(window.ActiveTab(), nullptr);
+        TRichView* viewer = window.ActiveTab()->Viewer();
+        EXPECT_EQ(viewer->StyleTable()->Zoom(), 150);
+        window.close();
+    }
 }
 
 // A settings file that is damaged or was edited by hand: the window starts with what it can
