@@ -109,6 +109,21 @@ const std::array<TCodeForms, 15> CodeForms = {{
     {"Ordynacja podatkowa", {"op", "ordynacji podatkowej"}},
 }};
 
+// Acts other than the codes, by the short forms lawyers cite them with (keyed as CodeKey keys
+// them), and their original addresses, which the library resolves.
+const std::array<std::pair<std::string_view, std::string_view>, 10> ActShortForms = {{
+    {"prbud", "Dz.U.1994.89.414"}, // Prawo budowlane
+    {"pb", "Dz.U.1994.89.414"},
+    {"pu", "Dz.U.2003.60.535"},    // Prawo upadłościowe
+    {"ugn", "Dz.U.1997.115.741"},  // ustawa o gospodarce nieruchomościami
+    {"prd", "Dz.U.1997.98.602"},   // Prawo o ruchu drogowym
+    {"prnot", "Dz.U.1991.22.91"},  // Prawo o notariacie
+    {"ukwh", "Dz.U.1982.19.147"},  // ustawa o księgach wieczystych i hipotece
+    {"ppsa", "Dz.U.2002.153.1270"}, // Prawo o postępowaniu przed sądami administracyjnymi
+    {"usg", "Dz.U.1990.16.95"},    // ustawa o samorządzie gminnym
+    {"uodo", "Dz.U.2018.0.1000"},  // ustawa o ochronie danych osobowych
+}};
+
 std::size_t ReadLabel(std::string_view text, std::string& label)
 {
     std::size_t i = 0;
@@ -243,6 +258,12 @@ TAddressResult ParseAddress(std::string_view utf8)
                         address.Code = std::string(CodeTable[c].Title);
                 }
             }
+        // The common short forms of the most cited acts other than the codes.
+        if (address.Code.empty()) {
+            const std::string key = CodeKey(code);
+            for (const auto& [form, act] : ActShortForms)
+                if (key == form) address.Code = act;
+        }
         if (address.Code.empty()) {
             result.Error = "Nie znam kodeksu: " + address.CodeText;
             return result;

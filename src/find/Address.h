@@ -7,7 +7,8 @@
 //
 // case- and diacritic-blind. LABEL is digits followed by letters; CODE is one of a closed
 // table of abbreviations and forms ("kc", "k.c.", "kodeksu cywilnego"), a code's title, or an
-// act's address in the Journal of Laws in any of its forms ("Dz.U.1964.16.93", "DU/1964/93").
+// act's address in the Journal of Laws in any of its forms ("Dz.U.1964.16.93", "DU/1964/93")
+// or a short form of a much-cited act ("pr. bud.", "p.u.", "u.g.n.").
 
 #include "DecodedDocument.h"
 
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lexoria {
@@ -61,6 +63,9 @@ struct TCodeForms {
     std::array<std::string_view, 4> Forms;
 };
 extern const std::array<TCodeForms, 15> CodeForms;
+// Short forms of other acts ("pr. bud.", "p.u.", "u.g.n."), keyed as CodeKey keys them, with the
+// act's original address in the Journal.
+extern const std::array<std::pair<std::string_view, std::string_view>, 10> ActShortForms;
 // Folded, dots and spaces removed: how a code's name compares, whatever its spelling.
 std::string CodeKey(std::string_view cp1250);
 

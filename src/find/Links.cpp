@@ -345,8 +345,9 @@ public:
         if ((first == "niniejszej" || first == "niniejszego") && (second == "ustawy" || second == "kodeksu"))
             return {Where::Same, -1, true};
         if (first == "ustawy") {
-            // "ustawy – Kodeks pracy": the act is that code, named by its title.
-            const std::size_t k = SkipSpaces(words.FirstEnd);
+            // "ustawy – Kodeks pracy", "ustawy z dnia 23 kwietnia 1964 r. – Kodeks cywilny": the
+            // act is that code, named by its title, whatever address follows.
+            const std::size_t k = SkipSpaces(AfterDate(SkipSpaces(words.FirstEnd)));
             const char c = At(k);
             if (c == EnDash || c == EmDash || c == '-') {
                 std::array<char, MaxKey> titleKey;
@@ -372,6 +373,31 @@ public:
         // does not know; "kodeksu" alone, or "kodeksu w brzmieniu ...", is this one.
         if (first == "kodeksu" && (second.ends_with("ego") || second == "postepowania")) return {Where::Elsewhere};
         return {};
+    }
+
+    // "z dnia 23 kwietnia 1964 r." at i: where it ends; i itself when no date stands there.
+    std::size_t AfterDate(std::size_t i) const
+    {
+        if (!Is(i, "z") || !IsSpace(At(i + 1))) return i;
+        std::size_t k = SkipSpaces(i + 1);
+        if (!Is(k, "dnia") || !IsSpace(At(k + 4))) return i;
+        k = SkipSpaces(k + 4);
+        const std::size_t day = k;
+        while (IsDigit(At(k))) ++k;
+        if (k == day || k - day > 2 || !IsSpace(At(k))) return i;
+        k = SkipSpaces(k);
+        const std::size_t month = k;
+        while (IsLetter(At(k))) ++k;
+        if (k == month || !IsSpace(At(k))) return i;
+        k = SkipSpaces(k);
+        const std::size_t year = k;
+        while (IsDigit(At(k))) ++k;
+        if (k - year != 4) return i;
+        k = SkipSpaces(k);
+        if (At(k) != 'r') return i;
+        ++k;
+        if (At(k) == '.') ++k;
+        return k;
     }
 
 private:

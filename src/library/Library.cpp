@@ -74,6 +74,7 @@ TLibrary::~TLibrary() = default;
 TLibraryLocation TLibrary::Locate(const std::filesystem::path& programFolder, const Environment& environment)
 {
     const TLibraryLocation where = LocateLibrary(*FPliki, programFolder, FCatalogue, environment);
+    FNamedAddresses.reset(); // another library names other addresses
     FDataFolder = FPlace = where.DataFolder;
     std::filesystem::path dictionary = where.Dictionary;
     FGeneration.clear();

@@ -381,20 +381,37 @@ TEST(CliImport, OfficialCivilCodeKeepsItsFootnoteNumbers)
 
 // The official Kodeks postępowania cywilnego opens "Art. 1.¹⁾, ²⁾ Kodeks postępowania
 // cywilnego normuje ...": imported, its article 1 is found by go to.
+// Kodeks postępowania cywilnego opens with its art. 1; beside the official Kodeks cywilny, its
+// references to "art. 444 § 2 oraz art. 446 § 2 ustawy z dnia 23 kwietnia 1964 r. – Kodeks
+// cywilny (Dz. U. …)" lead into that code, whatever address they cite.
 TEST(CliImport, OfficialCodeOfCivilProcedureOpensWithArticleOne)
 {
-    const std::filesystem::path pdf = std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" /
-                                      "kodeks-postepowania-cywilnego-2024-U.pdf";
-    if (!std::filesystem::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    const std::filesystem::path isap = std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
+    const std::filesystem::path pdf = isap / "kodeks-postepowania-cywilnego-2024-U.pdf", civil = isap / "kodeks-cywilny-2025.pdf";
+    if (!std::filesystem::exists(pdf) || !std::filesystem::exists(civil)) GTEST_SKIP() << "no official texts at " << isap;
     TempDir library;
-    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(pdf)).Exit, 0);
-    const Result r = RunCli("goto --data " + Quote(library / "Lexoria") + " --dictionary " +
-                            Quote(library / "Zuvadaruv.sko") + " 'art. 1 kpc'");
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(pdf) + " " + Quote(civil)).Exit, 0);
+    const std::string options =
+        "--data " + Quote(library / "Lexoria") + " --dictionary " + Quote(library / "Zuvadaruv.sko") + " ";
+    const Result r = RunCli("goto " + options + "'art. 1 kpc'");
     EXPECT_EQ(r.Exit, 0);
     // (the marker after the label stands where the second space is)
     EXPECT_NE(r.Out.find("\"text\": \"Art. 1.  Kodeks postępowania cywilnego normuje postępowanie sądowe"),
               std::string::npos)
         << r.Out;
+    long line = -1, start = -1, target = -1, other = -1;
+    const std::string found =
+        RunCli("find " + options + "'Kodeks postępowania cywilnego' 'art. 444 § 2 oraz art. 446 § 2 ustawy z dnia 23'").Out;
+    ASSERT_EQ(std::sscanf(found.c_str(), "{\"matches\": [[%ld, %ld", &line, &start), 2) << found;
+    ASSERT_EQ(std::sscanf(RunCli("goto " + options + "'art. 444 § 2 kc'").Out.c_str(), "{\"document\": \"Kodeks cywilny\", \"line\": %ld", &target), 1);
+    ASSERT_EQ(std::sscanf(RunCli("goto " + options + "'art. 446 § 2 kc'").Out.c_str(), "{\"document\": \"Kodeks cywilny\", \"line\": %ld", &other), 1);
+    const std::string links = RunCli("links " + options + "'Kodeks postępowania cywilnego'").Out;
+    const auto link = [&](long offset, long to) {
+        return "{\"line\": " + std::to_string(line) + ", \"start\": " + std::to_string(start + offset) +
+               ", \"length\": 12, \"document\": \"Kodeks cywilny\", \"target\": " + std::to_string(to) + "}";
+    };
+    EXPECT_NE(links.find(link(0, target)), std::string::npos) << link(0, target);
+    EXPECT_NE(links.find(link(18, other)), std::string::npos) << link(18, other);
 }
 
 // index and search over the sample library, with the cache in a folder of the test's own.

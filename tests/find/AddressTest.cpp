@@ -72,6 +72,30 @@ TEST(Address, EveryFormOfEveryCodeNamesItsTitle)
     }
 }
 
+// An act may be named by its address in the Journal or by a short form: a code's own address
+// is that code; any other stays an address, for the library to find what it holds there.
+TEST(Address, JournalAddressesAndShortFormsNameActs)
+{
+    const std::pair<const char*, const char*> forms[] = {
+        {"Dz.U.1964.16.93", "Kodeks cywilny"},
+        {"Dz. U. z 1964 r. Nr 16, poz. 93", "Kodeks cywilny"},
+        {"DU/1974/141", "Kodeks pracy"},
+        {"Dz.U.2003.60.535", "Dz.U.2003.60.535"},
+        {"Dz. U. z 2025 r. poz. 1071", "Dz.U.2025.0.1071"},
+        {"DU/2003/535", "Dz.U.2003.535"},
+        {"pr. bud.", "Dz.U.1994.89.414"},
+        {"p.u.", "Dz.U.2003.60.535"},
+        {"u.g.n.", "Dz.U.1997.115.741"},
+    };
+    for (const auto& [form, code] : forms) {
+        const TAddressResult r = ParseAddress(std::string("art. 5 § 2 ") + form);
+        ASSERT_TRUE(r.Address) << form << ": " << r.Error;
+        EXPECT_EQ(r.Address->Code, Cp(code)) << form;
+        EXPECT_EQ(r.Address->Shown, "5 \xC2\xA7 2") << form;
+    }
+    EXPECT_EQ(ParseAddress("art. 5 Dz. U. poz. 5").Error, "Nie znam kodeksu: Dz. U. poz. 5");
+}
+
 TEST(Address, AddressesLeadToTheirLines)
 {
     const TPlik plik = MakePlik({

@@ -201,6 +201,12 @@ TEST(Links, TheWordsAfterAGroupChooseTheDocument)
         {"art. 5 kodeksu postępowania cywilnego", {{"art. 5", "kpc 5"}}},
         {"art. 5 i art. 6 § 1 i 2 kpc", {{"art. 5", "kpc 5"}, {"art. 6 § 1", "kpc 6"}, {"2", "kpc 6 §2"}}},
         {"art. 5 ustawy – Kodeks postępowania cywilnego", {{"art. 5", "kpc 5"}}},
+        // Named by its kind, date and title, whatever address it cites (older consolidated
+        // texts are not known offline).
+        {"art. 5 i art. 6 § 2 ustawy z dnia 17 listopada 1964 r. – Kodeks postępowania cywilnego (Dz. U. z 2020 r. "
+         "poz. 1575)",
+         {{"art. 5", "kpc 5"}, {"art. 6 § 2", "kpc 6 §2"}}},
+        {"art. 5 ustawy z dnia 17 listopada 1964 r. - Kodeks postępowania cywilnego", {{"art. 5", "kpc 5"}}},
         {"art. 5 (kpc)", {{"art. 5", "kpc 5"}}},
         // The document's own code, by any name, is the document itself.
         {"art. 5 kodeksu cywilnego, art. 444 k.c.", {{"art. 5", "5"}, {"art. 444", "444"}}},
@@ -215,6 +221,8 @@ TEST(Links, AnotherActIsNoLink)
 {
     Check({
         {"art. 5 ustawy z dnia 1 lipca 2000 r.", {}},
+        {"art. 5 ustawy z dnia 1 lipca 2000 r. – Prawo bankowe, art. 6 ustawy z dnia 2000 r. – Kodeks postępowania cywilnego",
+         {}},
         {"art. 1 pkt 1 ustawy o zmianie ustawy", {}},
         {"art. 3 Dz. U.", {}},
         {"art. 3 (Dz.U.2005.12.345)", {}},
