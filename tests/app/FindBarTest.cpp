@@ -230,6 +230,33 @@ TEST_F(FindAndGoTo, GoToOpensTheNamedCodeWithItsMarkAndShowsTheArticle)
     EXPECT_EQ(viewer->ScrollY(), scrolled);
 }
 
+// An act named in the go-to box by its address in the Journal, in the forms lawyers write:
+// a code by its own address, a journal entry by a citation form that lacks its issue.
+TEST_F(FindAndGoTo, GoToTakesAnActByItsJournalAddress)
+{
+    OpenByCheckBox(Row("Kodeks karny"));
+    auto* box = [&] {
+        QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+        return Window->findChild<TGoToBox*>("fPrzejdz");
+    }();
+    ASSERT_NE(box, nullptr);
+    box->close();
+    GoTo("art. 415 Dz. U. z 1964 r. Nr 16, poz. 93");
+    EXPECT_FALSE(box->isVisible()) << box->Reason().toStdString();
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny");
+    EXPECT_EQ(ActiveViewer()->FlashedRange().Start.Item, Window->ActiveTab()->Map().LineItems[LineOf("415")]);
+    GoTo("art. 1 DU/1990/321");
+    EXPECT_FALSE(box->isVisible()) << box->Reason().toStdString();
+    ASSERT_EQ(Tabs()->count(), 3);
+    EXPECT_EQ(Window->ActiveTab()->Id(), TDocumentId::ForJournal(1990, 55, 321));
+    // An act the library does not hold is said to be missing, under its address.
+    GoTo("art. 5 p.u.");
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->Reason(), "Nie ma w bibliotece: Dz.U.2003.60.535");
+    EXPECT_EQ(Tabs()->count(), 3);
+}
+
 // The library search as a user drives it: the search box, a click on a result, the provision
 // shown with its words marked; a journal entry's "Zmienia:" strip.
 TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
