@@ -132,6 +132,13 @@ int main(int argc, char** argv)
     Put(out / "fuzz_bookmarks" / "newer",
         std::string("{\"version\": 2, \"x\": [1, {\"y\": null}], \"bookmarks\": [{\"name\": \"A\", \"document\": "
                     "\"Kodeks pracy\", \"label\": \"art. 22^1 \xC2\xA7 2\", \"line\": 0, \"extra\": true}, {\"name\": 7}, \"z\"]}"));
+    // A library's list of files as pack writes it.
+    Put(out / "fuzz_manifest" / "packed",
+        std::string("lexoria-manifest 1\n"
+                    "37201 9f0be9e7bf3c7715a07f9e3c7fcabaa48a2787ba025ffc6c1dd0d77945a452db ../Zuvadaruv.sko\n"
+                    "556 16e8524007350da99e0c11a9865a61cebbfcf34c6473775af704c1639675741b 1990.rdu\n"
+                    "27109 56b0ecaf60ba68eb6e0468c9f201320cb28ff3c78c9080e0931a64a465e568fc Lexoria.rdu\n"
+                    "0 e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855 Dzienniki Ustaw/Dz.U.1990.55.321.txt\n"));
     // Index steps (see fuzz_index.cpp): a byte for the search's scope, then steps, each its
     // kind and what it needs.
     const auto steps = [&](const char* name, std::string_view bytes) { Put(out / "fuzz_index" / name, std::string(bytes)); };

@@ -23,11 +23,6 @@ constexpr const char* JournalFolder = "Dzienniki Ustaw";
 // bytes): a larger file is not a list of ours.
 constexpr std::uintmax_t MaxManifestBytes = 16u << 20;
 
-struct TEntry {
-    std::uint64_t Size = 0;
-    std::string Sha256;
-};
-
 std::string Quoted(const fs::path& p) { return "„" + DisplayPath(p) + "”"; }
 
 bool Digits(std::string_view s)
@@ -55,8 +50,8 @@ bool InsideFolder(std::string_view path)
     return true;
 }
 
-// The list read, or nothing when it is not one.
-std::optional<std::map<std::string, TEntry>> ReadManifest(const fs::path& file)
+// The list read from its file, or nothing when it is not one.
+std::optional<std::map<std::string, TManifestEntry>> ReadManifest(const fs::path& file)
 {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(file, ec);
@@ -64,28 +59,7 @@ std::optional<std::map<std::string, TEntry>> ReadManifest(const fs::path& file)
     std::ifstream in(file, std::ios::binary);
     std::string text(std::size_t(size), '\0');
     if (!in.read(text.data(), std::streamsize(text.size()))) return std::nullopt;
-    if (text.empty() || text.back() != '\n') return std::nullopt;
-    std::map<std::string, TEntry> entries;
-    bool first = true;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        const std::string_view line(text.data() + start, end - start);
-        start = end + 1;
-        if (first) {
-            if (line != Header) return std::nullopt;
-            first = false;
-            continue;
-        }
-        const std::size_t a = line.find(' '), b = a == line.npos ? a : line.find(' ', a + 1);
-        if (b == line.npos) return std::nullopt;
-        const std::string_view size = line.substr(0, a), digest = line.substr(a + 1, b - a - 1), path = line.substr(b + 1);
-        if (!Digits(size) || !Hex(digest) || (path != ManifestDictionary && !InsideFolder(path))) return std::nullopt;
-        TEntry entry{std::stoull(std::string(size)), std::string(digest)};
-        if (!entries.emplace(std::string(path), std::move(entry)).second) return std::nullopt;
-    }
-    // A list that a writer finished names the dictionary and the codes volume at least.
-    if (!entries.count(ManifestDictionary) || !entries.count("Lexoria.rdu")) return std::nullopt;
-    return entries;
+    return ParseManifest(text);
 }
 
 // The SHA-256 of a file, or the reason it cannot be read.
@@ -123,6 +97,32 @@ bool EndsWith(const std::string& s, std::string_view tail) { return s.size() >= 
 
 } // namespace
 
+std::optional<std::map<std::string, TManifestEntry>> ParseManifest(std::string_view text)
+{
+    if (text.empty() || text.back() != '\n') return std::nullopt;
+    std::map<std::string, TManifestEntry> entries;
+    bool first = true;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (first) {
+            if (line != Header) return std::nullopt;
+            first = false;
+            continue;
+        }
+        const std::size_t a = line.find(' '), b = a == line.npos ? a : line.find(' ', a + 1);
+        if (b == line.npos) return std::nullopt;
+        const std::string_view size = line.substr(0, a), digest = line.substr(a + 1, b - a - 1), path = line.substr(b + 1);
+        if (!Digits(size) || !Hex(digest) || (path != ManifestDictionary && !InsideFolder(path))) return std::nullopt;
+        TManifestEntry entry{std::stoull(std::string(size)), std::string(digest)};
+        if (!entries.emplace(std::string(path), std::move(entry)).second) return std::nullopt;
+    }
+    // A list that a writer finished names the dictionary and the codes volume at least.
+    if (!entries.count(ManifestDictionary) || !entries.count("Lexoria.rdu")) return std::nullopt;
+    return entries;
+}
+
 void TManifestWriter::Add(const std::string& path, const void* data, std::size_t size)
 {
     TSha256 sha;
@@ -141,14 +141,14 @@ std::string CheckLibraryFiles(const fs::path& dataFolder, const fs::path& dictio
     const auto refuse = [&](const std::string& why) {
         return "Biblioteka " + Quoted(folderShown) + " jest uszkodzona: " + why + "; nie zostanie otwarta.";
     };
-    const std::optional<std::map<std::string, TEntry>> entries = ReadManifest(manifest);
+    const std::optional<std::map<std::string, TManifestEntry>> entries = ReadManifest(manifest);
     if (!entries) return refuse("spis jej plików " + Quoted(folderShown / ManifestFileName) + " jest nieczytelny");
 
     // Every file the list names, as it was written. The sizes first: they cost nothing and
     // tell most damage apart.
     struct TFile {
         fs::path Read, Shown;
-        const TEntry* Entry;
+        const TManifestEntry* Entry;
         bool Dictionary;
     };
     std::vector<TFile> files;

@@ -15,7 +15,10 @@
 // of the folder must be on the list: one that is not was not written with the library.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,16 @@ public:
 private:
     std::string FText = "lexoria-manifest 1\n";
 };
+
+struct TManifestEntry {
+    std::uint64_t Size = 0;
+    std::string Sha256; // 64 lower-case hexadecimal digits
+};
+// The list's text read: each path (the dictionary's as ManifestDictionary, every other inside
+// the data folder: no absolute path, no empty, "." or ".." part) with its size and digest;
+// nothing when it is not a whole list of ours (the header, each line, the dictionary and the
+// codes volume named, no path twice, the last line ended).
+std::optional<std::map<std::string, TManifestEntry>> ParseManifest(std::string_view text);
 
 // Why the library in dataFolder, read with dictionary, may not be read (Polish, UTF-8, naming
 // the file), or empty when it may: it matches its list or has none. The names shown are
