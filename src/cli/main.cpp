@@ -685,7 +685,13 @@ int Import(const std::vector<std::string>& args)
         json::AppendString(out, a.Title);
         out += ", \"pages\": " + std::to_string(a.Pages) + ", \"articles\": " + std::to_string(a.Articles) +
                ", \"footnotes\": " + std::to_string(a.Footnotes) + ", \"margin_notes\": " + std::to_string(a.MarginNotes) +
-               ", \"warnings\": " + std::to_string(a.Warnings.size()) + "}";
+               ", \"warnings\": " + std::to_string(a.Warnings.size()) + ", \"layout\": ";
+        json::AppendString(out, a.Layout);
+        if (!a.TextAddress.empty()) {
+            out += ", \"text_address\": ";
+            json::AppendString(out, a.TextAddress);
+        }
+        out += std::string(", \"replaced\": ") + (a.Replaced ? "true" : "false") + "}";
     }
     out += "]}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);

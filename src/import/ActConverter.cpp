@@ -4,6 +4,7 @@
 #include "Folding.h"
 #include "Packer.h"
 #include "References.h"
+#include "TextLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -522,7 +523,7 @@ double LetterSpacing(const TRow& r, const TLayout& l)
 
 // Words glued to the one before them (no space between the boxes) join it: a superscript as
 // "^" and its text, a full stop after it as itself. Raised "1)" is a footnote marker.
-void BuildTokens(TRow& r, const TLayout& l)
+void BuildTokens(TRow& r, const TLayout& l, const TTextLayout& text)
 {
     const double h = r.H > 0 ? r.H : l.BodyH;
     const double spacing = LetterSpacing(r, l);
@@ -555,10 +556,12 @@ void BuildTokens(TRow& r, const TLayout& l)
         // The same word drawn twice over itself (a bold effect) is read once.
         if (prev && w.Text == prev->Text && w.Raised == prev->Raised && std::fabs(w.X0 - prevX0) < 0.3 * h) continue;
         const bool afterMarker = !r.Tokens.empty() && r.Tokens.back().IsMarker();
-        const std::string_view text = w.Text;
+        // A superscript in brackets ("22" and a raised "[1]") is the superscript itself.
+        const std::string_view bracketed = w.Raised && text.BracketedSuperscripts ? BracketedSuperscript(w.Text) : std::string_view();
+        const std::string_view word = bracketed.empty() ? std::string_view(w.Text) : bracketed;
         bool separatorAfter = false;
         std::vector<int> run;
-        if (w.Raised) run = MarkerRun(afterMarker && text.size() > 1 && text[0] == ',' ? text.substr(1) : text, separatorAfter);
+        if (w.Raised) run = MarkerRun(afterMarker && word.size() > 1 && word[0] == ',' ? word.substr(1) : word, separatorAfter);
         if (!run.empty()) {
             for (int number : run) marker(number, w.X0);
             if (separatorAfter) separator = ",";
@@ -568,8 +571,8 @@ void BuildTokens(TRow& r, const TLayout& l)
             prevX1 = w.X1;
             continue;
         }
-        if (afterMarker && IsMarkerSeparator(text)) {
-            separator = std::string(text);
+        if (afterMarker && IsMarkerSeparator(word)) {
+            separator = std::string(word);
             prev = &w;
             prevX0 = w.X0;
             prevX1 = w.X1;
@@ -578,10 +581,11 @@ void BuildTokens(TRow& r, const TLayout& l)
         keepSeparator();
         TToken* last = r.Tokens.empty() ? nullptr : &r.Tokens.back();
         if (w.Raised) {
-            if (last && !last->IsMarker() && gap < 0.2 * h && last->Text.size() + w.Text.size() < LongestWord) {
-                last->Text += prevRaised ? w.Text : "^" + w.Text;
+            if (last && !last->IsMarker() && gap < 0.2 * h && last->Text.size() + word.size() < LongestWord) {
+                if (!prevRaised) last->Text += '^';
+                last->Text += word;
             } else {
-                r.Tokens.push_back({"^" + w.Text, -1, -1, r.Page, w.X0});
+                r.Tokens.push_back({"^" + std::string(word), -1, -1, r.Page, w.X0});
             }
             prevRaised = true;
         } else {
@@ -606,6 +610,16 @@ void BuildTokens(TRow& r, const TLayout& l)
         prevX1 = w.X1;
     }
     keepSeparator();
+    // The same glued to its number in the text layer ("22[1]").
+    if (text.BracketedSuperscripts)
+        for (TToken& t : r.Tokens)
+            for (std::size_t at = t.Text.find('['); at != std::string::npos; at = t.Text.find('[', at + 1)) {
+                if (at == 0 || !IsDigit(t.Text[at - 1])) continue;
+                const std::size_t close = t.Text.find(']', at);
+                if (close == std::string::npos) break;
+                const std::string_view inner = BracketedSuperscript(std::string_view(t.Text).substr(at, close - at + 1));
+                if (!inner.empty()) t.Text.replace(at, close - at + 1, "^" + std::string(inner));
+            }
 }
 
 std::string JoinWords(const std::vector<TToken>& tokens)
@@ -913,7 +927,8 @@ private:
     bool KnownWord(const std::string& cp);
     void JoinTrackedCapitals(TRow& r);
 
-    std::vector<TLine> Opening(const std::vector<TBlock>& blocks, std::size_t end, int& titleLines);
+    std::vector<TLine> Opening(const std::vector<TBlock>& blocks, std::size_t begin, std::size_t end, int& titleLines);
+    void ReadTextAddress(const std::vector<TRow>& masthead, std::size_t rows);
     std::string Paragraph(const std::vector<TToken>& tokens) const;
     std::string WriteLine(const TLine& line, std::vector<int>& order);
     std::string CheckArticleOrder(const std::vector<TLine>& lines, const std::vector<std::size_t>& articles) const;
@@ -935,6 +950,7 @@ private:
     int FWarnings = 0;
     TextMapper FMapper;
     TLayout FL;
+    const TTextLayout* FText = &ChancelleryText; // as the first page shows
     std::vector<TStoredPage> FPages; // until the rows are built
     std::vector<TRow> FFlow;      // the rows of the text, all pages in reading order
     std::vector<TNote> FNotes;    // footnotes in page order, then margin notes
@@ -998,9 +1014,25 @@ void Converter::RemoveFurniture(std::vector<std::vector<TRow>>& body, std::vecto
     std::vector<TCandidate> candidates;
     std::unordered_map<std::string, int> pagesWith;
     std::vector<std::pair<std::vector<TRow>*, std::size_t>> drop;
+    const auto startsWith = [](const TRow& r, std::string_view folded) {
+        return !folded.empty() && StartsWith(Fold(JoinWords(r.Tokens)), folded);
+    };
+    // The layout's masthead, at the top of the first page.
+    if (!body.empty() && !FText->MastheadEnds.empty())
+        for (std::size_t i = 0; i < body[0].size() && i < 8; ++i)
+            if (startsWith(body[0][i], FText->MastheadEnds)) {
+                ReadTextAddress(body[0], i + 1);
+                for (std::size_t k = 0; k <= i; ++k) drop.emplace_back(&body[0], k);
+                break;
+            }
     for (std::size_t p = 0; p < body.size(); ++p) {
         const double h = heights[p];
         if (h <= 0) continue;
+        // The layout's page header.
+        for (std::size_t i = 0; i < body[p].size() && i < 2 && !FText->Header.empty(); ++i)
+            if (body[p][i].Y1 <= 0.12 * h && startsWith(body[p][i], FText->Header) &&
+                Fold(JoinWords(body[p][i].Tokens)).find(FText->HeaderHolds) != std::string::npos)
+                drop.emplace_back(&body[p], i);
         std::set<std::string> keys;
         for (std::vector<TRow>* rows : {&body[p], &side[p]}) {
             const std::size_t n = rows->size();
@@ -1012,10 +1044,12 @@ void Converter::RemoveFurniture(std::vector<std::vector<TRow>>& body, std::vecto
                     drop.emplace_back(rows, i);
                     continue;
                 }
-                // Text repeated at the same edge of most pages, numbers aside.
-                std::string key = JoinWords((*rows)[i].Tokens);
-                for (char& c : key)
-                    if (IsDigit(c)) c = '#';
+                // Text repeated at the same edge of most pages, numbers aside (a number of
+                // one digit and one of two alike).
+                std::string key;
+                for (char c : JoinWords((*rows)[i].Tokens))
+                    if (!IsDigit(c)) key += c;
+                    else if (key.empty() || key.back() != '#') key += '#';
                 key += top ? "|top" : "|bottom";
                 if (keys.insert(key).second) ++pagesWith[key];
                 candidates.push_back({rows, i, std::move(key)});
@@ -1048,8 +1082,7 @@ void Converter::TakeFootnotes(std::vector<TRow>& rows, bool& open)
         return stars >= StarMarkers ? stars : -1;
     };
     std::size_t k = rows.size();
-    // The Journal sets its footnotes only a little smaller than the text (8 points to 9).
-    while (k > 0 && rows[k - 1].H > 0 && rows[k - 1].H <= 0.92 * FL.BodyH) --k;
+    while (k > 0 && rows[k - 1].H > 0 && rows[k - 1].H <= FText->FootnoteSize * FL.BodyH) --k;
     std::size_t first = rows.size();
     for (std::size_t i = k; i < rows.size(); ++i)
         if (startNumber(rows[i]) >= 0) {
@@ -1302,9 +1335,11 @@ std::vector<TBlock> Converter::Segment(std::vector<TRow>& rows, bool structure, 
     return blocks;
 }
 
-// The opening: the act's kind, date and title first (they are the title lines), then the
+// The opening: the act's kind, date and title first (they are the title lines), then what
+// stands before the act's text (blocks before begin: a notice that announces it), then the
 // journal line, then the rest that stands before the first heading or article.
-std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::size_t end, int& titleLines)
+std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::size_t begin, std::size_t end,
+                                      int& titleLines)
 {
     const auto text = [&](std::size_t b) { return JoinWords(blocks[b].Tokens); };
     const auto isJournal = [&](std::size_t b) {
@@ -1339,7 +1374,7 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
     };
 
     std::vector<bool> used(end, false);
-    std::size_t i = 0;
+    std::size_t i = begin;
     std::vector<std::size_t> journal;
     while (i < end && isJournal(i)) journal.push_back(i++);
     std::ptrdiff_t kind = -1, date = -1;
@@ -1419,6 +1454,10 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
     }
     if (date >= 0) used[std::size_t(date)] = true;
     titleLines = int(lines.size());
+    for (std::size_t b = 0; b < begin; ++b) {
+        lines.push_back(line({b}, false));
+        used[b] = true;
+    }
     for (std::size_t b : journal) {
         lines.push_back(line({b}, false));
         used[b] = true;
@@ -1426,6 +1465,29 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
     for (std::size_t b = 0; b < end; ++b)
         if (!used[b]) lines.push_back(line({b}, false));
     return lines;
+}
+
+// The address of the text itself that the Journal's masthead gives: the year of its date,
+// the issue ("Nr 12", up to 2011; none since, the number 0 then) and the position ("Poz. 795").
+void Converter::ReadTextAddress(const std::vector<TRow>& masthead, std::size_t rows)
+{
+    int year = 0, number = 0, position = 0;
+    const auto numberOf = [](std::string_view w) {
+        while (!w.empty() && (w.back() == ',' || w.back() == '.')) w.remove_suffix(1);
+        return AllDigits(w) && w.size() <= 6 ? std::stoi(std::string(w)) : 0;
+    };
+    for (std::size_t r = 0; r < rows && r < masthead.size(); ++r) {
+        const std::vector<TToken>& t = masthead[r].Tokens;
+        for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+            const std::string word = Fold(t[i].Text);
+            if (word == "nr") number = numberOf(t[i + 1].Text);
+            else if (word == "poz.") position = numberOf(t[i + 1].Text);
+            else if (t[i].Text.size() == 4 && AllDigits(t[i].Text) && t[i + 1].Text == "r.") year = std::stoi(t[i].Text);
+        }
+    }
+    if (year < 1918 || position <= 0 || (year < 2012 && number <= 0)) return;
+    FAct.TextAddress = "Dz.U." + std::to_string(year) + "." + std::to_string(year < 2012 ? number : 0) + "." +
+                       std::to_string(position);
 }
 
 // A footnote's or a margin note's paragraph: markers there are plain text.
@@ -1574,11 +1636,17 @@ std::string Converter::CheckArticleOrder(const std::vector<TLine>& lines, const 
 void Converter::AddPage(const TPdfPage& page)
 {
     FPages.push_back(ReadWords(page, int(FPages.size()) + 1));
+    if (FPages.size() == 1) {
+        std::string text;
+        for (const TStoredWord& w : FPages[0].Words) (text += FPages[0].TextOf(w)) += ' ';
+        FText = &LayoutOfFirstPage(Fold(text));
+    }
 }
 
 void Converter::Finish()
 {
     FAct.Pages = int(FPages.size());
+    FAct.Layout = std::string(FText->Name);
     std::size_t total = 0;
     for (const TStoredPage& page : FPages) total += page.Words.size();
     if (total == 0) {
@@ -1612,7 +1680,7 @@ void Converter::Finish()
         for (std::vector<TRow>* rows : {&body[p], &side[p]})
             for (TRow& r : *rows) {
                 if (rows == &body[p]) JoinTrackedCapitals(r);
-                BuildTokens(r, FL);
+                BuildTokens(r, FL, *FText);
                 std::vector<TWord>().swap(r.Words);
             }
     }
@@ -1634,8 +1702,27 @@ void Converter::Finish()
     // Units.
     std::vector<TBlock> blocks = Segment(FFlow, true, true);
     for (TRow& r : FFlow) std::vector<TToken>().swap(r.Tokens);
+    // Where the act's text starts, as its layout says: after the row that starts so and the
+    // rows in its type right below it (an annex's heading over two rows), one line of the
+    // opening; the act's units start after that.
+    std::size_t textStart = 0;
+    if (!FText->TextAfter.empty())
+        for (std::size_t b = 0; b < blocks.size() && textStart == 0; ++b) {
+            if (!StartsWith(Fold(JoinWords(blocks[b].Tokens)), FText->TextAfter)) continue;
+            while (b + 1 < blocks.size()) {
+                const TRow& last = FFlow[std::size_t(blocks[b].LastRow)];
+                const TRow& next = FFlow[std::size_t(blocks[b + 1].FirstRow)];
+                if (next.Page != last.Page || next.H >= 0.9 * FL.BodyH || std::fabs(next.H - last.H) > 0.1 * last.H ||
+                    next.Y0 - last.Y1 > 0.75 * FL.BodyH)
+                    break;
+                AppendRow(blocks[b].Tokens, blocks[b + 1].Tokens);
+                blocks[b].LastRow = blocks[b + 1].LastRow;
+                blocks.erase(blocks.begin() + std::ptrdiff_t(b + 1));
+            }
+            textStart = b + 1;
+        }
     std::size_t firstUnit = blocks.size();
-    for (std::size_t b = 0; b < blocks.size(); ++b)
+    for (std::size_t b = textStart; b < blocks.size(); ++b)
         if (blocks[b].Kind == BlockKind::Heading || blocks[b].Kind == BlockKind::Article) {
             firstUnit = b;
             break;
@@ -1648,7 +1735,7 @@ void Converter::Finish()
                 break;
             }
     int titleLines = 0;
-    std::vector<TLine> lines = Opening(blocks, firstUnit, titleLines);
+    std::vector<TLine> lines = Opening(blocks, std::min(textStart, firstUnit), firstUnit, titleLines);
     FAct.Title = Cp1250ToUtf8(FTitle);
     if (!FAct.Journal.empty()) {
         // As the entry is cited: "Ustawa z dnia … o zmianie …".
@@ -1729,6 +1816,7 @@ void Converter::Finish()
     // on the marker's page or later.
     const std::size_t footnotes = FNotes.size();
     std::map<int, std::deque<std::size_t>> waiting;
+    std::map<int, std::size_t> taken; // the footnote each number was last given
     for (std::size_t n = 0; n < footnotes; ++n) waiting[FNotes[n].Number].push_back(n);
     std::vector<std::size_t> orphans;
     for (TLine& l : lines)
@@ -1739,11 +1827,18 @@ void Converter::Finish()
                 orphans.push_back(queue.front());
                 queue.pop_front();
             }
+            // A footnote that serves several markers, on its page or after.
+            const auto last = taken.find(t.Marker);
+            if (FText->SharedFootnotes && last != taken.end() && (queue.empty() || FNotes[queue.front()].Page > t.Page)) {
+                t.Note = int(last->second);
+                continue;
+            }
             if (queue.empty()) {
                 Warn(t.Page + 1, "odsyłacz " + MarkerText(t.Marker) + ") bez treści przypisu pominięty");
                 continue;
             }
             t.Note = int(queue.front());
+            taken[t.Marker] = queue.front();
             queue.pop_front();
         }
     for (auto& [number, queue] : waiting) orphans.insert(orphans.end(), queue.begin(), queue.end());
@@ -1808,21 +1903,25 @@ void Converter::Finish()
     }
     if (!order.empty()) {
         out += "@footnotes\n";
+        std::vector<bool> counted(FNotes.size(), false);
         for (int id : order) {
             TNote& note = FNotes[std::size_t(id)];
+            // (a footnote that serves several markers is written for each, counted once)
+            const bool first = !counted[std::size_t(id)];
+            counted[std::size_t(id)] = true;
             std::vector<std::string> paragraphs;
             if (note.Margin) {
                 std::vector<TToken> tokens;
                 for (const TRow& r : note.Rows) AppendRow(tokens, r.Tokens);
                 paragraphs.push_back(Paragraph(tokens));
-                ++FAct.MarginNotes;
+                FAct.MarginNotes += first;
             } else {
                 for (const TBlock& b : Segment(note.Rows, false)) paragraphs.push_back(Paragraph(b.Tokens));
-                ++FAct.Footnotes;
+                FAct.Footnotes += first;
             }
             paragraphs.erase(std::remove(paragraphs.begin(), paragraphs.end(), std::string()), paragraphs.end());
             if (paragraphs.empty()) {
-                Warn(note.Page + 1, "przypis bez treści");
+                if (first) Warn(note.Page + 1, "przypis bez treści");
                 paragraphs.push_back(Cp("(przypis bez treści)"));
             }
             // Each keeps the name the act gives it: its number ("*7 "), a margin note's mark

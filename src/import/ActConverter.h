@@ -3,9 +3,10 @@
 // the Sejm's database of legal acts serves), written as the source markup that the library
 // builder reads (see the README, "Writing library sources"):
 //
-//   - the opening: the act's kind, date and title (the @title-lines), then the journal line,
-//     any other lines that stand before the first heading or article, and the side box
-//     ("Opracowano na podstawie: ...") as one line;
+//   - the opening: the act's kind, date and title (the @title-lines), then what stands before
+//     the act's text where its layout has it there (the notice that announces a consolidated
+//     text, TextLayout.h), the journal line, any other lines that stand before the first
+//     heading or article, and the side box ("Opracowano na podstawie: ...") as one line;
 //   - one line per heading and per heading name, per article (with its first paragraph),
 //     and per further paragraph, ustęp, point, letter and tiret, each joined across PDF
 //     lines and pages; a line that starts with a unit label inside "<" ">" (a change not yet
@@ -18,7 +19,8 @@
 //   - footnote markers as "[*]"; the footnotes of the page feet, joined across pages and
 //     without their numbers, and the margin notes (changes coming into force later), each
 //     marked at the end of the line it stands beside, under "@footnotes" in marker order;
-//   - nothing of the page furniture (running header, page numbers, the date at the foot).
+//   - nothing of the page furniture (running header, page numbers, the date at the foot, and
+//     what the layout adds: a masthead, a page header).
 //
 // Articles whose labels repeat or run backwards, outside the wordings an act gives twice
 // (in brackets, in force until a change, quoted), are a damaged or misread file: refused.
@@ -49,6 +51,10 @@ struct TConvertedAct {
     // @name; the title is then the entry's as it is cited ("Ustawa z dnia 15 grudnia 2016 r.
     // o zmianie ustawy ..."). Empty for a consolidated text.
     std::string Journal;
+    std::string Layout; // the layout the file was read as (TextLayout.h), UTF-8
+    // The text's own address in the Journal of Laws where its masthead gives one
+    // ("Dz.U.2026.0.795": a consolidated text announced there), else empty.
+    std::string TextAddress;
     int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
     std::vector<TImportWarning> Warnings;
     std::string Error; // non-empty when there is nothing to import (Markup is empty then)

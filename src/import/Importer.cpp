@@ -167,6 +167,8 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     converted.Act.Articles = act.Articles;
     converted.Act.Footnotes = act.Footnotes;
     converted.Act.MarginNotes = act.MarginNotes;
+    converted.Act.Layout = act.Layout;
+    converted.Act.TextAddress = act.TextAddress;
     converted.Act.Warnings = std::move(act.Warnings);
     // The library lists the act under the catalogue's title, whatever the PDF calls it.
     converted.Markup = std::move(act.Markup);
@@ -249,7 +251,11 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
             if (entry.is_regular_file(ec) && entry.path().extension() == ".txt")
                 sources[fs::relative(entry.path(), base).generic_string()] = Read(entry.path());
     std::map<std::string, const TConvertedFile*> fromPdf; // which source came from which file
-    for (const TConvertedFile& c : converted) {
+    const auto sampleText = [&](const std::string& path, const std::string& text) {
+        const fs::path sample = sampleSources.empty() ? fs::path() : sampleSources / fs::path(path);
+        return !sample.empty() && fs::is_regular_file(sample, ec) && Read(sample) == text;
+    };
+    for (TConvertedFile& c : converted) {
         std::string path;
         for (const auto& [name, text] : sources)
             if (NameOf(text) == c.Act.Document) path = name;
@@ -260,11 +266,10 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
         // A text imported before is the user's: one clearly shorter replaces it only when
         // asked to. The sample's own text is only a demonstration.
         const auto old = sources.find(path);
-        if (!replace && ours && old != sources.end() && ClearlyFewerArticles(c.Act.Articles, ArticlesOf(old->second))) {
-            const fs::path sample = sampleSources.empty() ? fs::path() : sampleSources / fs::path(path);
-            if (sample.empty() || !fs::is_regular_file(sample, ec) || Read(sample) != old->second)
-                throw FewerArticlesError(c.Act.File, c.Act.Document, c.Act.Articles, ArticlesOf(old->second));
-        }
+        const bool before = ours && old != sources.end() && !sampleText(path, old->second);
+        if (!replace && before && ClearlyFewerArticles(c.Act.Articles, ArticlesOf(old->second)))
+            throw FewerArticlesError(c.Act.File, c.Act.Document, c.Act.Articles, ArticlesOf(old->second));
+        c.Act.Replaced = before || fromPdf.count(path) != 0;
         sources[path] = c.Markup;
         fromPdf[path] = &c;
     }

@@ -39,6 +39,9 @@ struct TImportedAct {
     std::string Title;    // UTF-8: the act's title as it is cited (for a code, its catalogue title)
     int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
     std::vector<TImportWarning> Warnings;
+    std::string Layout;      // UTF-8: the layout the file was read as ("tekst jednolity")
+    std::string TextAddress; // the text's own Journal address where it gives one ("Dz.U.2026.0.795")
+    bool Replaced = false;   // it replaced a text of the act imported before (not the sample's)
 };
 
 struct TImportProgress {

@@ -347,6 +347,39 @@ TEST(CliImport, OfficialCivilCodeRepeatedOrCutShortDoesNotReplaceTheCode)
     EXPECT_FALSE(Snapshot(library) == before);
 }
 
+// The binding consolidated text of Kodeks cywilny announced in the Journal of Laws, imported
+// over the Chancellery's text of it: the import says which layout it read, the text's own
+// address and that it replaced the earlier text; the code opens with its title and the
+// Marshal's notice under it, and go to finds a raised label.
+TEST(CliImport, JournalTextReplacesTheChancelleryText)
+{
+    const std::filesystem::path isap = std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
+    const std::filesystem::path u = isap / "kodeks-cywilny-2025.pdf", t = isap / "kodeks-cywilny-2026-tj.pdf";
+    if (!std::filesystem::exists(u) || !std::filesystem::exists(t)) GTEST_SKIP() << "no official texts at " << isap;
+    TempDir library;
+    const std::string import = "import --library " + Quote(library.Path()) + " ";
+    const Result first = RunCli(import + Quote(u));
+    ASSERT_EQ(first.Exit, 0);
+    EXPECT_NE(first.Out.find("\"warnings\": 0, \"layout\": \"tekst ujednolicony\", \"replaced\": false}"), std::string::npos)
+        << first.Out;
+    const Result second = RunCli(import + Quote(t));
+    ASSERT_EQ(second.Exit, 0);
+    EXPECT_NE(second.Out.find("\"document\": \"Kodeks cywilny\", \"title\": \"Kodeks cywilny\", \"pages\": 119, "
+                              "\"articles\": 1296, \"footnotes\": 18, "
+                              "\"margin_notes\": 0, \"warnings\": 0, \"layout\": \"tekst jednolity\", "
+                              "\"text_address\": \"Dz.U.2026.0.795\", \"replaced\": true}"),
+              std::string::npos)
+        << second.Out;
+    const std::string options =
+        "--data " + Quote(library / "Lexoria") + " --dictionary " + Quote(library / "Zuvadaruv.sko") + " ";
+    const Result dump = RunCli("dump " + options + "'Kodeks cywilny'");
+    ASSERT_EQ(dump.Exit, 0);
+    EXPECT_NE(dump.Out.find("\"lines\": [[{\"kind\": 7, \"text\": \"USTAWA\"}"), std::string::npos) << dump.Out.substr(0, 300);
+    EXPECT_NE(dump.Out.find("[{\"kind\": 0, \"text\": \"OBWIESZCZENIE\"}]"), std::string::npos);
+    const Result go = RunCli("goto " + options + "'art. 22^1 kc'");
+    EXPECT_NE(go.Out.find("\"text\": \"Art. 22^1. Za konsumenta uważa się"), std::string::npos) << go.Out;
+}
+
 // The official Kodeks cywilny numbers its 9 footnotes 1 to 9 and prints 5 notes in the margin
 // between them: dumped, each footnote keeps its number and each margin note is one, so that
 // "w odnośniku 5" in footnotes 6 to 9 means the footnote shown as (5).

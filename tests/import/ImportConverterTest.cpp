@@ -5,6 +5,7 @@
 #include "ActConverter.h"
 #include "BboxReader.h"
 #include "Folding.h"
+#include "TextLayout.h"
 #include "WordList.h"
 #include "RaisedPieces.h"
 
@@ -280,7 +281,8 @@ std::vector<std::string> AfterOpening(const TConvertedAct& act)
 
 // What the library builder needs of every line: UTF-8 in Windows-1250, single spaces, no space
 // at either end, "[*]" at a line end right after the text or alone between two words, one
-// footnote for each marker.
+// footnote for each marker (one footnote may serve several markers where the layout says so,
+// and is written for each).
 // A footnote's first line: "* ", or with the act's number ("*7 ") or a margin note's mark ("*m ").
 bool NoteStart(const std::string& line)
 {
@@ -326,7 +328,10 @@ void ExpectValidMarkup(const TConvertedAct& act)
         notes += NoteStart(line);
     }
     EXPECT_EQ(markers, notes) << "one footnote for each marker";
-    EXPECT_EQ(int(notes), act.Footnotes + act.MarginNotes);
+    if (act.Layout == JournalConsolidatedText.Name)
+        EXPECT_LE(act.Footnotes + act.MarginNotes, int(notes));
+    else
+        EXPECT_EQ(int(notes), act.Footnotes + act.MarginNotes);
 }
 
 TConvertedAct Convert(const Layout& l)
@@ -868,6 +873,118 @@ TEST(ImportJournal, TrackedCapitalsJoinIntoTheirWords)
     EXPECT_NE(std::find(body.begin(), body.end(), "KSIĘGA TRZECIA"), body.end()) << ::testing::PrintToString(body);
 }
 
+// ------------------------------------------------------------------------------------------
+// The consolidated text announced in the Journal of Laws: the masthead, the Marshal's notice,
+// then the act in its annex, with the Journal's page header.
+
+// The notice's first page: the masthead, then the notice, which quotes provisions of an
+// amending act (an "Art. 4." that opens a row of its own is no article of the act).
+void JournalNotice(Layout& l)
+{
+    l.Y = 60;
+    l.Row(Left, "DZIENNIK USTAW", 20).Row(Left, "RZECZYPOSPOLITEJ POLSKIEJ", Small);
+    l.Row(300, "Warszawa, dnia 17 czerwca 2026 r.", Small).Row(400, "Poz. 795").Space();
+    l.Centred("OBWIESZCZENIE").Centred("MARSZAŁKA SEJMU RZECZYPOSPOLITEJ POLSKIEJ").Centred("z dnia 27 maja 2026 r.").Space();
+    l.Centred("w sprawie ogłoszenia jednolitego tekstu ustawy – Kodeks testowy").Space();
+    l.Paragraph(Indent, Left, "1. Na podstawie art. 16 ust. 1 ustawy ogłasza się w załączniku do niniejszego obwieszczenia jednolity "
+                              "tekst ustawy z dnia 1 stycznia 2000 r. – Kodeks testowy (Dz. U. z 2025 r. poz. 1071).");
+    l.Paragraph(Indent, Left, "2. Tekst jednolity nie obejmuje art. 3 i art. 4 ustawy z dnia 9 października 2025 r. (Dz. U. poz. 1508), "
+                              "które stanowią:");
+    l.Paragraph(Indent, Left, "„Art. 3. Do umów zawartych wcześniej stosuje się przepisy dotychczasowe.");
+    l.Paragraph(Indent, Left, "Art. 4. Ustawa wchodzi w życie po upływie miesiąca od dnia ogłoszenia.”.");
+    l.Row(300, "Marszałek Sejmu: W. Testowy");
+}
+
+// A page of the Journal after the first: its header, the row under it at y.
+void JournalPage(Layout& l, int page)
+{
+    l.NewPage();
+    l.Words(Left, 60, "Dziennik Ustaw");
+    l.Words(280, 60, "– " + std::to_string(page) + " –");
+    l.Words(420, 60, "Poz. 795");
+    l.Y = 85;
+}
+
+// The annex's heading at the top of its first page.
+void JournalAnnex(Layout& l)
+{
+    l.Row(250, "Załącznik do obwieszczenia Marszałka Sejmu", Small).Row(250, "z dnia 27 maja 2026 r. (Dz. U. poz. 795)", Small).Space();
+}
+
+// A footnote of the Journal: set only a little smaller than the text.
+void JournalFootnote(Layout& l, double y, const std::string& number, const std::string& text)
+{
+    const double h = 0.92 * Body;
+    l.Raised(Left, y - 1.5, number);
+    l.Words(71.0, y, text, h);
+}
+
+TEST(ImportJournalText, TheNoticeIsKeptAndTheAnnexIsTheAct)
+{
+    Layout l;
+    JournalNotice(l);
+    JournalPage(l, 2);
+    JournalAnnex(l);
+    Opening(l);
+    l.Centred("Rozdział 1").Space();
+    l.Paragraph(Indent, Left, "Art. 1. Pierwszy przepis.");
+    l.Paragraph(Indent, Left, "Art. 2. Drugi przepis.");
+    for (int page : {3, 4}) {
+        JournalPage(l, page);
+        l.Paragraph(Indent, Left, "Art. " + std::to_string(page) + ". Przepis na stronie " + std::to_string(page) + ".");
+    }
+    const TConvertedAct act = Convert(l);
+    ASSERT_EQ(act.Error, "");
+    EXPECT_EQ(act.Layout, JournalConsolidatedText.Name);
+    EXPECT_EQ(act.TextAddress, "Dz.U.2026.0.795");
+    EXPECT_EQ(act.Title, "Kodeks testowy");
+    EXPECT_EQ(act.Articles, 4) << "the notice's quoted articles are not the act's";
+    EXPECT_EQ(Parts(act.Markup).Head, (Lines{"@name Kodeks testowy", "@title-lines 3"}));
+    EXPECT_EQ(Parts(act.Markup).Body,
+              (Lines{"USTAWA", "z dnia 1 stycznia 2000 r.", "Kodeks testowy", "OBWIESZCZENIE",
+                     "MARSZAŁKA SEJMU RZECZYPOSPOLITEJ POLSKIEJ", "z dnia 27 maja 2026 r.",
+                     "w sprawie ogłoszenia jednolitego tekstu ustawy – Kodeks testowy",
+                     "1. Na podstawie art. 16 ust. 1 ustawy ogłasza się w załączniku do niniejszego obwieszczenia jednolity "
+                     "tekst ustawy z dnia 1 stycznia 2000 r. – Kodeks testowy (Dz. U. z 2025 r. poz. 1071).",
+                     "2. Tekst jednolity nie obejmuje art. 3 i art. 4 ustawy z dnia 9 października 2025 r. (Dz. U. poz. 1508), "
+                     "które stanowią:",
+                     "„Art. 3. Do umów zawartych wcześniej stosuje się przepisy dotychczasowe.",
+                     "\\Art. 4. Ustawa wchodzi w życie po upływie miesiąca od dnia ogłoszenia.”.", "Marszałek Sejmu: W. Testowy",
+                     "Załącznik do obwieszczenia Marszałka Sejmu z dnia 27 maja 2026 r. (Dz. U. poz. 795)", "Rozdział 1",
+                     "Art. 1. Pierwszy przepis.", "Art. 2. Drugi przepis.", "Art. 3. Przepis na stronie 3.",
+                     "Art. 4. Przepis na stronie 4."}));
+}
+
+// The Journal's footnotes: a little smaller than the text, numbered once through it, one
+// serving every marker of its number, on its page and after; and its superscripts in
+// brackets, raised or glued to their number.
+TEST(ImportJournalText, FootnotesAndSuperscripts)
+{
+    Layout l;
+    JournalNotice(l);
+    JournalPage(l, 2);
+    JournalAnnex(l);
+    Opening(l);
+    l.Paragraph(Indent, Left, "Art. 1. Przepis, o którym mowa w art. 647^[1] § 2 i w art. 33[1].");
+    l.Paragraph(Indent, Left, "Art. 1^[1]. § 1.^1) Przepis dodany.");
+    l.Paragraph(Indent, Left, "§ 2.^1) Też dodany.");
+    l.Paragraph(Indent, Left, "Art. 1[2]. Przepis zmieniony^2).");
+    JournalFootnote(l, 730, "1)", "Dodany przez art. 1 ustawy z dnia 9 października 2025 r.");
+    JournalFootnote(l, 745, "2)", "W brzmieniu ustalonym przez art. 2 tej ustawy.");
+    JournalPage(l, 3);
+    l.Paragraph(Indent, Left, "Art. 2. § 1.^1) Trzeci dodany.");
+    const TConvertedAct act = Convert(l);
+    ASSERT_EQ(act.Error, "");
+    const Lines body = Parts(act.Markup).Body;
+    const Lines text(std::find(body.begin(), body.end(), "Art. 1. Przepis, o którym mowa w art. 647^1 § 2 i w art. 33^1."), body.end());
+    EXPECT_EQ(text, (Lines{"Art. 1. Przepis, o którym mowa w art. 647^1 § 2 i w art. 33^1.", "Art. 1^1. § 1. [*] Przepis dodany.",
+                           "§ 2. [*] Też dodany.", "Art. 1^2. Przepis zmieniony.[*]", "Art. 2. § 1. [*] Trzeci dodany."}));
+    const Lines once = {"*1 Dodany przez art. 1 ustawy z dnia 9 października 2025 r."};
+    EXPECT_EQ(Parts(act.Markup).Notes, (Lines{once[0], once[0], "*2 W brzmieniu ustalonym przez art. 2 tej ustawy.", once[0]}));
+    EXPECT_EQ(act.Footnotes, 2);
+    EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+}
+
 TEST(ImportBadInput, NothingToImport)
 {
     Layout noArticle;
@@ -1158,13 +1275,22 @@ TEST(WordListFile, DebianPolishList)
 
 // ------------------------------------------------------------------------------------------
 
-// The official consolidated text of Kodeks cywilny (../shared/isap/ from the project root).
-TEST(ImportRealFile, KodeksCywilny2025)
+// An official text of ../shared/isap/ (from the project root) read by pdftotext and
+// converted; empty with why not when the file or pdftotext is not there.
+struct TRealFile {
+    std::string Missing;
+    std::size_t Pages = 0;
+    TConvertedAct Act;
+};
+
+TRealFile ConvertRealFile(const std::string& name)
 {
-    const std::filesystem::path pdf =
-        std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-cywilny-2025.pdf";
-    if (!std::filesystem::exists(pdf))
-        GTEST_SKIP() << "the official text for this test is not here: " << pdf.lexically_normal().string();
+    TRealFile file;
+    const std::filesystem::path pdf = std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / name;
+    if (!std::filesystem::exists(pdf)) {
+        file.Missing = "the official text for this test is not here: " + pdf.lexically_normal().string();
+        return file;
+    }
     const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
     std::string xhtml;
     if (FILE* out = popen(command.c_str(), "r")) {
@@ -1172,13 +1298,38 @@ TEST(ImportRealFile, KodeksCywilny2025)
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) xhtml.append(buffer, n);
         pclose(out);
     }
-    if (xhtml.empty()) GTEST_SKIP() << "pdftotext (poppler-utils) did not run";
+    if (xhtml.empty()) {
+        file.Missing = "pdftotext (poppler-utils) did not run";
+        return file;
+    }
     std::string error;
     const std::vector<TPdfPage> pages = ReadBbox(xhtml, &error);
     EXPECT_EQ(error, "");
-    ASSERT_EQ(pages.size(), 242u);
+    file.Pages = pages.size();
     SortedFileWordList words;
-    const TConvertedAct act = ConvertAct(pages, words);
+    file.Act = ConvertAct(pages, words);
+    return file;
+}
+
+// The articles' labels of a markup's text, in order ("22^1").
+Lines ArticleLabels(const TMarkup& m)
+{
+    const std::regex label(R"(^Art\. (\d+[a-z]*(?:\^\d+)?)\. )");
+    Lines labels;
+    for (const std::string& line : m.Body) {
+        std::smatch s;
+        if (std::regex_search(line, s, label)) labels.push_back(s[1]);
+    }
+    return labels;
+}
+
+// The Chancellery's consolidated text of Kodeks cywilny.
+TEST(ImportRealFile, KodeksCywilny2025)
+{
+    const TRealFile file = ConvertRealFile("kodeks-cywilny-2025.pdf");
+    if (!file.Missing.empty()) GTEST_SKIP() << file.Missing;
+    ASSERT_EQ(file.Pages, 242u);
+    const TConvertedAct& act = file.Act;
     ASSERT_EQ(act.Error, "");
     ExpectValidMarkup(act);
     EXPECT_EQ(act.Title, "Kodeks cywilny");
@@ -1229,6 +1380,48 @@ TEST(ImportRealFile, KodeksCywilny2025)
     // No furniture, no footnote text in the text.
     for (const char* text : {"Kancelaria", "/242", "2025-11-13", "Trybunału Konstytucyjnego z dnia 15 marca 2005"})
         for (const std::string& line : m.Body) EXPECT_EQ(line.find(text), std::string::npos) << text;
+}
+
+// The binding consolidated text of Kodeks cywilny as the Journal of Laws announced it in 2026:
+// the notice kept after the title, the annex the act, with the same articles in the same
+// order as the Chancellery's text of 2025.
+TEST(ImportRealFile, KodeksCywilnyAnnouncedInTheJournal)
+{
+    const TRealFile file = ConvertRealFile("kodeks-cywilny-2026-tj.pdf");
+    if (!file.Missing.empty()) GTEST_SKIP() << file.Missing;
+    ASSERT_EQ(file.Pages, 119u);
+    const TConvertedAct& act = file.Act;
+    ASSERT_EQ(act.Error, "");
+    ExpectValidMarkup(act);
+    EXPECT_EQ(act.Layout, JournalConsolidatedText.Name);
+    EXPECT_EQ(act.TextAddress, "Dz.U.2026.0.795");
+    EXPECT_EQ(act.Title, "Kodeks cywilny");
+    EXPECT_EQ(act.Articles, 1296);
+    EXPECT_EQ(act.Footnotes, 18);
+    EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+
+    const TMarkup m = Parts(act.Markup);
+    EXPECT_EQ(m.Head, (Lines{"@name Kodeks cywilny", "@title-lines 3"}));
+    EXPECT_EQ(Lines(m.Body.begin(), m.Body.begin() + 4), (Lines{"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny[*]", "OBWIESZCZENIE"}));
+    const auto annex = std::find(m.Body.begin(), m.Body.end(),
+                                 "Załącznik do obwieszczenia Marszałka Sejmu Rzeczypospolitej Polskiej z dnia 27 maja 2026 r. (Dz. U. poz. 795)");
+    ASSERT_NE(annex, m.Body.end());
+    EXPECT_EQ(Lines(annex + 1, annex + 3), (Lines{"KSIĘGA PIERWSZA", "CZĘŚĆ OGÓLNA"}));
+    EXPECT_NE(std::find(m.Body.begin(), annex, "w sprawie ogłoszenia jednolitego tekstu ustawy – Kodeks cywilny"), annex);
+    const auto has = [&](const std::string& line) { return std::find(m.Body.begin(), m.Body.end(), line) != m.Body.end(); };
+    EXPECT_TRUE(has("Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
+                    "bezpośrednio z jej działalnością gospodarczą lub zawodową."));
+    // Footnote 12 serves two paragraphs of art. 647^1 on its page.
+    EXPECT_EQ(std::count_if(m.Notes.begin(), m.Notes.end(), [](const std::string& n) { return n.rfind("*12 ", 0) == 0; }), 2);
+    // No masthead, page header or superscript in brackets left.
+    for (const char* text : {"DZIENNIK USTAW", "Warszawa, dnia", "Dziennik Ustaw –", "[1]"})
+        for (const std::string& line : m.Body) EXPECT_EQ(line.find(text), std::string::npos) << text << " in " << line;
+
+    const TRealFile chancellery = ConvertRealFile("kodeks-cywilny-2025.pdf");
+    if (!chancellery.Missing.empty()) GTEST_SKIP() << chancellery.Missing;
+    const Lines labels = ArticleLabels(m);
+    EXPECT_EQ(labels.size(), 1296u);
+    EXPECT_TRUE(labels == ArticleLabels(Parts(chancellery.Act.Markup))) << "the same articles in the same order";
 }
 
 } // namespace
