@@ -164,10 +164,13 @@ std::string CheckLibraryFiles(const fs::path& dataFolder, const fs::path& dictio
         if (size != f.Entry->Size)
             return refuse(what + " ma " + std::to_string(size) + " B zamiast " + std::to_string(f.Entry->Size) + " B");
     }
+    const std::string empty = TSha256().HexDigest();
     for (const TFile& f : files) {
         const std::string what = (f.Dictionary ? "słownik " : "plik ") + Quoted(f.Shown);
         std::string reason;
-        const std::string digest = FileDigest(f.Read, reason);
+        // The journal entry files are empty, and may be thousands: an empty file's digest is
+        // known without opening it.
+        const std::string digest = f.Entry->Size == 0 ? empty : FileDigest(f.Read, reason);
         if (digest.empty()) return refuse("nie można odczytać pliku " + Quoted(f.Shown) + ": " + reason);
         if (digest != f.Entry->Sha256)
             return refuse(what + " ma inną treść, niż zapisano w spisie plików biblioteki" +
