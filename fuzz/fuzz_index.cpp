@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
@@ -23,6 +24,13 @@ using namespace lexoria;
 namespace fs = std::filesystem;
 
 namespace {
+
+// The folder goes when the fuzzer ends: one a run would pile up in memory-backed /dev/shm.
+fs::path& FixtureDir()
+{
+    static fs::path dir;
+    return dir;
+}
 
 struct Fixture {
     fs::path Dir;
@@ -38,6 +46,11 @@ struct Fixture {
         Dir = (fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path()) /
               ("lexoria-fuzz-index-" + std::to_string(getpid()));
         fs::create_directories(Dir / "Lexoria" / "Dzienniki Ustaw");
+        FixtureDir() = Dir;
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(FixtureDir(), ec);
+        });
         const TPackedLibrary lib = Pack({
             {"kc.txt", {"@name Kodeks cywilny", "USTAWA", "Art. 1. Kodeks reguluje stosunki.[*]",
                         "Art. 2. Zasiedzenie nieruchomo\x9C\x63i.", "@footnotes", "* Zmieniony (Dz.U.2005.12.345)."}},

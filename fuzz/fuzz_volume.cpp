@@ -7,6 +7,7 @@
 #include "LibraryWriter.h"
 #include "Pliki.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -23,6 +24,12 @@ std::filesystem::path Folder()
                                                                         : std::filesystem::temp_directory_path();
         auto f = base / ("lexoria-fuzz-vol-" + std::to_string(getpid()));
         std::filesystem::create_directories(f);
+        // Gone when the fuzzer ends: one a run would pile up in memory-backed /dev/shm.
+        static std::filesystem::path made = f;
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
         // A small dictionary, so that word numbers both hit and miss it.
         std::vector<std::string> words;
         for (int i = 0; i < 40; ++i) words.push_back(std::string(std::size_t(i % 7), char('a' + i % 26)));
