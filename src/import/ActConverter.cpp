@@ -956,6 +956,7 @@ private:
     std::vector<TNote> FNotes;    // footnotes in page order, then margin notes
     std::vector<TNote> FMargin;
     std::string FTitle;
+    std::string FTextLine; // the text's own address as a journal line, where its masthead gives it
 };
 
 TStoredPage Converter::ReadWords(const TPdfPage& page, int pageNo)
@@ -1454,6 +1455,18 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
     }
     if (date >= 0) used[std::size_t(date)] = true;
     titleLines = int(lines.size());
+    // The text's own address, which its masthead gave, stands as its journal line.
+    if (!FTextLine.empty()) {
+        TLine own;
+        std::size_t at = 0;
+        for (std::size_t space; at < FTextLine.size(); at = space + 1) {
+            space = std::min(FTextLine.find(' ', at), FTextLine.size());
+            TToken t;
+            t.Text = FTextLine.substr(at, space - at);
+            own.Tokens.push_back(std::move(t));
+        }
+        lines.push_back(std::move(own));
+    }
     for (std::size_t b = 0; b < begin; ++b) {
         lines.push_back(line({b}, false));
         used[b] = true;
@@ -1488,6 +1501,8 @@ void Converter::ReadTextAddress(const std::vector<TRow>& masthead, std::size_t r
     if (year < 1918 || position <= 0 || (year < 2012 && number <= 0)) return;
     FAct.TextAddress = "Dz.U." + std::to_string(year) + "." + std::to_string(year < 2012 ? number : 0) + "." +
                        std::to_string(position);
+    FTextLine = "Dz. U. " + std::to_string(year) + (year < 2012 ? " Nr " + std::to_string(number) : std::string()) + " poz. " +
+                std::to_string(position);
 }
 
 // A footnote's or a margin note's paragraph: markers there are plain text.

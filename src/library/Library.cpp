@@ -173,6 +173,21 @@ std::size_t AfterTj(std::string_view text, std::size_t from)
     return std::string_view::npos;
 }
 
+// In a notice that announces a consolidated text ("… ogłasza się … jednolity tekst ustawy z
+// dnia … – Kodeks cywilny (Dz. U. z 2025 r. poz. 1071), …"), the address of the text it was
+// made from: the first citation after "jednolity tekst"; nothing when the line has none.
+std::optional<TJournalAddress> AnnouncedFrom(std::string_view text)
+{
+    const std::string folded = Fold(text);
+    const std::size_t announced = folded.find("jednolity tekst");
+    if (announced == std::string::npos) return std::nullopt;
+    for (std::size_t at = folded.find("dz.", announced); at != std::string::npos; at = folded.find("dz.", at + 3)) {
+        const std::vector<TCitedPosition> cited = ReadJournalCitation(text, at);
+        if (!cited.empty()) return cited.front().Address;
+    }
+    return std::nullopt;
+}
+
 // The addresses a document's opening lines name as its own.
 void OwnAddresses(const TPlik& plik, std::vector<TJournalAddress>& out)
 {
@@ -189,6 +204,7 @@ void OwnAddresses(const TPlik& plik, std::vector<TJournalAddress>& out)
             const std::vector<TCitedPosition> cited = ReadJournalCitation(text, at);
             if (!cited.empty()) out.push_back(cited.front().Address);
         }
+        if (const std::optional<TJournalAddress> from = AnnouncedFrom(text)) out.push_back(*from);
     }
 }
 

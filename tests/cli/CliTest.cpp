@@ -350,7 +350,8 @@ TEST(CliImport, OfficialCivilCodeRepeatedOrCutShortDoesNotReplaceTheCode)
 // The binding consolidated text of Kodeks cywilny announced in the Journal of Laws, imported
 // over the Chancellery's text of it: the import says which layout it read, the text's own
 // address and that it replaced the earlier text; the code opens with its title and the
-// Marshal's notice under it, and go to finds a raised label.
+// Marshal's notice under it, go to finds a raised label, and the code answers to the text's
+// own address and to that of the text the notice says it was made from.
 TEST(CliImport, JournalTextReplacesTheChancelleryText)
 {
     const std::filesystem::path isap = std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
@@ -378,6 +379,10 @@ TEST(CliImport, JournalTextReplacesTheChancelleryText)
     EXPECT_NE(dump.Out.find("[{\"kind\": 0, \"text\": \"OBWIESZCZENIE\"}]"), std::string::npos);
     const Result go = RunCli("goto " + options + "'art. 22^1 kc'");
     EXPECT_NE(go.Out.find("\"text\": \"Art. 22^1. Za konsumenta uważa się"), std::string::npos) << go.Out;
+    for (const char* address : {"Dz.U.2026.0.795", "Dz. U. z 2026 r. poz. 795", "Dz. U. z 2025 r. poz. 1071", "DU/2025/1071"}) {
+        const Result named = RunCli("goto " + options + "'art. 5 " + address + "'");
+        EXPECT_EQ(named.Out.rfind("{\"document\": \"Kodeks cywilny\", \"line\": ", 0), 0u) << address << ": " << named.Out;
+    }
 }
 
 // The official Kodeks cywilny numbers its 9 footnotes 1 to 9 and prints 5 notes in the margin

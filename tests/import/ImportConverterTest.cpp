@@ -874,8 +874,9 @@ TEST(ImportJournal, TrackedCapitalsJoinIntoTheirWords)
 }
 
 // ------------------------------------------------------------------------------------------
-// The consolidated text announced in the Journal of Laws: the masthead, the Marshal's notice,
-// then the act in its annex, with the Journal's page header.
+// The consolidated text announced in the Journal of Laws: the masthead (whose address stays as
+// the text's journal line), the Marshal's notice, then the act in its annex, with the
+// Journal's page header.
 
 // The notice's first page: the masthead, then the notice, which quotes provisions of an
 // amending act (an "Art. 4." that opens a row of its own is no article of the act).
@@ -941,7 +942,7 @@ TEST(ImportJournalText, TheNoticeIsKeptAndTheAnnexIsTheAct)
     EXPECT_EQ(act.Articles, 4) << "the notice's quoted articles are not the act's";
     EXPECT_EQ(Parts(act.Markup).Head, (Lines{"@name Kodeks testowy", "@title-lines 3"}));
     EXPECT_EQ(Parts(act.Markup).Body,
-              (Lines{"USTAWA", "z dnia 1 stycznia 2000 r.", "Kodeks testowy", "OBWIESZCZENIE",
+              (Lines{"USTAWA", "z dnia 1 stycznia 2000 r.", "Kodeks testowy", "Dz. U. 2026 poz. 795", "OBWIESZCZENIE",
                      "MARSZAŁKA SEJMU RZECZYPOSPOLITEJ POLSKIEJ", "z dnia 27 maja 2026 r.",
                      "w sprawie ogłoszenia jednolitego tekstu ustawy – Kodeks testowy",
                      "1. Na podstawie art. 16 ust. 1 ustawy ogłasza się w załączniku do niniejszego obwieszczenia jednolity "
@@ -1402,7 +1403,8 @@ TEST(ImportRealFile, KodeksCywilnyAnnouncedInTheJournal)
 
     const TMarkup m = Parts(act.Markup);
     EXPECT_EQ(m.Head, (Lines{"@name Kodeks cywilny", "@title-lines 3"}));
-    EXPECT_EQ(Lines(m.Body.begin(), m.Body.begin() + 4), (Lines{"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny[*]", "OBWIESZCZENIE"}));
+    EXPECT_EQ(Lines(m.Body.begin(), m.Body.begin() + 5),
+              (Lines{"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny[*]", "Dz. U. 2026 poz. 795", "OBWIESZCZENIE"}));
     const auto annex = std::find(m.Body.begin(), m.Body.end(),
                                  "Załącznik do obwieszczenia Marszałka Sejmu Rzeczypospolitej Polskiej z dnia 27 maja 2026 r. (Dz. U. poz. 795)");
     ASSERT_NE(annex, m.Body.end());
