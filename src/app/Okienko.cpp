@@ -426,7 +426,7 @@ void TfLexoria::ConnectSearch()
                 target.Line = c.Line;
                 links.push_back({c.DocumentTitle, c.Label, target});
             }
-            tab->ShowChanges(links);
+            ShowChangesOf(*tab, links);
         }
     });
 }

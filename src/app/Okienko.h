@@ -179,6 +179,9 @@ private:
     void OnSearchResult(const TSearchHit& hit, const TQuery& query, const QString& typed);
     void DziennikPrzypisu(const std::string& journal);
     void FillChangesStrips();
+    // A journal entry's "Zmienia:" strip: what its own instructions change, then cited, the
+    // provisions whose footnotes cite it.
+    void ShowChangesOf(TDocumentTab& tab, const std::vector<TChangeLink>& cited);
     // The place of reading shown now, if a document is.
     std::optional<TPlace> Here() const;
     void Show(const TNavigationTarget& target);

@@ -3,6 +3,8 @@
 // Nothing here calls back into the window's other file (Okienko.cpp), which builds the parts
 // and answers the menus.
 #include "Okienko.h"
+
+#include "Amendments.h"
 #include "BookmarksMenu.h"
 #include "Folding.h"
 #include "Address.h"
@@ -171,10 +173,37 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     QTimer::singleShot(0, tab, [this, tab] { FNavigator->FindLinksOf(*tab); });
     ShowContents(&tab->Contents());
     FToolbar->HideProgressSoon();
-    if (id.IsJournal() && FSearch->Worker())
-        FSearch->Worker()->AskChanges({id.Year, id.Number, id.Position});
+    if (id.IsJournal()) {
+        ShowChangesOf(*tab, {}); // what it says it changes; the search adds what cites it first
+        if (FSearch->Worker()) FSearch->Worker()->AskChanges({id.Year, id.Number, id.Position});
+    }
     ActiveDocumentChanged();
     return tab;
+}
+
+// A journal entry's strip: the provisions whose footnotes cite it, then those its own
+// amending instructions change that no footnote names (a link where the library holds the
+// code and the article, else named only).
+void TfLexoria::ShowChangesOf(TDocumentTab& tab, const std::vector<TChangeLink>& cited)
+{
+    std::vector<TChangeLink> links = cited;
+    for (const TAmendment& act : AmendingInstructions(tab.Plik())) {
+        const std::string title = Cp1250ToUtf8(act.Code >= 0 ? std::string(CodeTable[std::size_t(act.Code)].Title) : act.Act);
+        for (const std::string& label : act.Articles) {
+            TChangeLink link{title, "art. " + Cp1250ToUtf8(label), {}};
+            if (std::any_of(links.begin(), links.end(), [&](const TChangeLink& l) {
+                    return l.DocumentTitle == link.DocumentTitle && l.Label == link.Label;
+                }))
+                continue;
+            if (act.Code >= 0)
+                if (const std::optional<std::uint32_t> line = FNavigator->ArticleLine(act.Code, label)) {
+                    link.Target.Document = TDocumentId::ForCode(act.Code);
+                    link.Target.Line = std::int32_t(*line);
+                }
+            links.push_back(std::move(link));
+        }
+    }
+    tab.ShowChanges(links);
 }
 
 bool TfLexoria::ActivateIfOpen(const TDocumentId& id)

@@ -157,6 +157,12 @@ void TNavigator::UpdateActions()
     FForward->setEnabled(FHistory.CanGoForward());
 }
 
+std::optional<std::uint32_t> TNavigator::ArticleLine(int code, const std::string& foldedLabel)
+{
+    const TCode* text = CodeText(code);
+    return text ? text->Index->Article(foldedLabel) : std::nullopt;
+}
+
 TNavigationTarget TNavigator::TargetOf(const TDocumentTab& tab, int index) const
 {
     TNavigationTarget target;

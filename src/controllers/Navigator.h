@@ -64,6 +64,8 @@ public:
     TLinkPreview* Preview() const { return FPreview; }
     // Where a link leads, as a jump's target.
     TNavigationTarget TargetOf(const TDocumentTab& tab, int index) const;
+    // The line of a code's article (its label folded: "10a", "22^1"), when the library holds both.
+    std::optional<std::uint32_t> ArticleLine(int code, const std::string& foldedLabel);
 
 private:
     void UpdateActions();

@@ -374,11 +374,12 @@ TLayout MeasureLayout(const std::vector<TStoredPage>& pages, double pageWidth)
         }
         reach = std::max(reach, x1);
     }
-    // The text column: where rows start and where justified rows end.
+    // The text column: where rows start and where justified rows end. Type far larger than
+    // the body's (the Journal's masthead) stands wherever its design puts it.
     std::vector<double> starts, ends;
     for (const TStoredPage& page : pages)
         for (const TStoredWord& w : page.Words)
-            if (w.X0 < l.SideFrom) {
+            if (w.X0 < l.SideFrom && w.Y1 - w.Y0 <= 1.5 * l.BodyH) {
                 starts.push_back(w.X0);
                 ends.push_back(w.X1);
             }

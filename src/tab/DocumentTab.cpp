@@ -300,6 +300,11 @@ void TDocumentTab::ShowChanges(const std::vector<TChangeLink>& changes)
         } else {
             html += QStringLiteral(", ");
         }
+        // A provision the library does not hold is named, not linked.
+        if (!c.Target.Document.IsCode() && !c.Target.Document.IsJournal()) {
+            html += QString::fromStdString(c.Label).toHtmlEscaped();
+            continue;
+        }
         // The link's colour is written out: a label's links otherwise take the application's
         // colour, not the tinted one of the strip's palette.
         html += QStringLiteral("<a href=\"%1\" style=\"color:%2\">%3</a>")

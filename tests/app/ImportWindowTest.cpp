@@ -9,9 +9,11 @@
 #include "GoToBox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QUrl>
@@ -88,6 +90,41 @@ TEST_F(ImportWindow, ADroppedPdfIsImportedAndOpened)
     EXPECT_TRUE(fs::exists(Library() / "sources"));
     EXPECT_EQ(Window->DataFolder(), Library() / "Lexoria" / "");
     EXPECT_EQ(CodeList()->count(), 15);
+}
+
+// An entry of the Journal as it was announced, dropped on the window: it opens as that entry,
+// named by its reference and title, and its strip leads into the code it changes.
+TEST_F(ImportWindow, ADroppedJournalEntryOpensWithWhatItChanges)
+{
+    const fs::path pdf = Files / "dz-u-2017-poz-5.pdf";
+    DrawAmendingEntry(pdf);
+    ASSERT_TRUE(Drop({pdf}));
+    WaitForImport();
+    EXPECT_TRUE(Dlg->Messages.empty()) << (Dlg->Messages.empty() ? "" : Dlg->Messages.front().toStdString());
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_TRUE(Window->ActiveTab()->Id() == TDocumentId::ForJournal(2017, 0, 5));
+    EXPECT_EQ(Tabs()->tabToolTip(Tabs()->currentIndex()).toStdString(),
+              "Dz.U.2017.0.5 – Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy – Kodeks cywilny");
+    EXPECT_TRUE(fs::is_regular_file(Library() / "sources" / "journals" / "Dz.U.2017.0.5.txt"));
+
+    auto* strip = Tabs()->currentWidget()->findChild<QLabel*>("lZmienia");
+    ASSERT_TRUE(strip && strip->isVisible());
+    EXPECT_TRUE(strip->text().startsWith("Zmienia: Kodeks cywilny")) << strip->text().toStdString();
+    // The link, found along the strip as the mouse finds it, opens the code at the article.
+    QSignalSpy hovered(strip, &QLabel::linkHovered);
+    const int y = strip->contentsRect().top() + strip->fontMetrics().height() / 2 + 1;
+    QPoint link;
+    for (int x = 0; x < strip->width() && link.isNull(); x += 2) {
+        QTest::mouseMove(strip, QPoint(x, y));
+        if (!hovered.isEmpty() && !hovered.last().at(0).toString().isEmpty()) link = QPoint(x + 2, y);
+    }
+    ASSERT_FALSE(link.isNull()) << "a link in the strip";
+    QTest::mouseClick(strip, Qt::LeftButton, {}, link);
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
+    const std::size_t top = std::size_t(Window->ActiveTab()->TopLine());
+    ASSERT_LT(top, Window->ActiveTab()->Plik().size());
+    EXPECT_TRUE(LineText(Window->ActiveTab()->Plik()[top]).starts_with("Art. 415.")) << LineText(Window->ActiveTab()->Plik()[top]);
 }
 
 // The text's lines as the tab holds them.

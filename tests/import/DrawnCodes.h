@@ -32,4 +32,25 @@ inline void DrawLabourCode(const std::filesystem::path& file)
     d.Article("Art. 2. Pracownikiem jest osoba zatrudniona na podstawie umowy o pracę.");
 }
 
+// An entry of the Journal of Laws as it was announced: the masthead, then an act that amends
+// Kodeks cywilny, quoting the new wording of its art. 415.
+inline void DrawAmendingEntry(const std::filesystem::path& file)
+{
+    PdfDrawing d(file);
+    d.Y = 95.4;
+    d.Row(141.96, "DZIENNIK USTAW", 42.8);
+    d.Y = 132.3;
+    d.Row(141.96, "RZECZYPOSPOLITEJ POLSKIEJ", 24.3);
+    d.Y = 179.7;
+    d.Row(201.0, "Warszawa, dnia 3 stycznia 2017 r.", 12.6);
+    d.Y = 208.1;
+    d.Row(280.0, "Poz. 5", 12.6);
+    d.Y = 260;
+    d.Centred("USTAWA").Centred("z dnia 15 grudnia 2016 r.", false).Centred("o zmianie ustawy – Kodeks cywilny");
+    d.Article("Art. 1. W ustawie z dnia 23 kwietnia 1964 r. – Kodeks cywilny (Dz. U. z 2016 r. poz. 380) art. 415 otrzymuje "
+              "brzmienie:");
+    d.Article("„Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia w całości.”.");
+    d.Article("Art. 2. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia.");
+}
+
 } // namespace lexoria::test
