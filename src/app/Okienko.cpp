@@ -450,11 +450,14 @@ bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
     if (auto* viewer = qobject_cast<TRichView*>(watched)) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            // Esc in a document closes a preview, then an open find bar, as it does in the bar.
+            // Esc in a document closes a preview, then a footnote window, then an open find bar
+            // (as Esc does in the bar).
             if (key == Qt::Key_Escape && FNavigator->Preview()->isVisible()) {
                 FNavigator->HidePreview();
                 return true;
             }
+            // The footnote window in front of the document's others, above the text.
+            if (key == Qt::Key_Escape && ActiveTab() && FFootnotes->CloseFront(ActiveTab()->CodeIndex())) return true;
             if (key == Qt::Key_Escape && FFindBar->isVisible()) {
                 FFindBar->Close();
                 return true;

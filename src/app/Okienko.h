@@ -175,7 +175,7 @@ private:
     TDocumentTab* Bring(const TDocumentId& id);
     // Whatever follows the document in front, whichever way it came forward.
     void ActiveDocumentChanged();
-    void OnLink(TDocumentTab* tab, const TLink& link);
+    void OnLink(TDocumentTab* tab, const TLink& link, int jump);
     void OnSearchResult(const TSearchHit& hit, const TQuery& query, const QString& typed);
     void DziennikPrzypisu(const std::string& journal);
     void FillChangesStrips();

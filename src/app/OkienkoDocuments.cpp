@@ -139,7 +139,8 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     auto* tab = new TDocumentTab(FDocumentCounter, id, document.Title, openedAs, codeIndex, FStyles);
     tab->Viewer()->installEventFilter(this);
     connect(tab, &TDocumentTab::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
-    connect(tab, &TDocumentTab::LinkActivated, this, Guard([this, tab](const TLink& link) { OnLink(tab, link); }));
+    connect(tab, &TDocumentTab::LinkActivated, this,
+            Guard([this, tab](const TLink& link, int jump) { OnLink(tab, link, jump); }));
     connect(tab, &TDocumentTab::LinkHovered, this, [this, tab](const TLink* link) {
         if (!link)
             statusBar()->clearMessage();
@@ -518,7 +519,7 @@ void TfLexoria::WalkTrail(bool forward)
 void TfLexoria::rvTekstJump(int id)
 {
     if (TDocumentTab* tab = ActiveTab())
-        if (const TLink* link = tab->LinkAt(id)) OnLink(tab, *link);
+        if (const TLink* link = tab->LinkAt(id)) OnLink(tab, *link, id);
 }
 
 void TfLexoria::rvTekstRVMouseMove(int id)
@@ -531,10 +532,10 @@ void TfLexoria::rvTekstRVMouseMove(int id)
         statusBar()->showMessage(FootnoteHoverText(*tab, link->Footnote));
 }
 
-void TfLexoria::OnLink(TDocumentTab* tab, const TLink& link)
+void TfLexoria::OnLink(TDocumentTab* tab, const TLink& link, int jump)
 {
     switch (link.Kind) {
-    case LinkKind::Footnote: FFootnotes->Open(*tab, link.Footnote, tab->ShownName(false)); break;
+    case LinkKind::Footnote: FFootnotes->Open(*tab, link.Footnote, tab->ShownName(false), jump); break;
     }
 }
 

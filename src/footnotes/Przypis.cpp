@@ -65,7 +65,7 @@ TfPrzypis::TfPrzypis(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStays
     installEventFilter(this);
     connect(FViewer, &TRichView::PopupRequested, this, [this](const QPoint& at) { FMenu->popup(at); });
     connect(FViewer, &TRichView::Jump, this, &TfPrzypis::rvPrzypisJump);
-    // Opens centred on the main window.
+    // Opens centred on the main window until its owner places it beside its marker.
     if (owner) move(owner->geometry().center() - QPoint(width() / 2, height() / 2));
 }
 
@@ -81,6 +81,12 @@ bool TfPrzypis::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Esc closes the window, as the close box of its caption does.
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) close();
+            return true;
+        }
         const bool copy = key->matches(QKeySequence::Copy);
         const bool selectAll = key->matches(QKeySequence::SelectAll);
         if (copy || selectAll) {

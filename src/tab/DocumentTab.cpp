@@ -128,7 +128,7 @@ void TDocumentTab::Render(const TOpenedDocument& document, const std::function<v
     FViewer->viewport()->update();
     // The viewer's events, attached only once it has been laid out.
     connect(FViewer, &TRichView::Jump, this, [this](int jump) {
-        if (const TLink* link = LinkAt(jump)) emit LinkActivated(*link);
+        if (const TLink* link = LinkAt(jump)) emit LinkActivated(*link, jump);
     });
     connect(FViewer, &TRichView::LinkHover, this, [this](int jump) { emit LinkHovered(LinkAt(jump)); });
 }
@@ -143,6 +143,15 @@ const TLink* TDocumentTab::LinkAt(int jump) const
 {
     const std::int64_t k = std::int64_t(jump) - FViewer->Document().FirstJumpNo;
     return k >= 0 && std::size_t(k) < FLinks.size() ? &FLinks[std::size_t(k)] : nullptr;
+}
+
+std::optional<std::size_t> TDocumentTab::LinkItem(int jump) const
+{
+    if (!LinkAt(jump)) return std::nullopt;
+    const TRVDocument& doc = FViewer->Document();
+    for (std::size_t i = 0; i < doc.ItemCount(); ++i)
+        if (doc.JumpNumber(doc.Item(i)) == jump) return i;
+    return std::nullopt;
 }
 
 void TDocumentTab::GoTo(const TNavigationTarget& target)

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ public:
 
     // The link behind a jump number of the viewer, or none.
     const TLink* LinkAt(int jump) const;
+    // The viewer's item that is link number `jump` (a marker where it is drawn), or none.
+    std::optional<std::size_t> LinkItem(int jump) const;
 
     // Shows a place of this document: a line's top exactly at the top of the view (a
     // paragraph's article line kept in view when it is close above), its part flashed; or a
@@ -122,7 +125,7 @@ public:
     void ShowChanges(const std::vector<TChangeLink>& changes);
 
 signals:
-    void LinkActivated(const lexoria::TLink& link);
+    void LinkActivated(const lexoria::TLink& link, int jump);
     void LinkHovered(const lexoria::TLink* link); // null when the mouse leaves a link
     void FindCounted(int current, int count);
     void NavigateRequested(const lexoria::TNavigationTarget& target);

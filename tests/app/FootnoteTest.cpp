@@ -2,6 +2,8 @@
 // their journal links to journals that are there or not, closing them, and closing their
 // document.
 #include "Okienko.h"
+#include "FootnoteWindows.h"
+#include "GoToBox.h"
 #include "PostedEvents.h"
 #include "Przypis.h"
 #include "Cp1250.h"
@@ -16,6 +18,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
 #include <QPointer>
 #include <QStatusBar>
@@ -189,6 +193,104 @@ TEST_F(Footnotes, ClosingADocumentFreesExactlyItsWindows)
     Window->CloseActiveDocument(); // Kodeks cywilny
     EXPECT_TRUE(ofCivil.isNull());
     EXPECT_TRUE(Window->FootnoteWindows().empty());
+}
+
+// Footnote windows opened from two markers in view, the first one twice, stand beside their
+// markers, each clear of the others and on the screen; Esc closes the one in front, in the window or in the text;
+// after a jump away from the markers the windows are not left over the text, and going back
+// brings them back beside their markers.
+TEST_F(Footnotes, WindowsStandBesideTheirMarkersClearOfEachOther)
+{
+    Window->activateWindow();
+    QTRY_VERIFY(Window->isActiveWindow());
+    TRichView* viewer = ActiveViewer();
+    const auto markerOnScreen = [&](std::size_t item) {
+        const QRect r = viewer->ItemRect(item).translated(0, -viewer->ScrollY());
+        return QRect(viewer->viewport()->mapToGlobal(r.topLeft()), r.size());
+    };
+    std::vector<std::size_t> markers;
+    const TRVDocument& doc = viewer->Document();
+    for (std::size_t i = 0; i < doc.ItemCount() && markers.size() < 2; ++i)
+        if (doc.JumpNumber(doc.Item(i)) >= FirstMarkerJump &&
+            viewer->viewport()->rect().contains(viewer->ItemRect(i).translated(0, -viewer->ScrollY())))
+            markers.push_back(i);
+    ASSERT_EQ(markers.size(), 2u) << "two markers in view";
+    markers.push_back(markers[0]); // the same marker again: a window of its own
+    const QRect screen = Window->screen()->availableGeometry();
+    std::vector<QPointer<TfPrzypis>> windows;
+    // Each open window: on the screen, off its marker, clear of the other windows.
+    const auto expectPlaced = [&](const char* when) {
+        for (std::size_t k = 0; k < windows.size(); ++k) {
+            if (!windows[k] || !windows[k]->isVisible()) continue;
+            const QRect frame = windows[k]->frameGeometry(), marker = markerOnScreen(markers[k]);
+            EXPECT_TRUE(screen.contains(frame)) << when << " window " << k;
+            EXPECT_FALSE(frame.intersects(marker)) << when << " window " << k << " covers its marker";
+            for (std::size_t j = 0; j < k; ++j)
+                if (windows[j] && windows[j]->isVisible())
+                    EXPECT_FALSE(frame.intersects(windows[j]->frameGeometry())) << when << " windows " << j << " and " << k;
+        }
+    };
+    for (std::size_t item : markers) {
+        QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, markerOnScreen(item).center() - viewer->viewport()->mapToGlobal(QPoint(0, 0)));
+        QApplication::processEvents();
+        windows.push_back(LastWindow());
+        ASSERT_TRUE(windows.back() && windows.back()->isVisible());
+    }
+    expectPlaced("opened");
+    // The first one right under its marker's line or right above it.
+    const QRect first = windows[0]->frameGeometry(), marker = markerOnScreen(markers[0]);
+    EXPECT_TRUE(std::abs(first.top() - marker.bottom()) <= 10 || std::abs(marker.top() - first.bottom()) <= 10)
+        << first.top() << " " << first.bottom() << " / " << marker.top() << " " << marker.bottom();
+
+    // Esc in the window with the keyboard closes that one.
+    windows[1]->activateWindow();
+    QTRY_VERIFY(windows[1]->isActiveWindow());
+    QTest::keyClick(windows[1]->rvPrzypis(), Qt::Key_Escape);
+    QTRY_VERIFY(windows[1].isNull());
+    EXPECT_TRUE(windows[0] && windows[2]);
+    // Esc in the text closes the one in front of the rest: the last opened.
+    Window->activateWindow();
+    QTRY_VERIFY(Window->isActiveWindow());
+    viewer->setFocus();
+    QTest::keyClick(viewer, Qt::Key_Escape);
+    QTRY_VERIFY(windows[2].isNull());
+    ASSERT_TRUE(windows[0]);
+
+    // A jump far away: the window is not left over other text; back, it stands by its marker.
+    QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+    auto* box = Window->findChild<TGoToBox*>("fPrzejdz");
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box->Edit(), "art. 415");
+    QTest::keyClick(box->Edit(), Qt::Key_Return);
+    ASSERT_FALSE(viewer->viewport()->rect().intersects(viewer->ItemRect(markers[0]).translated(0, -viewer->ScrollY())));
+    EXPECT_FALSE(windows[0]->isVisible());
+    QTest::keyClick(Window.get(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(windows[0]->isVisible());
+    expectPlaced("back");
+}
+
+// Where a window of 300 x 100 goes beside a marker on a screen of 1000 x 700: the first place
+// that fits and is clear of the other windows, along the marker's line.
+TEST(FootnotePlacement, TheFirstClearPlaceBesideTheMarker)
+{
+    const QRect area(0, 0, 1000, 700);
+    const QSize size(300, 100);
+    const struct {
+        const char* what;
+        QRect marker;
+        std::vector<QRect> taken;
+        QPoint at;
+    } cases[] = {
+        {"under its line", QRect(100, 200, 10, 16), {}, QPoint(100, 220)},
+        {"kept on the screen at the right", QRect(900, 200, 10, 16), {}, QPoint(700, 220)},
+        {"above the line near the foot", QRect(100, 640, 10, 16), {}, QPoint(100, 536)},
+        {"under another window in the way", QRect(100, 200, 10, 16), {QRect(50, 220, 300, 130)}, QPoint(100, 354)},
+        {"to the right when under and above are taken", QRect(100, 300, 10, 16),
+         {QRect(0, 320, 110, 380), QRect(0, 0, 110, 296)}, QPoint(114, 300)},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlaceBeside(c.marker, size, area, c.taken), QRect(c.at, size)) << c.what;
+    // A screen full of windows leaves no place.
+    EXPECT_TRUE(PlaceBeside(QRect(100, 200, 10, 16), size, area, {area}).isNull());
 }
 
 // A code whose footnotes keep the act's numbers, with a note in the margin between them: a
