@@ -440,7 +440,12 @@ int Links(const std::vector<std::string>& args)
         }
         return at->second ? &at->second->second : nullptr;
     };
-    const std::vector<TTextLink> links = FindLinks(plik, TArticleIndex(plik), indexOf, id.IsCode() ? id.Code : -1);
+    const auto journals = [&](const TJournalAddress& address) -> std::optional<TDocumentId> {
+        const std::optional<TDocumentId> held = library.Data->ResolveAddress(address);
+        if (held && *held == id) return std::nullopt; // the document itself
+        return held;
+    };
+    const std::vector<TTextLink> links = FindLinks(plik, TArticleIndex(plik), indexOf, id.IsCode() ? id.Code : -1, journals);
     const std::string own = Cp1250ToUtf8(library.Name(id));
     std::map<int, std::string> titles;
     std::string out = "{\"links\": [";
@@ -449,7 +454,9 @@ int Links(const std::vector<std::string>& args)
         if (i) out += ", ";
         out += "{\"line\": " + std::to_string(l.Line) + ", \"start\": " + std::to_string(l.Start) +
                ", \"length\": " + std::to_string(l.Length) + ", \"document\": ";
-        if (l.Code < 0)
+        if (l.Code == JournalLink)
+            json::AppendString(out, Cp1250ToUtf8(library.Name(l.Document)));
+        else if (l.Code < 0)
             json::AppendString(out, own);
         else {
             auto [title, fresh] = titles.try_emplace(l.Code);

@@ -128,7 +128,13 @@ void TNavigator::FindLinksOf(TDocumentTab& tab)
             const TCode* text = CodeText(code);
             return text ? text->Index.get() : nullptr;
         },
-        ownCode));
+        ownCode,
+        [this, &tab](const TJournalAddress& address) -> std::optional<TDocumentId> {
+            // An address that names the document itself is no link.
+            const std::optional<TDocumentId> id = FLibrary ? FLibrary->ResolveAddress(address) : std::nullopt;
+            if (id && *id == tab.Id()) return std::nullopt;
+            return id;
+        }));
 }
 
 void TNavigator::Record(const std::optional<TPlace>& from, const TPlace& to)
@@ -168,6 +174,10 @@ TNavigationTarget TNavigator::TargetOf(const TDocumentTab& tab, int index) const
     TNavigationTarget target;
     if (index < 0 || std::size_t(index) >= tab.TextLinks().size()) return target;
     const TTextLink& link = tab.TextLinks()[std::size_t(index)];
+    if (link.Code == JournalLink) {
+        target.Document = link.Document; // the document as it is: where it was, or its start
+        return target;
+    }
     target.Document = link.Code < 0 ? tab.Id() : TDocumentId::ForCode(link.Code);
     target.Line = std::int32_t(link.Target);
     target.Length = UINT32_MAX; // the whole line is flashed: a length past its end ends with it
@@ -192,6 +202,7 @@ void TNavigator::ShowPreview(TDocumentTab* tab, int index)
 {
     if (!tab || index < 0 || std::size_t(index) >= tab->TextLinks().size()) return;
     const TTextLink& link = tab->TextLinks()[std::size_t(index)];
+    if (link.Code == JournalLink) return; // a whole document, not a provision to quote
     const TCode* other = link.Code >= 0 ? CodeText(link.Code) : nullptr;
     const TPlik& plik = other ? other->Plik : tab->Plik();
     if (link.Target >= plik.size()) return;

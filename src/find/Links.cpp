@@ -586,7 +586,31 @@ std::optional<std::uint32_t> TArticleIndex::ParagraphOf(const TArticle& article,
     return std::nullopt;
 }
 
-std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, const CodeIndexes& others, int ownCode)
+namespace {
+
+// The Journal addresses of one line that lead somewhere, appended in text order: a citation by
+// year gives each of its positions, a dotted address ("Dz.U.2005.12.345") itself.
+void JournalLinks(std::string_view text, std::uint32_t line, const JournalDocuments& journals, std::vector<TTextLink>& links)
+{
+    for (std::size_t at = text.find("Dz"); at != std::string_view::npos; at = text.find("Dz", at + 1)) {
+        std::vector<TCitedPosition> cited = ReadJournalCitation(text, at);
+        if (cited.empty()) {
+            TJournalAddress address;
+            const std::size_t end = ReadJournalAddress(text, at, address);
+            if (end == std::string_view::npos) continue;
+            cited.push_back({address, at, end});
+        }
+        for (const TCitedPosition& p : cited)
+            if (const std::optional<TDocumentId> id = journals(p.Address))
+                links.push_back({line, std::uint32_t(p.Start), std::uint32_t(p.End - p.Start), JournalLink, 0, *id});
+        at = cited.back().End;
+    }
+}
+
+} // namespace
+
+std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, const CodeIndexes& others, int ownCode,
+                                 const JournalDocuments& journals)
 {
     std::vector<TTextLink> links;
     OtherCodes otherCodes(others);
@@ -605,6 +629,7 @@ std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, co
         if (isArticle || IsParagraphLine(line)) i = AfterOwnLabel(text, prefix, isArticle);
 
         const LineScanner scan(text);
+        const std::size_t lineLinks = links.size();
         for (std::size_t d = i; (d = NextDigit(text, d)) < text.size();) {
             const std::size_t head = HeadBefore(scan, text, d, i);
             while (d < text.size() && IsDigit(text[d])) ++d;
@@ -637,8 +662,15 @@ std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, co
                 }
                 if (target)
                     links.push_back({std::uint32_t(l), std::uint32_t(p.Start), std::uint32_t(p.End - p.Start),
-                                     where.Kind == Where::Code ? where.Code : -1, *target});
+                                     where.Kind == Where::Code ? where.Code : -1, *target, {}});
             }
+        }
+        if (journals && text.find("Dz", prefix) != std::string_view::npos) {
+            const std::size_t articles = links.size();
+            JournalLinks(text, std::uint32_t(l), journals, links);
+            if (links.size() > articles && articles > lineLinks)
+                std::inplace_merge(links.begin() + std::ptrdiff_t(lineLinks), links.begin() + std::ptrdiff_t(articles), links.end(),
+                                   [](const TTextLink& a, const TTextLink& b) { return a.Start < b.Start; });
         }
     }
     return links;

@@ -7,6 +7,8 @@
 // "art. 5 § 2" means; a reference that leads nowhere is no link at all.
 
 #include "DecodedDocument.h"
+#include "DocumentId.h"
+#include "JournalAddress.h"
 
 #include <cstdint>
 #include <functional>
@@ -62,20 +64,29 @@ struct TTextLink {
     std::uint32_t Line = 0;
     std::uint32_t Start = 0;
     std::uint32_t Length = 0;
-    int Code = -1;           // -1: the same document; else the code's index in CodeTable
-    std::uint32_t Target = 0; // the line it leads to: an article line or a paragraph line
+    int Code = -1;           // -1: the same document; JournalLink: Document; else the code's index in CodeTable
+    std::uint32_t Target = 0; // the line it leads to: an article line or a paragraph line (0 for a Journal address)
+    TDocumentId Document;     // the document a Journal address leads to, when Code is JournalLink
     bool operator==(const TTextLink&) const = default;
 };
+// A link that is a Journal address ("Dz. U. z 2025 r. poz. 1172"), leading to the document the
+// library holds under it, at its start.
+inline constexpr int JournalLink = -2;
 
 // The index of another code, asked for only when a reference names that code; null when
 // the library lacks it.
 using CodeIndexes = std::function<const TArticleIndex*(int code)>;
 
+// The document the library holds under a Journal address, or none.
+using JournalDocuments = std::function<std::optional<TDocumentId>(const TJournalAddress&)>;
+
 // Every reference of the document that leads somewhere, in text order. own is the
 // document's own index; ownCode its index in CodeTable, so that "art. 5 kodeksu cywilnego"
 // inside the civil code stays in the document, or -1 for a journal entry, whose bare
 // references speak of the code it amends and so lead nowhere.
+// Journal addresses (the dotted forms and the citations by year, each position its own) are
+// links when journals names a document for them.
 std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, const CodeIndexes& others,
-                                 int ownCode);
+                                 int ownCode, const JournalDocuments& journals = {});
 
 } // namespace lexoria

@@ -351,19 +351,26 @@ TEST(OfficialFootnoteNumbers, AClickedMarkerOpensTheFootnoteUnderItsOwnNumber)
 
 // A footnote that cites by year, as the Journal has been cited since 2012: each position is a
 // link of its own, and a click on one opens the entry the library holds.
-TEST(FootnoteCitations, AClickOnAPositionCitedByYearOpensTheHeldEntry)
+// A code that cites an entry of 2025 by year, in a footnote and in its text, and the entry.
+void WriteCitingLibrary(const std::filesystem::path& dir)
 {
     namespace fs = std::filesystem;
-    test::TempDir dir, cache;
     const TPackedLibrary lib = Pack({
         {"kc.txt", {test::Cp("@name Kodeks cywilny"), "USTAWA", test::Cp("Art. 1. Kodeks reguluje stosunki cywilnoprawne.[*]"),
-                    "@footnotes", test::Cp("* Zmieniony przez ustawę (Dz. U. z 2024 r. poz. 1061, z 2025 r. poz. 1172).")}},
+                    test::Cp("Art. 2. Zmiany wprowadziła ustawa (Dz. U. z 2025 r. poz. 1172)."), "@footnotes",
+                    test::Cp("* Zmieniony przez ustawę (Dz. U. z 2024 r. poz. 1061, z 2025 r. poz. 1172).")}},
         {"dz.txt", {"@name Dz.U.2025.0.1172", "USTAWA", test::Cp("Art. 1. W ustawie Kodeks cywilny wprowadza się zmiany.")}},
     });
     fs::create_directories(dir / "Lexoria" / "Dzienniki Ustaw");
     test::WriteFile(dir / "Zuvadaruv.sko", lib.Dictionary);
     for (const auto& [name, bytes] : lib.Volumes) test::WriteFile(dir / "Lexoria" / name, bytes);
     for (const auto& name : lib.Availability) test::WriteFile(dir / "Lexoria" / "Dzienniki Ustaw" / name, {});
+}
+
+TEST(FootnoteCitations, AClickOnAPositionCitedByYearOpensTheHeldEntry)
+{
+    test::TempDir dir, cache;
+    WriteCitingLibrary(dir.Path());
     qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
     auto dlg = std::make_shared<ScriptedDialogs>();
     TfLexoria window(dir.Path(), dlg);
@@ -399,6 +406,32 @@ TEST(FootnoteCitations, AClickOnAPositionCitedByYearOpensTheHeldEntry)
     EXPECT_TRUE(dlg->LastQuestion.contains("Nie ma dziennika: \r\nDz.U.2024.0.1061")) << dlg->LastQuestion.toStdString();
     EXPECT_EQ(tabs->count(), 1);
     ASSERT_TRUE(click(footnote->rvPrzypis(), 1));
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(window.DocumentTabs()[1]->Id(), TDocumentId::ForJournal(2025, 0, 1172));
+    qunsetenv("XDG_CACHE_HOME");
+}
+
+// The same citation in the code's own text is a link too; a click opens the entry.
+TEST(FootnoteCitations, AnAddressInTheTextOpensTheHeldEntry)
+{
+    test::TempDir dir, cache;
+    WriteCitingLibrary(dir.Path());
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    TfLexoria window(dir.Path(), std::make_shared<ScriptedDialogs>());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
+    QTest::mouseClick(codes->viewport(), Qt::LeftButton, {}, codes->CheckBoxRect(0).center());
+    auto* tabs = window.findChild<TPageExtControl*>("pcTablica");
+    ASSERT_EQ(tabs->count(), 1);
+    const TDocumentTab* tab = window.DocumentTabs()[0];
+    // The links are found once the text is shown.
+    for (int i = 0; i < 50 && tab->TextLinks().empty(); ++i) QTest::qWait(10);
+    ASSERT_EQ(tab->TextLinks().size(), 1u);
+    EXPECT_EQ(tab->TextLinks()[0].Length, std::string("Dz. U. z 2025 r. poz. 1172").size());
+    TRichView* viewer = tabs->currentWidget()->findChild<TRichView*>();
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, viewer->TextLinkRect(0).center());
+    QApplication::processEvents();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(window.DocumentTabs()[1]->Id(), TDocumentId::ForJournal(2025, 0, 1172));
     qunsetenv("XDG_CACHE_HOME");

@@ -234,6 +234,42 @@ TEST(Links, AnotherActIsNoLink)
     });
 }
 
+// Journal addresses in the text lead to what the library holds under them, each position of a
+// citation by year its own link, in text order with the references to articles.
+TEST(Links, JournalAddressesLeadToTheDocumentsHeldThere)
+{
+    const JournalDocuments held = [](const TJournalAddress& a) -> std::optional<TDocumentId> {
+        if (a == TJournalAddress{2025, 0, 1071}) return TDocumentId::ForCode(0);
+        if (a == TJournalAddress{2025, 0, 1172}) return TDocumentId::ForJournal(2025, 0, 1172);
+        if (a == TJournalAddress{2005, 12, 345}) return TDocumentId::ForJournal(2005, 12, 345);
+        return std::nullopt;
+    };
+    // What each link covers, and where it leads: "code 0", a journal's name, or an article here.
+    const auto links = [&](const char* utf8, const JournalDocuments& journals) {
+        std::vector<RunList> lines = CivilLines();
+        lines.push_back(Text(utf8));
+        const TPlik plik = MakePlik(lines);
+        std::vector<std::string> seen;
+        for (const TTextLink& l : FindLinks(plik, TArticleIndex(plik), nullptr, Civil, journals)) {
+            if (l.Line != lines.size() - 1) continue;
+            const std::string to = l.Code != JournalLink ? "art"
+                                   : l.Document.IsCode() ? "code " + std::to_string(l.Document.Code)
+                                                         : l.Document.JournalName();
+            seen.push_back(Cp1250ToUtf8(LineText(plik[l.Line]).substr(l.Start, l.Length)) + "=" + to);
+        }
+        return seen;
+    };
+    using List = std::vector<std::string>;
+    EXPECT_EQ(links("zmieniony (Dz. U. z 2025 r. poz. 1071, 1172 i 1508)", held),
+              (List{"Dz. U. z 2025 r. poz. 1071=code 0", "1172=Dz.U.2025.0.1172"}));
+    EXPECT_EQ(links("(Dz. U. z 2024 r. poz. 5, z 2025 r. poz. 1172)", held), (List{"z 2025 r. poz. 1172=Dz.U.2025.0.1172"}));
+    EXPECT_EQ(links("art. 1 i Dz.U.2005.12.345 oraz art. 2", held),
+              (List{"art. 1=art", "Dz.U.2005.12.345=Dz.U.2005.12.345", "art. 2=art"}));
+    EXPECT_EQ(links("(Dz. U. poz. 1172) i Dz.U.2005.12.346", held), List{});
+    // Without a library to ask, no address is a link.
+    EXPECT_EQ(links("art. 1 i Dz.U.2005.12.345", {}), List{"art. 1=art"});
+}
+
 TEST(Links, UnresolvedReferencesAreNoLinks)
 {
     Check({
