@@ -79,7 +79,9 @@ int main(int argc, char** argv)
     Put(out / "fuzz_volume" / "one", WriteVolume({{0, 0, 0, Block(0)}}));
     Put(out / "fuzz_volume" / "three", WriteVolume({{0, 0, 0, Block(1)}, {1, 2, 1, Block(2)}, {3, 4, 0, Block(1)}}));
     const char* names[] = {"Dz.U.2005.12.345", "Dz. U. z 1997 r. Nr 88, poz. 553", "Kodeks cywilny",
-                           "KODEKS POST\xCAPOWANIA CYWILNEGO", "Dz.U.2005..345", "2005.12.345."};
+                           "KODEKS POST\xCAPOWANIA CYWILNEGO", "Dz.U.2005..345", "2005.12.345.",
+                           "Dz. U. z 2025 r. poz. 1071, 1172 i 1508", "DU/2025/1172", "WDU20250001172",
+                           "(Dz. U. z 2024 r. poz. 1061, z 2025 r. poz. 1071)", "Dz. U. 1964 Nr 16 poz. 93"};
     Put(out / "fuzz_rtf" / "licence", std::string("{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0 Arial;}}"
                                                   "{\\b Licencja}\\par Tekst z \\'b3 i \\u321? www.brakmor.pl\\par}"));
     int i = 0;
