@@ -1138,7 +1138,15 @@ bool Converter::Centred(const TRow& r) const
 // Where the text after a row's label starts (a hanging indent continues there).
 double Converter::TextStart(const TRow& r) const
 {
-    const TLabel label = ParseLabel(r.Tokens);
+    TLabel label = ParseLabel(r.Tokens);
+    // A quoted unit ("„2) tworzenie …", new wording an amending act gives) hangs its rows
+    // after its label as the act's own units do.
+    if (label.Kind == LabelKind::None && !r.Tokens.empty() && r.Tokens[0].Text.size() > 1 &&
+        r.Tokens[0].Text[0] == OpeningQuote) {
+        std::vector<TToken> unquoted = r.Tokens;
+        unquoted[0].Text.erase(0, 1);
+        label = ParseLabel(unquoted);
+    }
     for (std::size_t i = label.Next; i < r.Tokens.size(); ++i)
         if (!r.Tokens[i].IsMarker()) return r.Tokens[i].X0;
     return r.X0;

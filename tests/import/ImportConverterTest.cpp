@@ -759,7 +759,11 @@ TEST(ImportJournal, AnAnnouncedEntryIsNamedByItsMastheadAndWhatItQuotesIsItsText
     l.Paragraph(Indent, Left, "Art. 10b. § 1. Przepis drugi.");
     l.Paragraph(Indent, Left, "§ 2. Jego paragraf.”;");
     l.Paragraph(Left, Left, "2) art. 12 otrzymuje brzmienie:");
-    l.Paragraph(Indent, Left, "„Art. 12. Nowe brzmienie.”.");
+    l.Paragraph(Indent, Left, "„Art. 12. Nowe brzmienie.”;");
+    // A quoted point hangs its rows after its label, as the act's own points do.
+    l.Paragraph(Left, Left, "3) w art. 15 pkt 2 otrzymuje brzmienie:");
+    l.Full(Indent, "„2) tworzenie i prowadzenie bazy danych w celu, o którym mowa w art. 68", Body, Indent + 25);
+    l.Row(Indent + 25, "lit. a rozporządzenia.”.").Space();
     l.Footnote(760, "1)", "Niniejszą ustawą zmienia się ustawę testową.");
     l.NewPage();
     l.Words(51, 45, "Dziennik Ustaw – 2 – Poz. 5", 9.0);
@@ -777,7 +781,8 @@ TEST(ImportJournal, AnAnnouncedEntryIsNamedByItsMastheadAndWhatItQuotesIsItsText
                      "się następujące zmiany:",
                      "1) po art. 10 dodaje się art. 10a i art. 10b w brzmieniu:", "„Art. 10a. Przepis dodany.",
                      "\\Art. 10b. § 1. Przepis drugi.", "\\§ 2. Jego paragraf.”;", "2) art. 12 otrzymuje brzmienie:",
-                     "„Art. 12. Nowe brzmienie.”.",
+                     "„Art. 12. Nowe brzmienie.”;", "3) w art. 15 pkt 2 otrzymuje brzmienie:",
+                     "„2) tworzenie i prowadzenie bazy danych w celu, o którym mowa w art. 68 lit. a rozporządzenia.”.",
                      "Art. 2. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia."}));
     EXPECT_EQ(Parts(act.Markup).Notes, (Lines{"*1 Niniejszą ustawą zmienia się ustawę testową."}));
     EXPECT_EQ(act.Articles, 2);
