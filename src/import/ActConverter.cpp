@@ -197,6 +197,8 @@ private:
         case 0x2015: out += EmDash; return;
         case 0x2024: out += '.'; return;
         case 0x2044: case 0x2215: out += '/'; return;
+        case 0x2264: out += "<="; return; // in the tables of annexes: "≤ 2500"
+        case 0x2265: out += ">="; return;
         case 0xFB00: out += "ff"; return;
         case 0xFB01: out += "fi"; return;
         case 0xFB02: out += "fl"; return;

@@ -722,11 +722,11 @@ TEST(ImportText, CharactersOutsideTheCodePage)
     Opening(l);
     l.Paragraph(Indent, Left, "Art. 1. Przepis pierwszy.");
     l.NewPage();
-    l.Paragraph(Indent, Left, "Art. 2. Wartość −5 i don’t oraz 22¹ oraz ☃ i \xFF koniec.");
+    l.Paragraph(Indent, Left, "Art. 2. Wartość −5 i don’t oraz 22¹ oraz ☃ i \xFF koniec, ≤ 2500 i ≥ 10.");
     l.Page().Words.push_back({"art.\xC2\xA0" "5", 100, 200, 130, 213.28}); // a no-break space inside a word
     const TConvertedAct act = Convert(l);
     EXPECT_EQ(AfterOpening(act), (Lines{"Art. 1. Przepis pierwszy.",
-                                        "Art. 2. Wartość -5 i don't oraz 22^1 oraz ? i ? koniec.", "art. 5"}));
+                                        "Art. 2. Wartość -5 i don't oraz 22^1 oraz ? i ? koniec, <= 2500 i >= 10.", "art. 5"}));
     ASSERT_EQ(act.Warnings.size(), 2u);
     for (const TImportWarning& w : act.Warnings) EXPECT_EQ(w.Page, 2) << w.Text;
     EXPECT_NE(act.Warnings[0].Text.find("U+2603"), std::string::npos) << act.Warnings[0].Text;
