@@ -271,7 +271,12 @@ struct Library {
         std::string name;
         if (!Utf8ToCp1250(utf8, name)) return Cp1250::FromUtf8(utf8);
         const std::optional<TJournalAddress> address = ParseJournalAddress(name);
-        if (!address) return name;
+        if (!address) {
+            // An other act named by its title is read under its address, as the library keeps it.
+            if (!NamesJournal(name))
+                if (const auto id = Data->Resolve(name, TitleMatch::Rule); id && id->IsJournal()) return id->JournalName();
+            return name;
+        }
         if (const std::optional<TDocumentId> id = Data->ResolveAddress(*address))
             return id->IsCode() ? Data->Title(*id) : id->JournalName();
         // An older entry named without its issue cannot be asked for by its name.

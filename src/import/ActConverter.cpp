@@ -1,5 +1,7 @@
 #include "ActConverter.h"
 
+#include "ActTitle.h"
+
 #include "DecodedDocument.h"
 #include "Folding.h"
 #include "Packer.h"
@@ -960,6 +962,8 @@ private:
     std::vector<TNote> FMargin;
     std::string FTitle;
     std::string FTextLine; // the text's own address as a journal line, where its masthead gives it
+    std::string FKind;    // the act's kind as its opening prints it ("USTAWA"), or empty
+    std::string FAddress; // its journal line's address, or empty
 };
 
 TStoredPage Converter::ReadWords(const TPdfPage& page, int pageNo)
@@ -1435,6 +1439,9 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
         used[b] = true;
     }
     FTitle = JoinWords(titleLine.Tokens);
+    FKind = kind >= 0 ? text(std::size_t(kind)) : std::string();
+    for (std::size_t b : journal)
+        if (const auto address = ReadJournalLine(text(b)); address && FAddress.empty()) FAddress = address->Name();
     const bool kindInTitle = !title.empty() && std::ptrdiff_t(title.front()) == kind;
     if (kind >= 0 && !kindInTitle) {
         lines.push_back(line({std::size_t(kind)}, true));
@@ -1762,7 +1769,8 @@ void Converter::Finish()
             }
     int titleLines = 0;
     std::vector<TLine> lines = Opening(blocks, std::min(textStart, firstUnit), firstUnit, titleLines);
-    FAct.Title = Cp1250ToUtf8(FTitle);
+    FAct.Title = Cp1250ToUtf8(ListTitle(FKind, FTitle));
+    FAct.Address = FAddress;
     if (!FAct.Journal.empty()) {
         // As the entry is cited: "Ustawa z dnia … o zmianie …".
         std::vector<std::string> title;

@@ -55,6 +55,9 @@ struct TConvertedAct {
     // The text's own address in the Journal of Laws where its masthead gives one
     // ("Dz.U.2026.0.795": a consolidated text announced there), else empty.
     std::string TextAddress;
+    // The address its journal line gives, the act's as first published ("Dz.U.2003.60.535");
+    // empty when the opening has none.
+    std::string Address;
     int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
     std::vector<TImportWarning> Warnings;
     std::string Error; // non-empty when there is nothing to import (Markup is empty then)

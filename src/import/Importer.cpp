@@ -156,13 +156,19 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
         return converted;
     }
     const int code = CodeOfActTitle(act.Title);
-    if (code < 0)
-        throw ImportError(Named(file, "„" + act.Title + "” nie jest żadnym z kodeksów biblioteki; na razie można importować: " +
+    // Any other act is kept as the entry of the Journal it was first published as, or where
+    // its file prints no such line (a consolidated text announced in the Journal), as the
+    // entry of the text itself.
+    if (act.Address.empty()) act.Address = act.TextAddress;
+    if (code < 0 && act.Address.empty())
+        throw ImportError(Named(file, "„" + act.Title + "” nie jest żadnym z kodeksów biblioteki, a nad tytułem aktu nie "
+                                                        "ma jego adresu w Dzienniku Ustaw („Dz. U. 2003 Nr 60 poz. 535”), "
+                                                        "pod którym biblioteka mogłaby go zapisać; kodeksy to: " +
                                           TitleList() + "."));
     TConvertedFile converted;
     converted.Act.File = file;
-    converted.Act.Document = Cp1250ToUtf8(CodeTable[std::size_t(code)].Title);
-    converted.Act.Title = converted.Act.Document;
+    converted.Act.Document = code >= 0 ? Cp1250ToUtf8(CodeTable[std::size_t(code)].Title) : act.Address;
+    converted.Act.Title = code >= 0 ? converted.Act.Document : act.Title;
     converted.Act.Pages = text.PageCount ? text.PageCount : act.Pages;
     converted.Act.Articles = act.Articles;
     converted.Act.Footnotes = act.Footnotes;
@@ -170,10 +176,11 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     converted.Act.Layout = act.Layout;
     converted.Act.TextAddress = act.TextAddress;
     converted.Act.Warnings = std::move(act.Warnings);
-    // The library lists the act under the catalogue's title, whatever the PDF calls it.
+    // The library lists a code under the catalogue's title, whatever the PDF calls it, and
+    // any other act under its address with the title of its title block.
     converted.Markup = std::move(act.Markup);
     const std::size_t first = converted.Markup.rfind("@name ", 0) == 0 ? converted.Markup.find('\n') : std::string::npos;
-    converted.Markup = "@name " + converted.Act.Document + "\n" +
+    converted.Markup = "@name " + converted.Act.Document + "\n" + (code >= 0 ? "" : "@title " + act.Title + "\n") +
                        (first == std::string::npos ? converted.Markup : converted.Markup.substr(first + 1));
     return converted;
 }

@@ -35,8 +35,13 @@ public:
 
 struct TImportedAct {
     std::filesystem::path File;
-    std::string Document; // UTF-8: the catalogue's title, or a journal entry's reference ("Dz.U.2017.0.5")
-    std::string Title;    // UTF-8: the act's title as it is cited (for a code, its catalogue title)
+    // UTF-8: the catalogue's title of a code; a journal entry's reference ("Dz.U.2017.0.5"),
+    // which is also what any other act is kept as: the address it was first published under
+    // ("Dz.U.2003.60.535").
+    std::string Document;
+    // UTF-8: the act's title as it is cited (for a code, its catalogue title; for an other
+    // act, the title it is listed by: "Prawo upadłościowe").
+    std::string Title;
     int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
     std::vector<TImportWarning> Warnings;
     std::string Layout;      // UTF-8: the layout the file was read as ("tekst jednolity")

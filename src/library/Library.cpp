@@ -12,6 +12,7 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace lexoria {
 
@@ -104,6 +105,7 @@ TLibraryLocation TLibrary::Locate(const std::filesystem::path& programFolder, co
         FPliki = std::make_unique<TPliki>(*FSink);
         FPliki->LoadDictionary(FDictionaryPath);
     }
+    FOtherActs.reset();
     if (!FGeneration.empty()) {
         // The catalogue too, from the generation read (another may have come in between).
         TStringList mainLines, footnoteLines;
@@ -324,7 +326,65 @@ std::optional<TDocumentId> TLibrary::Resolve(std::string_view name, TitleMatch m
         }
         if (same) return TDocumentId::ForCode(code);
     }
+    const std::string folded = Fold(name);
+    for (const TOtherAct& act : OtherActs())
+        if (Fold(act.Title) == folded) return act.Id;
     return std::nullopt;
+}
+
+namespace {
+
+// The title an other act's availability file lists it by: its second line (the first is the
+// title the entry is cited by), when the file is small enough to be one of ours; empty for
+// the files of journal entries, which hold one line or none.
+std::string TitleInFile(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0 || size > 4096) return {};
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    std::getline(in, line);
+    if (!std::getline(in, line)) return {};
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+} // namespace
+
+const std::vector<TOtherAct>& TLibrary::OtherActs() const
+{
+    if (FOtherActs) return *FOtherActs;
+    FOtherActs.emplace();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FDataFolder / "Dzienniki Ustaw", ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".txt") continue;
+        const std::string name = it->path().stem().string();
+        if (!NamesJournal(name)) continue;
+        TNumerPozycjaDZU ref;
+        try {
+            ParseReference(name, ref);
+        } catch (const ConvertError&) {
+            continue;
+        }
+        if (ref.Volume.empty() || ref.Volume.size() > 4) continue;
+        const TDocumentId id = TDocumentId::ForJournal(std::stoi(ref.Volume), ref.Number, ref.Position);
+        if (id.JournalName() != name) continue; // only the names the library writes
+        std::string title = TitleInFile(it->path());
+        if (!title.empty()) FOtherActs->push_back({id, std::move(title)});
+    }
+    std::sort(FOtherActs->begin(), FOtherActs->end(), [](const TOtherAct& a, const TOtherAct& b) {
+        const std::string fa = Fold(a.Title), fb = Fold(b.Title);
+        return fa != fb ? fa < fb : a.Id < b.Id;
+    });
+    return *FOtherActs;
+}
+
+std::string TLibrary::ActTitle(const TDocumentId& id) const
+{
+    for (const TOtherAct& act : OtherActs())
+        if (act.Id == id) return act.Title;
+    return {};
 }
 
 std::filesystem::path TLibrary::JournalFile(const TDocumentId& id) const

@@ -39,6 +39,13 @@ struct TOpenedDocument {
     std::size_t TitleLines = 0;
 };
 
+// An act that is not one of the codes, held as the journal entry it was first published as,
+// with the title its availability file gives (Windows-1250: "Prawo upadłościowe").
+struct TOtherAct {
+    TDocumentId Id;
+    std::string Title;
+};
+
 // How a code title given as a name is compared with the catalogue's titles.
 enum class TitleMatch {
     Rule,   // as the data library's name rule compares: only ASCII letters change case
@@ -80,9 +87,9 @@ public:
     std::optional<TDocumentId> CodeAt(int row) const;
     int RowOf(const TDocumentId& id) const;
 
-    // The document a name means, when the library holds it: a title of the catalogue, or a
+    // The document a name means, when the library holds it: a title of the catalogue, a
     // Journal address in any of its written forms (JournalAddress.h) of an entry the library
-    // holds or of a code.
+    // holds or of a code, or the title of an other act.
     std::optional<TDocumentId> Resolve(std::string_view cp1250Name, TitleMatch match = TitleMatch::AnyCase) const;
     // The document held under an address: the code first published there, or the journal
     // entry; an older address without its issue finds the entry of that year and position.
@@ -91,6 +98,12 @@ public:
     // position after "t.j.") or a line that is an address alone ("Dz. U. 1964 Nr 16 poz. 93").
     std::optional<TDocumentId> ResolveAddress(const TJournalAddress& address) const;
     bool Holds(const TDocumentId& id) const;
+    // The acts held beside the codes: the journal entries whose file gives a title, in the
+    // order of their titles (letters before case, as the list shows them). Read once.
+    const std::vector<TOtherAct>& OtherActs() const;
+    // The title a held journal entry's file gives; empty for the others (a code, an entry
+    // known only by its reference).
+    std::string ActTitle(const TDocumentId& id) const;
     // The catalogue's title of a code, the reference of a journal entry.
     std::string Title(const TDocumentId& id) const;
     // Windows-1250: a journal entry's title as it is cited ("Ustawa z dnia … o zmianie …"),
@@ -121,6 +134,7 @@ private:
     struct TNamedAddress;
     mutable std::shared_ptr<const std::vector<TNamedAddress>> FNamedAddresses;
     const std::vector<TNamedAddress>& NamedAddresses() const;
+    mutable std::optional<std::vector<TOtherAct>> FOtherActs;
 };
 
 } // namespace lexoria

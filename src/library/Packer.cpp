@@ -53,6 +53,8 @@ struct Document {
     std::string Name;
     TNumerPozycjaDZU Ref;
     std::uint8_t TitleByte = 0;
+    std::string ListTitle; // "@title": what the list of other acts calls a journal entry
+    std::size_t ListTitleLine = 0;
     std::vector<EncodedLine> Lines;
     std::vector<std::vector<EncodedLine>> Footnotes;
     std::size_t Markers = 0;
@@ -246,6 +248,14 @@ Document ParseSource(const TSourceFile& source)
             doc.TitleByte = static_cast<std::uint8_t>(value);
             continue;
         }
+        if (section == Body && StartsWith(raw, "@title ")) {
+            const std::string_view title = raw.substr(7);
+            if (!doc.Lines.empty() || !doc.ListTitle.empty() || title.empty() || title.front() == ' ' || title.back() == ' ')
+                throw PackError(doc.Path, lineNo, Pl("\"@title TYTUŁ\" stoi raz, przed wierszami dokumentu"));
+            doc.ListTitle = std::string(title);
+            doc.ListTitleLine = lineNo;
+            continue;
+        }
         if (section == Body && raw == "@footnotes") {
             section = Footnotes;
             continue;
@@ -309,6 +319,8 @@ Document ParseSource(const TSourceFile& source)
     if (doc.Ref.Volume == CodesVolume) {
         if (EntryTitle(CodesVolume, {0, doc.Ref.Number, doc.Ref.Position, 0}) != doc.Name)
             throw PackError(doc.Path, doc.NameLine, Pl("to ani tytuł kodeksu z tablicy kodeksów, ani dziennik"));
+        if (!doc.ListTitle.empty())
+            throw PackError(doc.Path, doc.ListTitleLine, Pl("kodeks ma tytuł z tablicy kodeksów; \"@title\" jest dla innych aktów"));
     } else {
         const bool digits = !doc.Ref.Volume.empty() &&
                             std::all_of(doc.Ref.Volume.begin(), doc.Ref.Volume.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -459,6 +471,7 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources)
                 std::vector<std::string> title;
                 for (std::size_t i = 0; i < doc->TitleByte && i < doc->Lines.size(); ++i) title.push_back(doc->Lines[i].Text);
                 if (std::string cited = CitedTitle(title); !cited.empty()) result.Titles[doc->Name + ".txt"] = std::move(cited);
+                if (!doc->ListTitle.empty()) result.ListTitles[doc->Name + ".txt"] = doc->ListTitle;
             }
         }
         try {
@@ -507,6 +520,17 @@ std::string CitedTitle(const std::vector<std::string>& titleLines)
     return title;
 }
 
+Bytes AvailabilityBytes(const TPackedLibrary& library, const std::string& name)
+{
+    std::string text;
+    if (const auto cited = library.Titles.find(name); cited != library.Titles.end()) text = cited->second;
+    if (const auto listed = library.ListTitles.find(name); listed != library.ListTitles.end())
+        text += "\n" + listed->second + "\n";
+    Bytes bytes;
+    for (char c : text) bytes.push_back(std::byte(std::uint8_t(c)));
+    return bytes;
+}
+
 namespace {
 
 void WriteBytes(const std::filesystem::path& file, const Bytes& bytes) { WriteNewFileSynced(file, bytes.data(), bytes.size()); }
@@ -553,24 +577,15 @@ void InstallPackedLibrary(const TPackedLibrary& library, const std::filesystem::
         fs::create_directories(data / "Dzienniki Ustaw");
         WriteBytes(generation / DictionaryFileName, library.Dictionary);
         for (const auto& [name, bytes] : library.Volumes) WriteBytes(data / name, bytes);
-        for (const auto& name : library.Availability) {
-            const auto title = library.Titles.find(name);
-            Bytes bytes;
-            if (title != library.Titles.end())
-                for (char c : title->second) bytes.push_back(std::byte(std::uint8_t(c)));
-            WriteBytes(data / "Dzienniki Ustaw" / name, bytes);
-        }
+        for (const auto& name : library.Availability) WriteBytes(data / "Dzienniki Ustaw" / name, AvailabilityBytes(library, name));
         if (alsoStage) alsoStage(generation);
         // The list of what belongs together comes last: a library that has it was written whole.
         TManifestWriter manifest;
         manifest.Add(ManifestDictionary, library.Dictionary.data(), library.Dictionary.size());
         for (const auto& [name, bytes] : library.Volumes) manifest.Add(name, bytes.data(), bytes.size());
         for (const auto& name : library.Availability) {
-            const auto title = library.Titles.find(name);
-            if (title == library.Titles.end())
-                manifest.Add("Dzienniki Ustaw/" + name, "", 0);
-            else
-                manifest.Add("Dzienniki Ustaw/" + name, title->second.data(), title->second.size());
+            const Bytes bytes = AvailabilityBytes(library, name);
+            manifest.Add("Dzienniki Ustaw/" + name, bytes.data(), bytes.size());
         }
         const std::string text = manifest.Text();
         WriteNewFileSynced(data / ManifestFileName, text.data(), text.size());

@@ -8,6 +8,9 @@
 //   # comment                 ignored, as are blank lines
 //   @name NAME                first: a code title or a journal reference (Dz.U.2005.12.345)
 //   @title-lines N            optional: the first N lines are the document's title
+//   @title TITLE              optional, journal entries only: the act's title ("Prawo
+//                             upadłościowe"), which its availability file then holds and the
+//                             list of other acts shows
 //   line ...                  the document's lines, exactly as they read; a line that starts
 //                             with "Art.", "ART.", "§" or a heading word (Rozdział, ROZDZIAŁ,
 //                             ...) gets that line prefix; "\" at the start takes the rest
@@ -47,6 +50,7 @@ struct TPackedLibrary {
     std::map<std::string, Bytes> Volumes;  // file name ("Lexoria.rdu", "2005.rdu") -> bytes
     std::vector<std::string> Availability; // file names in "Dzienniki Ustaw"
     std::map<std::string, std::string> Titles; // an availability file's name -> its entry's title (Windows-1250)
+    std::map<std::string, std::string> ListTitles; // an other act's availability file -> the title it is listed by
     std::map<std::string, Bytes> Blocks;   // document name -> its block, as in its volume
     std::size_t Documents = 0;
     std::size_t Lines = 0;
@@ -60,6 +64,9 @@ TPackedLibrary Pack(const std::vector<TSourceFile>& sources);
 // footnote markers and carets left out: "USTAWA" / "z dnia 15 grudnia 2016 r." / "o zmianie
 // ustawy[*]" is "Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy".
 std::string CitedTitle(const std::vector<std::string>& titleLines);
+// What an availability file holds (Windows-1250): the title the entry is cited by, or
+// nothing; for an other act, a line end and the title it is listed by, on a line of its own.
+Bytes AvailabilityBytes(const TPackedLibrary& library, const std::string& name);
 
 // The sources of a library: every ".txt" file under folder, in path order, read as UTF-8 and
 // held in Windows-1250. A line that is not UTF-8, or holds a character the code page lacks,

@@ -417,6 +417,49 @@ TEST(CliImport, OfficialCivilCodeKeepsItsFootnoteNumbers)
     EXPECT_EQ(first["3"].rfind("Z dniem 18 grudnia 2001 r.", 0), 0u) << first["3"];
 }
 
+// The official Prawo upadłościowe, an act that is none of the codes: kept under the address
+// its journal line gives, named by its title block, and read by that title or its address
+// as a code is read by its title.
+TEST(CliImport, OfficialBankruptcyLawIsAnActOfItsOwn)
+{
+    const std::filesystem::path pdf =
+        std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "prawo-upadlosciowe-2016-U.pdf";
+    if (!std::filesystem::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    TempDir library;
+    const Result imported = RunCli("import --library " + Quote(library.Path()) + " " + Quote(pdf));
+    ASSERT_EQ(imported.Exit, 0);
+    EXPECT_NE(imported.Out.find("\"document\": \"Dz.U.2003.60.535\", \"title\": \"Prawo upadłościowe\", \"pages\": 184, "
+                                "\"articles\": 559, \"footnotes\": 16, \"margin_notes\": 0, \"warnings\": 0, "),
+              std::string::npos)
+        << imported.Out;
+    const std::string options =
+        "--data " + Quote(library / "Lexoria") + " --dictionary " + Quote(library / "Zuvadaruv.sko") + " ";
+    const Result byTitle = RunCli("dump " + options + "'Prawo upadłościowe'");
+    const Result byAddress = RunCli("dump " + options + "Dz.U.2003.60.535");
+    EXPECT_EQ(byTitle.Exit, 0);
+    EXPECT_EQ(byTitle.Out, byAddress.Out);
+    EXPECT_NE(byTitle.Out.find("{\"kind\": 0, \"text\": \"Prawo upadłościowe\"}"), std::string::npos);
+    for (const char* in : {"'Prawo upadłościowe'", "Dz.U.2003.60.535"}) {
+        const Result art = RunCli("goto " + options + "--in " + in + " 'art. 5'");
+        EXPECT_EQ(art.Exit, 0) << in;
+        EXPECT_NE(art.Out.find("\"text\": \"Art. 5. 1. Przepisy ustawy stosuje się do przedsiębiorców"), std::string::npos)
+            << art.Out;
+    }
+    EXPECT_EQ(RunCli("dump " + options + "'Prawo naprawcze'").Exit, 1) << "no other name falls back to a code";
+
+    // A consolidated text announced in the Journal prints no journal line: the act is kept
+    // as the entry of the text itself.
+    const std::filesystem::path tj = pdf.parent_path() / "prawo-budowlane-2026-tj.pdf";
+    if (!std::filesystem::exists(tj)) return;
+    const Result building = RunCli("import --library " + Quote(library.Path()) + " " + Quote(tj));
+    ASSERT_EQ(building.Exit, 0);
+    EXPECT_NE(building.Out.find("\"document\": \"Dz.U.2026.0.524\", \"title\": \"Prawo budowlane\""), std::string::npos)
+        << building.Out;
+    const Result art = RunCli("goto " + options + "--in 'Prawo budowlane' 'art. 1'");
+    EXPECT_NE(art.Out.find("\"text\": \"Art. 1. Ustawa – Prawo budowlane, zwana dalej"), std::string::npos) << art.Out;
+    EXPECT_EQ(RunCli("dump " + options + "'Prawo upadłościowe'").Out, byAddress.Out) << "the first act stays";
+}
+
 // The official Kodeks postępowania cywilnego opens "Art. 1.¹⁾, ²⁾ Kodeks postępowania
 // cywilnego normuje ...": imported, its article 1 is found by go to.
 // Kodeks postępowania cywilnego opens with its art. 1; beside the official Kodeks cywilny, its

@@ -3,6 +3,7 @@
 // column from 56.64 to 467.9 points, body text in boxes 13.28 high, superscripts smaller and
 // raised, small print 11.04 high), so each rule shows on a few rows of words.
 #include "ActConverter.h"
+#include "ActTitle.h"
 #include "BboxReader.h"
 #include "Folding.h"
 #include "TextLayout.h"
@@ -371,6 +372,43 @@ TEST(ImportOpening, TitleLinesNameJournalAndSideBox)
     EXPECT_EQ(act.MarginNotes, 0) << "the side box is a line of the opening, not a margin note";
 }
 
+// The act's own address from its journal line, and the title a list shows it by.
+TEST(ImportOpening, JournalLineAddressAndListTitle)
+{
+    const auto Cp = [](std::string_view utf8) {
+        std::string cp;
+        Utf8ToCp1250(utf8, cp);
+        return cp;
+    };
+    const std::pair<const char*, const char*> lines[] = {
+        {"Dz.U. 2003 Nr 60 poz. 535", "Dz.U.2003.60.535"},
+        {"Dz. U. 1964 Nr 16 poz. 93", "Dz.U.1964.16.93"},
+        {"Dz. U. z 1997 r. Nr 98, poz. 602", "Dz.U.1997.98.602"},
+        {"Dz. U. 2016 poz. 1579", "Dz.U.2016.0.1579"},
+        {"Dz. U. z 2016 r. poz. 1579.", "Dz.U.2016.0.1579"},
+        {"Dz. U. 2003 poz. 535", ""},                        // before 2012 the issue is needed
+        {"Dz. U. 2016 Nr 5 poz. 1579", ""},                  // no issues after 2011
+        {"Dz. U. z 2015 r. poz. 233, 978, 1166", ""},        // a list: the t.j., not the act
+        {"Dz. U. z 2024 r. poz. 1061, z 2025 r. poz. 1071", ""},
+        {"M.P. 2003 Nr 60 poz. 535", ""},
+        {"Dz. U. Nr 60 poz. 535", ""},
+        {"Dz. U. 2003 Nr 60 poz. 99999999", ""},
+    };
+    for (const auto& [line, name] : lines) {
+        const auto address = ReadJournalLine(line);
+        EXPECT_EQ(address ? address->Name() : std::string(), name) << line;
+    }
+    const std::array<std::array<const char*, 3>, 5> titles = {{
+        {"USTAWA", "Prawo upadłościowe", "Prawo upadłościowe"},
+        {"USTAWA", "o gospodarce nieruchomościami", "Ustawa o gospodarce nieruchomościami"},
+        {"ROZPORZĄDZENIE", "w sprawie znaków i sygnałów drogowych", "Rozporządzenie w sprawie znaków i sygnałów drogowych"},
+        {"", "o czymś bez rodzaju", "o czymś bez rodzaju"},
+        {"KODEKS CYWILNY", "Kodeks cywilny", "Kodeks cywilny"},
+    }};
+    for (const auto& [kind, title, listed] : titles)
+        EXPECT_EQ(Cp1250ToUtf8(ListTitle(Cp(kind), Cp(title))), listed) << title;
+}
+
 TEST(ImportOpening, TitleBeforeTheDateAndTitlesOverTwoRows)
 {
     struct TCase {
@@ -393,7 +431,7 @@ TEST(ImportOpening, TitleBeforeTheDateAndTitlesOverTwoRows)
          {"@title-lines 3", "USTAWA", "z dnia 29 sierpnia 1997 r.", "Ordynacja podatkowa"}},
         {{"Dz.U. 1997 Nr 133 poz. 883", "USTAWA", "z dnia 29 sierpnia 1997 r.", "o ochronie danych", "osobowych"},
          "o ochronie danych osobowych",
-         "o ochronie danych osobowych",
+         "Ustawa o ochronie danych osobowych",
          {"@title-lines 3", "USTAWA", "z dnia 29 sierpnia 1997 r.", "o ochronie danych osobowych", "Dz.U. 1997 Nr 133 poz. 883"}},
     };
     for (const TCase& c : cases) {

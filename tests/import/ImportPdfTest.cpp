@@ -908,6 +908,56 @@ TEST_F(PdfImport, FirstImportStartsFromTheSampleAndASecondKeepsTheFirst)
               "Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
 }
 
+// An act that is none of the codes is kept under the address its journal line gives, listed
+// by the title of its title block (never the side box beside it), opened by that title or
+// its address; its next text replaces it.
+TEST_F(PdfImport, AnOtherActIsKeptUnderItsAddressAndListedByItsTitle)
+{
+    const auto draw = [](const fs::path& file, const char* title, const char* journal, const char* article) {
+        PdfDrawing d(file);
+        d.Header(1, 1).Date();
+        d.Y = 148.6;
+        d.Centred(journal, false).Space(48);
+        d.Margin(d.Y, {"Opracowano na", "podstawie: t.j.", "Dz. U. z 2024 r.", "poz. 1251, 1717."}, pdf::SideBoxX);
+        d.Spaced("U S T AWA");
+        d.Centred("z dnia 20 czerwca 1997 r.", false).Centred(title);
+        d.Centred("Rozdział 1").Centred("Przepisy ogólne");
+        d.Article(article);
+        d.Article("Art. 2. Ilekroć w ustawie jest mowa o drodze, rozumie się przez to drogę publiczną, drogę wewnętrzną "
+                  "albo strefę ruchu.");
+    };
+    const fs::path named = Dir / "prd.pdf", about = Dir / "ugn.pdf", again = Dir / "prd2.pdf";
+    draw(named, "Prawo o ruchu drogowym", "Dz. U. 1997 Nr 98 poz. 602", "Art. 1. Ustawa określa zasady ruchu na drogach publicznych.");
+    draw(about, "o gospodarce nieruchomościami", "Dz. U. z 1997 r. Nr 115, poz. 741", "Art. 1. Ustawa określa zasady gospodarowania nieruchomościami.");
+    draw(again, "Prawo o ruchu drogowym", "Dz. U. 1997 Nr 98 poz. 602", "Art. 1. Ustawa określa zasady ruchu na drogach i w strefach.");
+
+    const std::vector<TImportedAct> acts = ImportActs(Library(), {named, about}, SampleSources(), Words);
+    ASSERT_EQ(acts.size(), 2u);
+    EXPECT_EQ(acts[0].Document, "Dz.U.1997.98.602");
+    EXPECT_EQ(acts[0].Title, "Prawo o ruchu drogowym");
+    EXPECT_EQ(acts[1].Document, "Dz.U.1997.115.741");
+    EXPECT_EQ(acts[1].Title, "Ustawa o gospodarce nieruchomościami");
+    EXPECT_EQ(acts[0].Articles, 2);
+
+    const auto check = [&](const char* article1) {
+        SilentSink sink;
+        TLibrary library(Library() / DataFolderName, Library() / DictionaryFileName, sink);
+        std::vector<std::string> listed;
+        for (const TOtherAct& act : library.OtherActs()) listed.push_back(act.Id.JournalName() + " " + Cp1250ToUtf8(act.Title));
+        EXPECT_EQ(listed, (std::vector<std::string>{"Dz.U.1997.98.602 Prawo o ruchu drogowym",
+                                                    "Dz.U.1997.115.741 Ustawa o gospodarce nieruchomościami"}));
+        EXPECT_EQ(library.Catalogue().size(), 15u) << "the codes stay as they were";
+        EXPECT_EQ(library.Resolve(Cp("prawo o ruchu drogowym")), std::optional(TDocumentId::ForJournal(1997, 98, 602)));
+        EXPECT_EQ(library.Resolve("Dz.U.1997.98.602"), std::optional(TDocumentId::ForJournal(1997, 98, 602)));
+        EXPECT_EQ(Article(Library(), "Prawo o ruchu drogowym", "art. 1"), article1);
+        EXPECT_EQ(Article(Library(), "Dz.U.1997.115.741", "art. 1"), "Art. 1. Ustawa określa zasady gospodarowania nieruchomościami.");
+    };
+    check("Art. 1. Ustawa określa zasady ruchu na drogach publicznych.");
+    ASSERT_EQ(ImportActs(Library(), {again}, SampleSources(), Words).size(), 1u);
+    check("Art. 1. Ustawa określa zasady ruchu na drogach i w strefach.");
+    EXPECT_TRUE(fs::is_regular_file(Library() / "sources" / "journals" / "Dz.U.1997.98.602.txt"));
+}
+
 TEST_F(PdfImport, ACancelledImportChangesNothing)
 {
     const fs::path kc = Dir / "kc.pdf", kp = Dir / "kp.pdf";
@@ -1004,14 +1054,16 @@ TEST_F(PdfImport, RefusalsNameTheFileAndLeaveTheLibraryAsItWas)
              return true;
          },
          "plik ma ponad 5000 stron"},
-        {"an act that is none of the codes",
+        {"an act that is none of the codes, with no address to keep it under",
          [](const fs::path& f) {
              PdfDrawing d(f);
              Opening(d, "o ochronie danych osobowych", "z dnia 29 sierpnia 1997 r.");
              d.Article("Art. 1. Każdy ma prawo do ochrony dotyczących go danych osobowych.");
              return true;
          },
-         "„o ochronie danych osobowych” nie jest żadnym z kodeksów biblioteki; na razie można importować: " + titles + "."},
+         "„Ustawa o ochronie danych osobowych” nie jest żadnym z kodeksów biblioteki, a nad tytułem aktu nie ma jego adresu "
+         "w Dzienniku Ustaw („Dz. U. 2003 Nr 60 poz. 535”), pod którym biblioteka mogłaby go zapisać; kodeksy to: " +
+             titles + "."},
     };
     int n = 0;
     for (const TRefusal& c : cases) {

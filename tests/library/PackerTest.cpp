@@ -118,6 +118,30 @@ TEST(Packer, FootnotesKeepTheActsNumbersAndMarginNotesTheirName)
     }
 }
 
+// An other act's title goes into its availability file after the title it is cited by,
+// which is all an entry of the Journal holds; a code keeps the code table's title.
+TEST(Packer, AnOtherActsTitleIsWhatItsAvailabilityFileHolds)
+{
+    const TPackedLibrary lib = Pack({{"kc.txt", {"@name Kodeks cywilny", "Tekst."}},
+                                     {"pu.txt", {"@name Dz.U.2003.60.535", "@title Prawo upad\xB3o\x9Cciowe", "@title-lines 3",
+                                                 "USTAWA", "z dnia 28 lutego 2003 r.", "Prawo upad\xB3o\x9Cciowe", "Art. 1. Tekst."}},
+                                     {"dz.txt", {"@name Dz.U.2016.0.1579", "Art. 1. Inny."}}});
+    const auto text = [&](const char* name) {
+        const Bytes b = AvailabilityBytes(lib, name);
+        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+    };
+    // The title it is cited by, as every entry's, then the one it is listed by.
+    EXPECT_EQ(text("Dz.U.2003.60.535.txt"), "Ustawa z dnia 28 lutego 2003 r. Prawo upad\xB3o\x9Cciowe\nPrawo upad\xB3o\x9Cciowe\n");
+    EXPECT_EQ(text("Dz.U.2016.0.1579.txt"), "");
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"@name Kodeks pracy", "@title Kodeks pracy", "Tekst."},
+          {"@name Dz.U.2003.60.535", "Tekst.", "@title Za p\xF3\x9Fno"},
+          {"@name Dz.U.2003.60.535", "@title A", "@title B", "Tekst."},
+          {"@name Dz.U.2003.60.535", "@title ", "Tekst."}}) {
+        EXPECT_THROW(Pack({{"test.txt", bad}}), PackError) << bad[1];
+    }
+}
+
 TEST(Packer, JournalsGoToTheirYearWithAnAvailabilityFile)
 {
     const Packed p = PackAndRead({"Tekst."}, "Kodeks cywilny",
