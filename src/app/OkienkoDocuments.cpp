@@ -190,13 +190,13 @@ void TfLexoria::ShowChangesOf(TDocumentTab& tab, const std::vector<TChangeLink>&
     std::vector<TChangeLink> links = cited;
     for (const TAmendment& act : AmendingInstructions(tab.Plik())) {
         const std::string title = Cp1250ToUtf8(act.Code >= 0 ? std::string(CodeTable[std::size_t(act.Code)].Title) : act.Act);
-        for (const std::string& label : act.Articles) {
-            TChangeLink link{title, "art. " + Cp1250ToUtf8(label), {}};
+        for (const std::string& label : act.Labels) {
+            TChangeLink link{title, Cp1250ToUtf8(act.Unit + " " + label), {}};
             if (std::any_of(links.begin(), links.end(), [&](const TChangeLink& l) {
                     return l.DocumentTitle == link.DocumentTitle && l.Label == link.Label;
                 }))
                 continue;
-            if (act.Code >= 0)
+            if (act.Code >= 0 && act.Unit == "art.")
                 if (const std::optional<std::uint32_t> line = FNavigator->ArticleLine(act.Code, label)) {
                     link.Target.Document = TDocumentId::ForCode(act.Code);
                     link.Target.Line = std::int32_t(*line);

@@ -23,7 +23,7 @@ bool IsOwnArticle(std::string_view text)
     return true;
 }
 
-// The label after "art. " at `at` ("10a", "22^1"), folded; empty when there is none.
+// The label after a unit's name at `at` ("10a", "22^1"), folded; empty when there is none.
 std::string LabelAt(std::string_view text, std::size_t at)
 {
     std::size_t end = at;
@@ -37,14 +37,15 @@ std::string LabelAt(std::string_view text, std::size_t at)
     return Fold(text.substr(at, end - at));
 }
 
-// The article a point changes: the first one it names ("w art. 5:", "art. 22 otrzymuje
-// brzmienie"), or the one it adds after another ("po art. 10 dodaje się art. 10a").
-std::string ChangedArticle(std::string_view text)
+// The unit a point changes: the first one it names ("w art. 5:", "art. 22 otrzymuje
+// brzmienie"), or the one it adds after another ("po art. 10 dodaje się art. 10a"). unit:
+// "art. " or "§ ".
+std::string ChangedUnit(std::string_view text, std::string_view unit)
 {
     std::vector<std::pair<std::size_t, std::string>> named;
-    for (std::size_t at = text.find("art. "); at != std::string_view::npos; at = text.find("art. ", at + 5)) {
+    for (std::size_t at = text.find(unit); at != std::string_view::npos; at = text.find(unit, at + unit.size())) {
         if (at > 0 && text[at - 1] != ' ' && text[at - 1] != '(') continue;
-        if (std::string label = LabelAt(text, at + 5); !label.empty()) named.emplace_back(at, std::move(label));
+        if (std::string label = LabelAt(text, at + unit.size()); !label.empty()) named.emplace_back(at, std::move(label));
     }
     if (named.empty()) return {};
     const std::size_t first = named.front().first;
@@ -53,16 +54,17 @@ std::string ChangedArticle(std::string_view text)
 }
 
 // The act an instruction names between "W ustawie " and its reference or its verb.
-std::string ActNamed(std::string_view rest)
+std::string ActNamed(std::string_view rest, const std::string& kind)
 {
     std::size_t end = rest.size();
     for (std::string_view stop : {std::string_view(" (Dz."), std::string_view(" wprowadza"), std::string_view(" po art."),
-                                  std::string_view(" w art."), std::string_view(" art. ")})
+                                  std::string_view(" w art."), std::string_view(" art. "), std::string_view(" \xA7 "),
+                                  std::string_view(" po \xA7"), std::string_view(" w \xA7")})
         end = std::min(end, rest.find(stop));
     rest = rest.substr(0, end);
     const std::string dash = std::string(" ") + EnDash + " ";
     if (const std::size_t d = rest.find(dash); d != std::string_view::npos) return std::string(rest.substr(d + dash.size()));
-    return "ustawa " + std::string(rest);
+    return kind + std::string(rest);
 }
 
 } // namespace
@@ -73,8 +75,11 @@ std::vector<TAmendment> AmendingInstructions(const TPlik& plik)
     std::size_t open = std::string::npos; // the act whose points follow
     int depth = 0;
     const auto add = [](TAmendment& act, std::string label) {
-        if (!label.empty() && std::find(act.Articles.begin(), act.Articles.end(), label) == act.Articles.end())
-            act.Articles.push_back(std::move(label));
+        if (!label.empty() && std::find(act.Labels.begin(), act.Labels.end(), label) == act.Labels.end())
+            act.Labels.push_back(std::move(label));
+    };
+    const auto changed = [](const TAmendment& act, std::string_view text) {
+        return ChangedUnit(text, act.Unit == "art." ? std::string_view("art. ") : std::string_view("\xA7 "));
     };
     for (const TWiersz& line : plik) {
         const std::string text = LineText(line);
@@ -89,10 +94,18 @@ std::vector<TAmendment> AmendingInstructions(const TPlik& plik)
             open = std::string::npos;
             t.remove_prefix(t.find(' ', 5) == std::string_view::npos ? t.size() : t.find(' ', 5) + 1);
         }
-        const std::size_t w = t.find("W ustawie z dnia ");
+        // "W ustawie z dnia …", "W rozporządzeniu Ministra … z dnia …".
+        std::size_t w = t.find("W ustawie z dnia "), skip = 10;
+        TAmendment act;
+        std::string kind = "ustawa ";
+        if (w == std::string_view::npos) {
+            w = t.find("W rozporz\xB9" "dzeniu ");
+            skip = 17;
+            kind = "rozporz\xB9" "dzenie ";
+            act.Unit = "\xA7";
+        }
         if (w != std::string_view::npos) {
-            TAmendment act;
-            act.Act = ActNamed(t.substr(w + 10));
+            act.Act = ActNamed(t.substr(w + skip), kind);
             const std::string folded = Fold(act.Act);
             for (std::size_t c = 0; c < CodeTable.size(); ++c)
                 if (Fold(CodeTable[c].Title) == folded) act.Code = int(c);
@@ -100,21 +113,21 @@ std::vector<TAmendment> AmendingInstructions(const TPlik& plik)
             std::string_view after = t.substr(w);
             if (const std::size_t close = after.find(')'); close != std::string_view::npos) after = after.substr(close + 1);
             else after = {};
-            add(act, ChangedArticle(after));
+            add(act, changed(act, after));
             // An act named again gathers its changes in one entry.
             const auto same = std::find_if(acts.begin(), acts.end(), [&](const TAmendment& a) { return a.Act == act.Act; });
             if (same == acts.end()) {
                 acts.push_back(std::move(act));
                 open = acts.size() - 1;
             } else {
-                for (std::string& label : act.Articles) add(*same, std::move(label));
+                for (std::string& label : act.Labels) add(*same, std::move(label));
                 open = std::size_t(same - acts.begin());
             }
             continue;
         }
-        if (open != std::string::npos) add(acts[open], ChangedArticle(t));
+        if (open != std::string::npos) add(acts[open], changed(acts[open], t));
     }
-    std::erase_if(acts, [](const TAmendment& a) { return a.Articles.empty(); });
+    std::erase_if(acts, [](const TAmendment& a) { return a.Labels.empty(); });
     return acts;
 }
 

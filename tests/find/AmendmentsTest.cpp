@@ -24,15 +24,20 @@ RunList Text(std::string_view utf8) { return {{0, Cp(utf8)}}; }
 struct TSeen {
     std::string Act; // UTF-8
     int Code;
-    std::vector<std::string> Articles;
+    std::string Unit;
+    std::vector<std::string> Labels;
     bool operator==(const TSeen&) const = default;
+    friend void PrintTo(const TSeen& s, std::ostream* out)
+    {
+        *out << "{" << s.Act << ", " << s.Code << ", " << s.Unit << ", " << ::testing::PrintToString(s.Labels) << "}";
+    }
 };
 
 std::vector<TSeen> Seen(const std::vector<RunList>& lines)
 {
     std::vector<TSeen> seen;
     for (const TAmendment& a : AmendingInstructions(MakePlik(lines)))
-        seen.push_back({Cp1250ToUtf8(a.Act), a.Code, a.Articles});
+        seen.push_back({Cp1250ToUtf8(a.Act), a.Code, Cp1250ToUtf8(a.Unit), a.Labels});
     return seen;
 }
 
@@ -72,12 +77,19 @@ TEST(AmendingInstructions, ThePointsOfEachActAndNotWhatIsQuoted)
         Text("„Art. 190a. § 1. Kto uporczywie nęka.”."),
         Article(". 5. W ustawie z dnia 23 kwietnia 1964 r. – Kodeks cywilny (Dz. U. z 2016 r. poz. 380) art. 415 otrzymuje "
                 "brzmienie:"),
-        Article(". 6. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia."),
+        // A regulation's units are its paragraphs.
+        Article(". 6. W rozporządzeniu Ministra Zdrowia z dnia 2 stycznia 2017 r. w sprawie list (Dz. U. poz. 1) "
+                "wprowadza się następujące zmiany:"),
+        Text("1) w § 2 ust. 1 otrzymuje brzmienie:"),
+        Text("2) po § 3 dodaje się § 3a w brzmieniu:"),
+        Article(". 7. Ustawa wchodzi w życie po upływie 14 dni od dnia ogłoszenia."),
     };
     EXPECT_EQ(Seen(lines),
-              (std::vector<TSeen>{{"Kodeks cywilny", Code("Kodeks cywilny"), {"5", "10a", "22^1", "415"}},
-                                  {"ustawa z dnia 20 lutego 2015 r. o wspieraniu rozwoju obszarów wiejskich", -1, {"7"}},
-                                  {"Kodeks karny", Code("Kodeks karny"), {"190a"}}}));
+              (std::vector<TSeen>{
+                  {"Kodeks cywilny", Code("Kodeks cywilny"), "art.", {"5", "10a", "22^1", "415"}},
+                  {"ustawa z dnia 20 lutego 2015 r. o wspieraniu rozwoju obszarów wiejskich", -1, "art.", {"7"}},
+                  {"Kodeks karny", Code("Kodeks karny"), "art.", {"190a"}},
+                  {"rozporządzenie Ministra Zdrowia z dnia 2 stycznia 2017 r. w sprawie list", -1, "§", {"2", "3a"}}}));
 }
 
 TEST(AmendingInstructions, AnEntryThatChangesNoActNamesNone)
