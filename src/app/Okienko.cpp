@@ -886,7 +886,11 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
     } else if (const std::optional<TDocumentId> entry = DocumentNamed(acts.front().Document)) {
         OpenDocument(*entry, false); // a journal entry, which the code list does not show
     }
-    statusBar()->showMessage(QStringLiteral("Zaimportowano: %1").arg(QString::fromStdString(acts.front().Document)), 10000);
+    // Which text it was read as, and whether it took the place of one imported before.
+    QString note = QStringLiteral("Zaimportowano: %1").arg(QString::fromStdString(acts.front().Document));
+    if (!acts.front().Layout.empty()) note += QStringLiteral(" (%1)").arg(QString::fromStdString(acts.front().Layout));
+    if (acts.front().Replaced) note += QStringLiteral("; zastąpiono wcześniej zaimportowany tekst");
+    statusBar()->showMessage(note, 10000);
 }
 
 void TfLexoria::ReopenLibrary()

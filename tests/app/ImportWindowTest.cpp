@@ -292,6 +292,39 @@ void DrawLongCivilCode(const fs::path& file, bool newer)
     draw(draw(1));
 }
 
+// The official Kodeks cywilny dropped on the window, then its binding text announced in the
+// Journal: the status bar says which text came and that it replaced the one before, and the
+// tab shows the code with the Marshal's notice under its title.
+TEST_F(ImportWindow, TheJournalsTextOfACodeReplacesTheChancellerysText)
+{
+    const fs::path isap = fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
+    const fs::path u = isap / "kodeks-cywilny-2025.pdf", t = isap / "kodeks-cywilny-2026-tj.pdf";
+    if (!fs::exists(u) || !fs::exists(t)) GTEST_SKIP() << "no official texts at " << isap;
+    // What the status bar said (the index's note follows the import's).
+    QSignalSpy said(Window->statusBar(), &QStatusBar::messageChanged);
+    const auto saidOnce = [&](const char* message) {
+        int n = 0;
+        for (const QList<QVariant>& args : said) n += args.front().toString() == QString::fromUtf8(message);
+        said.clear();
+        return n == 1;
+    };
+    ASSERT_TRUE(Drop({u}));
+    WaitForImport();
+    ASSERT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
+    EXPECT_TRUE(saidOnce("Zaimportowano: Kodeks cywilny (tekst ujednolicony)"));
+    ASSERT_TRUE(Drop({t}));
+    WaitForImport();
+    ASSERT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
+    EXPECT_TRUE(saidOnce("Zaimportowano: Kodeks cywilny (tekst jednolity); zastąpiono wcześniej zaimportowany tekst"));
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
+    const std::vector<std::string> lines = TabLines(Window->ActiveTab()->Plik());
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
+              (std::vector<std::string>{"USTAWA", "z dnia 23 kwietnia 1964 r.", "Kodeks cywilny", "Dz. U. 2026 poz. 795",
+                                        "OBWIESZCZENIE"}));
+}
+
 // The code open in the first of two tabs is imported anew: it comes back in its own tab, not
 // as a new last one, and the reader is at the provision they were reading, found by its label
 // in the new text.
