@@ -1,9 +1,11 @@
 // Any bytes as an article address typed by a user: parsed, or refused with a reason; what
 // parses leads to a line of a small code, or to none, and never outside it.
 #include "Address.h"
+#include "JournalAddress.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace lexoria;
@@ -42,7 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const TAddress& a = *r.Address;
     if (a.Label.empty() || a.Label[0] < '0' || a.Label[0] > '9') __builtin_trap();
-    if (!a.Code.empty() && CodeTitle(a.Code) != a.Code) __builtin_trap();
+    // CODE names a code by its title, or another act by its address in the Journal.
+    if (!a.Code.empty() && CodeTitle(a.Code) != a.Code) {
+        const std::optional<TJournalAddress> act = ParseJournalAddress(a.Code);
+        if (!act || act->Name() != a.Code) __builtin_trap();
+    }
     if (const auto line = FindArticle(code, a); line && *line >= code.size()) __builtin_trap();
     return 0;
 }

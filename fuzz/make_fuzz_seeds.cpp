@@ -87,7 +87,9 @@ int main(int argc, char** argv)
     int i = 0;
     for (const char* n : names) Put(out / "fuzz_reference" / std::to_string(i++), std::string(n));
     const char* addresses[] = {"art. 415 kc", "417\u00B9 \u00A7 2 k.c.", "10a ust. 3 kodeksu pracy", "8 pkt 2",
-                               "art 1 konstytucji", "Art. 3 \u00A7 1 kpk", "415 kx"};
+                               "art 1 konstytucji", "Art. 3 \u00A7 1 kpk", "415 kx",
+                               // acts other than the codes, by a short form and by their address
+                               "art. 4 p.u.", "5 DU/1964/93", "art. 2 Dz. U. z 2025 r. poz. 1172"};
     i = 0;
     for (const char* a : addresses) Put(out / "fuzz_address" / std::to_string(i++), std::string(a));
     const char* queries[] = {"zasiedzenie nieruchomo\u015Bci", "\"dobrej wiary\"", "przedawn*", "a b OR c -d",
