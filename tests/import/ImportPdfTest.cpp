@@ -6,6 +6,7 @@
 #include "PdfDrawing.h"
 
 #include "ActConverter.h"
+#include "Amendments.h"
 #include "Address.h"
 #include "DocumentText.h"
 #include "Fixtures.h"
@@ -1391,6 +1392,14 @@ TEST(PdfOfficialFile, AnnouncedEntriesImportAsTheirJournalEntries)
     std::size_t articles = 0;
     for (const auto& line : doc.Plik) articles += Cp1250ToUtf8(LineText(line)).rfind("Art. ", 0) == 0;
     EXPECT_GT(articles, 14u) << "the quoted articles are there, as text";
+    // What its strip lists: the six acts its articles 1 to 6 amend, with the articles each changes.
+    const std::vector<TAmendment> amended = AmendingInstructions(doc.Plik);
+    ASSERT_EQ(amended.size(), 6u);
+    EXPECT_EQ(Cp1250ToUtf8(amended[0].Act).rfind("ustawa z dnia 20 lutego 2015 r. o wspieraniu rozwoju obszarów wiejskich", 0), 0u)
+        << Cp1250ToUtf8(amended[0].Act);
+    ASSERT_GE(amended[0].Labels.size(), 7u);
+    EXPECT_EQ(Lines(amended[0].Labels.begin(), amended[0].Labels.begin() + 7), (Lines{"5", "6", "10a", "19", "19a", "20", "22"}));
+    EXPECT_EQ(Cp1250ToUtf8(amended[5].Act), "ustawa z dnia 20 lutego 2015 r. o rozwoju lokalnym z udziałem lokalnej społeczności");
     const auto regulation = library.Resolve("Dz.U.2017.0.1");
     ASSERT_TRUE(regulation);
     EXPECT_EQ(Cp1250ToUtf8(library.EntryTitle(*regulation)), acts[1].Title);
