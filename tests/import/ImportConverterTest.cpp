@@ -1469,4 +1469,30 @@ TEST(ImportRealFile, KodeksCywilnyAnnouncedInTheJournal)
     EXPECT_TRUE(labels == ArticleLabels(Parts(chancellery.Act.Markup))) << "the same articles in the same order";
 }
 
+// The binding consolidated text of an act that is none of the codes, with a fee table in its
+// annex ("≤ 2500").
+TEST(ImportRealFile, PrawoBudowlaneAnnouncedInTheJournal)
+{
+    const TRealFile file = ConvertRealFile("prawo-budowlane-2026-tj.pdf");
+    if (!file.Missing.empty()) GTEST_SKIP() << file.Missing;
+    const TConvertedAct& act = file.Act;
+    ASSERT_EQ(act.Error, "");
+    ExpectValidMarkup(act);
+    EXPECT_EQ(act.Layout, JournalConsolidatedText.Name);
+    EXPECT_EQ(act.TextAddress, "Dz.U.2026.0.524");
+    EXPECT_EQ(act.Title, "Prawo budowlane");
+    EXPECT_EQ(act.Articles, 235);
+    EXPECT_EQ(act.Footnotes, 96);
+    EXPECT_TRUE(act.Warnings.empty()) << act.Warnings.front().Text;
+    const TMarkup m = Parts(act.Markup);
+    EXPECT_EQ(Lines(m.Body.begin(), m.Body.begin() + 5),
+              (Lines{"USTAWA", "z dnia 7 lipca 1994 r.", "Prawo budowlane[*]", "Dz. U. 2026 poz. 524", "OBWIESZCZENIE"}));
+    const Lines labels = ArticleLabels(m);
+    ASSERT_EQ(labels.size(), 235u);
+    EXPECT_EQ(labels.front(), "1");
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "5^1"), labels.end());
+    for (const char* text : {"DZIENNIK USTAW", "Dziennik Ustaw –", "[1]", "? 2500"})
+        for (const std::string& line : m.Body) EXPECT_EQ(line.find(text), std::string::npos) << text << " in " << line;
+}
+
 } // namespace
