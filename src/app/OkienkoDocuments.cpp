@@ -251,6 +251,8 @@ void TfLexoria::SyncActiveDocument()
         }
     });
     ShowContents(&tab->Contents());
+    // The list, filled anew, marks the heading of the place read in this document.
+    MarkReadingPlace(*tab);
 }
 
 // Replaces the table of contents (nothing: empties it); a replacement is not a selection.

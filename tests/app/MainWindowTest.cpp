@@ -207,6 +207,13 @@ TEST_F(MainWindow, TheTableOfContentsNamesTheUnitsAndFollowsTheReading)
     EXPECT_EQ(ContentsList()->currentRow(), now);
     EXPECT_EQ(Tabs()->count(), 1) << "the mark opens nothing";
     EXPECT_TRUE(viewer->hasFocus()) << "and leaves the keyboard in the text";
+
+    // Another code in front and back again: the list marks the place read in this one.
+    Click(9);
+    ASSERT_EQ(Tabs()->count(), 2);
+    QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, Tabs()->tabBar()->tabRect(0).center());
+    ASSERT_EQ(Tabs()->currentIndex(), 0);
+    EXPECT_EQ(ContentsList()->currentRow(), now);
 }
 
 TEST_F(MainWindow, TheFontScalesEveryStyleInProportion)
