@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QSignalSpy>
@@ -125,6 +126,32 @@ TEST_F(ImportWindow, ADroppedJournalEntryOpensWithWhatItChanges)
     const std::size_t top = std::size_t(Window->ActiveTab()->TopLine());
     ASSERT_LT(top, Window->ActiveTab()->Plik().size());
     EXPECT_TRUE(LineText(Window->ActiveTab()->Plik()[top]).starts_with("Art. 415.")) << LineText(Window->ActiveTab()->Plik()[top]);
+}
+
+// Another program writes the library: the import's dialog says that it waits, and the
+// import goes on once the other lets go.
+TEST_F(ImportWindow, AnImportWaitingForAnotherWriterSaysSo)
+{
+    fs::create_directories(Library());
+    QLockFile other(QString::fromStdString((Library() / ".lexoria-lock").string()));
+    ASSERT_TRUE(other.tryLock(0));
+    const fs::path pdf = Files / "kc.pdf";
+    DrawCivilCode(pdf);
+    ASSERT_TRUE(Drop({pdf}));
+    QProgressDialog* progress = nullptr;
+    for (int i = 0; i < 200 && !(progress && progress->labelText().startsWith("Czekam")); ++i) {
+        QTest::qWait(50);
+        progress = Window->findChild<QProgressDialog*>();
+    }
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->labelText().startsWith(
+        QStringLiteral("Czekam, aż inny program (proces %1) skończy zapisywać bibliotekę").arg(QCoreApplication::applicationPid())))
+        << progress->labelText().toStdString();
+    EXPECT_FALSE(fs::exists(Library() / "sources")) << "nothing is written while it waits";
+    other.unlock();
+    WaitForImport();
+    ASSERT_NE(Window->ActiveTab(), nullptr);
+    EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
 }
 
 // The text's lines as the tab holds them.
