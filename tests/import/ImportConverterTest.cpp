@@ -1088,7 +1088,9 @@ TEST(ImportBadInput, ArbitraryBoxesAndTexts)
     EXPECT_EQ(act.Markup.find("huge"), std::string::npos);
 }
 
-// Random boxes and texts: whatever comes out is markup the library builder can read.
+// Random boxes and texts: whatever comes out is markup the library builder can read, in
+// every layout (every other round's first page opens as a consolidated text announced in the
+// Journal).
 TEST(ImportBadInput, RandomPages)
 {
     std::uint64_t seed = 12345;
@@ -1097,9 +1099,16 @@ TEST(ImportBadInput, RandomPages)
         return std::uint32_t(seed >> 33);
     };
     const char* texts[] = {"Art.", "§", "1.", "2)", "a)", "–", "-", "<§", "1^1.", "Rozdział", "I", "KSIĘGA", "z", "dnia",
-                           "nie-", "USTAWA", "[*]", "1)", "^", "\\", "#", "@", "słowo", "\xE2\x98\x83", "\xC3", ">"};
+                           "nie-", "USTAWA", "[*]", "1)", "^", "\\", "#", "@", "słowo", "\xE2\x98\x83", "\xC3", ">",
+                           "[1]", "22[1].", "[", "]", "Załącznik", "do", "obwieszczenia", "Poz.", "Dziennik", "Ustaw", "≤"};
+    const char* journal[] = {"DZIENNIK", "USTAW", "w", "sprawie", "ogłoszenia", "jednolitego", "tekstu"};
     for (int round = 0; round < 60; ++round) {
         std::vector<TPdfPage> pages(1 + next() % 3, TPdfPage{595.32, 841.92, {}});
+        if (round % 2)
+            for (const char* text : journal) {
+                const double x = next() % 600, y = next() % 850, h = 1 + next() % 20;
+                pages[0].Words.push_back({text, x, y - h, x + 1 + next() % 60, y});
+            }
         for (TPdfPage& page : pages)
             for (std::uint32_t i = next() % 400; i > 0; --i) {
                 const double x = next() % 600, y = next() % 850, h = 1 + next() % 20;
@@ -1107,6 +1116,7 @@ TEST(ImportBadInput, RandomPages)
             }
         MemoryWordList words{"niesłowo"};
         const TConvertedAct act = ConvertAct(pages, words);
+        if (round % 2) EXPECT_EQ(act.Layout, JournalConsolidatedText.Name);
         if (act.Error.empty()) ExpectValidMarkup(act);
         if (::testing::Test::HasFailure()) FAIL() << "round " << round;
     }
