@@ -441,7 +441,25 @@ void TfLexoria::LoadCatalogue()
             item->setCheckState(Qt::Unchecked);
         }
     });
+    // The codes' font, as always: a long title of an other act reads whole in its tip.
     FCodeList->FitFontToItems(QSize(LeftPanelWidth, CodeListHeight));
+    const std::vector<TOtherAct>& others = FLibrary->OtherActs();
+    if (others.empty()) return;
+    FCodeList->Update([&] {
+        // The heading: no box, no selection, nothing to open.
+        auto* heading = new QListWidgetItem(QStringLiteral("Inne akty"), FCodeList);
+        heading->setFlags(Qt::ItemIsEnabled);
+        QFont bold = FCodeList->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        for (const TOtherAct& act : others) {
+            auto* item = new QListWidgetItem(Cp1250::ToQString(act.Title), FCodeList);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            item->setToolTip(Cp1250::ToQString(act.Title) + QStringLiteral(" (") + QString::fromStdString(act.Id.JournalName()) +
+                             QStringLiteral(")"));
+        }
+    });
 }
 
 bool TfLexoria::eventFilter(QObject* watched, QEvent* event)
@@ -882,7 +900,7 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
         RefreshCodeList(true);
         SyncActiveDocument();
     } else if (!replaced.empty() && replaced.front().IsCode()) {
-        if (const int row = FLibrary->RowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
+        if (const int row = ListRowOf(replaced.front()); row >= 0) OpenFromCodeList(row);
     } else if (const std::optional<TDocumentId> entry = DocumentNamed(acts.front().Document)) {
         OpenDocument(*entry, false); // a journal entry, which the code list does not show
     }

@@ -64,6 +64,10 @@ public:
     void SyncActiveDocument();
     void RefreshCodeList(bool recheck);
     void MarkOpenCodes();
+    // The document a row of the code list names: a code, or below the heading "Inne akty"
+    // an other act; and the row of a document the list shows (-1: none).
+    std::optional<TDocumentId> ListedAt(int row) const;
+    int ListRowOf(const TDocumentId& id) const;
     void CloseDocument(int index, bool keepSheet);
     void CloseActiveDocument();
     void ShowNoDocumentMessage();

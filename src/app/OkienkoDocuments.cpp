@@ -135,7 +135,9 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     // A journal is opened under its entry's file and shows its reference on its tab.
     const std::string openedAs =
         id.IsCode() ? document.Title : Cp1250::FromQString(QString::fromStdU16String(FLibrary->JournalFile(id).u16string()));
-    const std::int32_t codeIndex = fromCodeList ? FCodeList->currentRow() : FDocumentCounter + 11;
+    // An other act from the list is numbered as any document that is no code, so that its
+    // footnote windows are never taken for another document's.
+    const std::int32_t codeIndex = fromCodeList && id.IsCode() ? FCodeList->currentRow() : FDocumentCounter + 11;
     auto* tab = new TDocumentTab(FDocumentCounter, id, document.Title, openedAs, codeIndex, FStyles);
     tab->Viewer()->installEventFilter(this);
     connect(tab, &TDocumentTab::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
@@ -243,7 +245,7 @@ void TfLexoria::SyncActiveDocument()
     // A code shows as the list's selection; any other document leaves the list without
     // one, so that a click on any title opens that code.
     FCodeList->Update([&] {
-        if (const int row = FLibrary->RowOf(tab->Id()); row >= 0 && row < FCodeList->count()) {
+        if (const int row = ListRowOf(tab->Id()); row >= 0 && row < FCodeList->count()) {
             FCodeList->setCurrentRow(row);
         } else {
             FCodeList->clearSelection();
@@ -274,7 +276,8 @@ void TfLexoria::RefreshCodeList(bool recheck)
     const std::vector<TDocumentTab*> tabs = DocumentTabs();
     FCodeList->Update([&] {
         if (tabs.empty()) {
-            for (int i = 0; i < FCodeList->count(); ++i) FCodeList->item(i)->setCheckState(Qt::Unchecked);
+            for (int i = 0; i < FCodeList->count(); ++i)
+                if (FCodeList->item(i)->flags() & Qt::ItemIsUserCheckable) FCodeList->item(i)->setCheckState(Qt::Unchecked);
             ShowContents(nullptr);
             return;
         }
@@ -282,7 +285,7 @@ void TfLexoria::RefreshCodeList(bool recheck)
         ShowContents(active ? &active->Contents() : nullptr);
         if (!recheck) return;
         MarkOpenCodes();
-        if (const int row = active ? FLibrary->RowOf(active->Id()) : -1; row >= 0 && row < FCodeList->count())
+        if (const int row = active ? ListRowOf(active->Id()) : -1; row >= 0 && row < FCodeList->count())
             FCodeList->setCurrentRow(row);
     });
 }
@@ -293,13 +296,36 @@ void TfLexoria::MarkOpenCodes()
 {
     std::vector<bool> open(std::size_t(FCodeList->count()), false);
     for (const TDocumentTab* tab : DocumentTabs())
-        if (const int row = FLibrary->RowOf(tab->Id()); row >= 0 && row < FCodeList->count()) open[std::size_t(row)] = true;
+        if (const int row = ListRowOf(tab->Id()); row >= 0 && row < FCodeList->count()) open[std::size_t(row)] = true;
     FCodeList->Update([&] {
         for (int i = 0; i < FCodeList->count(); ++i) {
             const Qt::CheckState state = open[std::size_t(i)] ? Qt::Checked : Qt::Unchecked;
-            if (FCodeList->item(i)->checkState() != state) FCodeList->item(i)->setCheckState(state);
+            QListWidgetItem* item = FCodeList->item(i);
+            if ((item->flags() & Qt::ItemIsUserCheckable) && item->checkState() != state) item->setCheckState(state);
         }
     });
+}
+
+std::optional<TDocumentId> TfLexoria::ListedAt(int row) const
+{
+    const int codes = int(FLibrary->Catalogue().size());
+    if (row < codes) return FLibrary->CodeAt(row);
+    const std::vector<TOtherAct>& others = FLibrary->OtherActs();
+    const int act = row - codes - 1; // past the heading
+    if (act < 0 || act >= int(others.size()) || row >= FCodeList->count()) return std::nullopt;
+    return others[std::size_t(act)].Id;
+}
+
+int TfLexoria::ListRowOf(const TDocumentId& id) const
+{
+    if (id.IsCode()) return FLibrary->RowOf(id);
+    const std::vector<TOtherAct>& others = FLibrary->OtherActs();
+    for (std::size_t i = 0; i < others.size(); ++i)
+        if (others[i].Id == id) {
+            const int row = int(FLibrary->Catalogue().size() + 1 + i);
+            return row < FCodeList->count() ? row : -1;
+        }
+    return -1;
 }
 
 void TfLexoria::CloseDocument(int, bool keepSheet)
@@ -328,7 +354,7 @@ void TfLexoria::CloseActiveDocument()
 
 void TfLexoria::OnCodeListSelection(int row)
 {
-    const std::optional<TDocumentId> code = FLibrary->CodeAt(row);
+    const std::optional<TDocumentId> code = ListedAt(row);
     if (!code) return;
     RefreshCodeList(false);
     OpenDocument(*code, true);
@@ -348,14 +374,14 @@ void TfLexoria::OnCodeListCheck(QListWidgetItem*)
 {
     const int row = FCodeList->currentRow();
     QListWidgetItem* item = FCodeList->item(row);
-    const std::optional<TDocumentId> code = FLibrary->CodeAt(row);
+    const std::optional<TDocumentId> code = ListedAt(row);
     if (!item || !code) return;
     if (item->checkState() == Qt::Checked) {
         OpenDocument(*code, true);
         FTabs->show();
     } else if (FDialogs->OkCancel(this, QStringLiteral("Próba zamknięcia"),
                                   QStringLiteral("Czy na pewno zamknąć: \r\n") +
-                                      Cp1250::ToQString(FLibrary->Catalogue()[std::size_t(row)]) + QStringLiteral("?"),
+                                      item->text() + QStringLiteral("?"),
                                   BoxIcon::Question)) {
         // The code asked about is the one closed, also when the keys selected it without
         // bringing it forward.
@@ -371,7 +397,7 @@ void TfLexoria::OnCodeListCheck(QListWidgetItem*)
 void TfLexoria::OnCodeListBoxClick(int row)
 {
     QListWidgetItem* item = FCodeList->item(row);
-    if (!item) return;
+    if (!item || !(item->flags() & Qt::ItemIsUserCheckable)) return; // the heading of other acts
     const bool wasChecked = item->checkState() == Qt::Checked;
     if (FCodeList->currentRow() != row) FCodeList->setCurrentRow(row);
     FCodeList->Update([&] { item->setCheckState(wasChecked ? Qt::Unchecked : Qt::Checked); });

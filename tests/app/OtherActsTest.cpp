@@ -1,0 +1,123 @@
+// Acts that are none of the codes in the code list: under the heading "Inne akty" after the
+// fifteen, by title, opened and closed by their boxes and keys as the codes are.
+#include "Fixtures.h"
+#include "Okienko.h"
+#include "Packer.h"
+#include "ScriptedDialogs.h"
+#include "TextFixtures.h"
+#include "UserListBox.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace lexoria;
+namespace fs = std::filesystem;
+using test::Cp;
+
+namespace {
+
+// The sample's fifteen codes and two other acts, packed as an import leaves them.
+void WriteLibrary(const fs::path& dir)
+{
+    std::vector<TSourceFile> sources = ReadSources(fs::path(LEXORIA_SOURCE_DIR) / "data" / "sample");
+    sources.push_back({"pu.txt", Cp({"@name Dz.U.2003.60.535", "@title Prawo upadłościowe", "@title-lines 3", "USTAWA",
+                                     "z dnia 28 lutego 2003 r.", "Prawo upadłościowe",
+                                     "Art. 1. Ustawa reguluje zasady wspólnego dochodzenia roszczeń wierzycieli."})});
+    sources.push_back({"ugn.txt", Cp({"@name Dz.U.1997.115.741", "@title Ustawa o gospodarce nieruchomościami", "@title-lines 3",
+                                      "USTAWA", "z dnia 21 sierpnia 1997 r.", "o gospodarce nieruchomościami",
+                                      "Art. 1. Ustawa określa zasady gospodarowania nieruchomościami."})});
+    const TPackedLibrary lib = Pack(sources);
+    fs::create_directories(dir / "Lexoria" / "Dzienniki Ustaw");
+    test::WriteFile(dir / "Zuvadaruv.sko", lib.Dictionary);
+    for (const auto& [name, bytes] : lib.Volumes) test::WriteFile(dir / "Lexoria" / name, bytes);
+    for (const auto& name : lib.Availability) test::WriteFile(dir / "Lexoria" / "Dzienniki Ustaw" / name, AvailabilityBytes(lib, name));
+}
+
+class OtherActs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteLibrary(Dir.Path());
+        Window = std::make_unique<TfLexoria>(Dir.Path(), Dlg);
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        Codes = Window->findChild<TUserListBox*>("clbSpisKodeksow");
+        ASSERT_NE(Codes, nullptr);
+    }
+    QTabWidget* Tabs() const { return Window->findChild<QTabWidget*>("pcTablica"); }
+    QStringList Checked() const
+    {
+        QStringList marked;
+        for (int i = 0; i < Codes->count(); ++i)
+            if (Codes->item(i)->data(Qt::CheckStateRole).toInt() == Qt::Checked) marked << Codes->item(i)->text();
+        return marked;
+    }
+    QString Front() const { return Tabs() && Tabs()->count() ? Tabs()->tabText(Tabs()->currentIndex()) : QString(); }
+
+    test::TempDir Dir;
+    std::shared_ptr<test::ScriptedDialogs> Dlg = std::make_shared<test::ScriptedDialogs>();
+    std::unique_ptr<TfLexoria> Window;
+    TUserListBox* Codes = nullptr;
+};
+
+TEST_F(OtherActs, ListedAfterTheCodesUnderTheirHeadingAndOpenedByBoxAndKeys)
+{
+    QStringList shown;
+    for (int i = 0; i < Codes->count(); ++i) shown << Codes->item(i)->text();
+    ASSERT_EQ(shown.size(), 18);
+    EXPECT_EQ(shown[0], "Kodeks cywilny");
+    EXPECT_EQ(shown.mid(15), (QStringList{"Inne akty", "Prawo upadłościowe", "Ustawa o gospodarce nieruchomościami"}));
+    EXPECT_FALSE(Codes->item(15)->data(Qt::CheckStateRole).isValid()) << "the heading has no box";
+
+    // The heading opens nothing, wherever it is clicked.
+    QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->visualItemRect(Codes->item(15)).center());
+    QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->visualItemRect(Codes->item(15)).topLeft() + QPoint(8, 6));
+    EXPECT_TRUE(!Tabs() || Tabs()->count() == 0);
+    EXPECT_FALSE(Codes->item(15)->data(Qt::CheckStateRole).isValid());
+
+    // Its box opens an act, marked as the codes are.
+    QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->CheckBoxRect(16).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(Tabs());
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_TRUE(Front().startsWith("Dz.U.2003.60.535")) << Front().toStdString();
+    EXPECT_EQ(Checked(), QStringList{"Prawo upadłościowe"});
+
+    // Arrows move the selection and open nothing; Enter opens the act selected.
+    Codes->setFocus();
+    QTest::keyClick(Codes, Qt::Key_Down);
+    EXPECT_EQ(Codes->currentRow(), 17);
+    EXPECT_EQ(Tabs()->count(), 1);
+    QTest::keyClick(Codes, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Tabs()->count(), 2);
+    EXPECT_TRUE(Front().startsWith("Dz.U.1997.115.741")) << Front().toStdString();
+    EXPECT_EQ(Checked(), (QStringList{"Prawo upadłościowe", "Ustawa o gospodarce nieruchomościami"}));
+
+    // A code beside them, and back: the list's selection follows the tab in front.
+    QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->CheckBoxRect(0).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Tabs()->count(), 3);
+    QTest::mouseClick(Tabs()->tabBar(), Qt::LeftButton, {}, Tabs()->tabBar()->tabRect(0).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Codes->currentRow(), 16);
+
+    // Its box again, answered "OK": the act closes and its mark goes.
+    Dlg->OkCancelAnswers = {true};
+    QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->CheckBoxRect(16).center());
+    QApplication::processEvents();
+    EXPECT_EQ(Tabs()->count(), 2);
+    EXPECT_EQ(Checked(), (QStringList{"Kodeks cywilny", "Ustawa o gospodarce nieruchomościami"}));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
