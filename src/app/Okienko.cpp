@@ -787,7 +787,8 @@ void TfLexoria::SaveCurrentSession()
     const Qt::ToolButtonStyle style = FToolbar->Toolbar()->toolButtonStyle();
     session.ButtonStyle = style == Qt::ToolButtonIconOnly ? 0 : style == Qt::ToolButtonTextOnly ? 2 : 1;
     session.CodeList = !FCodeList->isHidden();
-    session.Contents = !FContentsList->isHidden();
+    // Results of a search hide the table of contents only while they are shown.
+    session.Contents = !FContentsList->isHidden() || FSearch->ResultsShown();
     session.Geometry = saveGeometry();
     QString reason;
     if (!SaveSession(FSessionFile, session, &reason)) FDialogs->Error(this, QStringLiteral("Nie można zapisać sesji: ") + reason);

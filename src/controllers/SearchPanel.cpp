@@ -431,6 +431,8 @@ void TSearchPanel::Close()
     emit Closed();
 }
 
+bool TSearchPanel::ResultsShown() const { return !FResults->isHidden(); }
+
 void TSearchPanel::WaitIdle()
 {
     while (FWorker && FWorker->Busy()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

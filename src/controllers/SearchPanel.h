@@ -99,6 +99,9 @@ public:
     void Focus();
     void Run();
     void Close();
+    // Whether the results stand in the place of the table of contents (which then is hidden
+    // by the search, not by the user).
+    bool ResultsShown() const;
     // Until everything asked of the index is answered (tests, and the window's end).
     void WaitIdle();
 

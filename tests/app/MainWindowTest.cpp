@@ -1108,6 +1108,40 @@ TEST_F(MainWindow, TheKeysMoveTheSelectionAndEnterOrSpaceActs)
 
 // Closed with every code open and a journal after them, the window comes back with every
 // code marked, the last one too.
+// Closed while search results stood in the place of the table of contents, the window comes
+// back with its table of contents: the search hid it, not the user.
+TEST(MainWindowSession, TheTableOfContentsComesBackAfterASearch)
+{
+    test::TempDir dir, cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    const std::filesystem::path file = dir / "lexoria.conf";
+    auto dlg = std::make_shared<ScriptedDialogs>();
+    {
+        TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+        window.EnableSession(file);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ClickBox(window.findChild<TUserListBox*>("clbSpisKodeksow"), 0);
+        auto* box = window.findChild<QLineEdit*>("eSzukajWBibliotece");
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClicks(box, "szkoda");
+        QTest::keyClick(box, Qt::Key_Return);
+        window.WaitForIndex();
+        ASSERT_FALSE(window.findChild<TUserListBox*>("lbSpisTresci")->isVisible()) << "the results in its place";
+        window.close();
+    }
+    TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), dlg);
+    window.EnableSession(file);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto* contents = window.findChild<TUserListBox*>("lbSpisTresci");
+    EXPECT_TRUE(contents->isVisible());
+    EXPECT_GT(contents->count(), 0);
+    window.close();
+    qunsetenv("XDG_CACHE_HOME");
+}
+
 TEST(MainWindowSession, SixteenTabsComeBackEachCodeMarked)
 {
     test::TempDir dir;
