@@ -12,6 +12,7 @@
 #include "Navigator.h"
 #include "DocumentOutput.h"
 #include "FindBar.h"
+#include "Generations.h"
 #include "GoToBox.h"
 #include "Licencja.h"
 #include "LibraryWatch.h"
@@ -717,9 +718,49 @@ void TfLexoria::Licencja1Click()
     FDialogs->Run(window);
 }
 
+namespace {
+
+// "1 kodeks", "3 kodeksy", "15 kodeksów": a count with the Polish form that goes with it.
+QString Counted(std::size_t n, const char* one, const char* few, const char* many)
+{
+    const std::size_t tens = n % 100, units = n % 10;
+    const char* form = n == 1 ? one : units >= 2 && units <= 4 && (tens < 12 || tens > 14) ? few : many;
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(form));
+}
+
+} // namespace
+
+// What the about box says of the library: the documents it holds, and for each imported text
+// the date its file gives.
+QStringList TfLexoria::LibraryNotes() const
+{
+    if (!FLibrary || FLibrary->DataFolder().empty()) return {QStringLiteral("Nie znaleziono biblioteki kodeksów.")};
+    const auto& catalogue = FLibrary->Catalogue();
+    const std::size_t codes = std::size_t(std::count_if(catalogue.begin(), catalogue.end(), [](const std::string& t) { return !t.empty(); }));
+    std::size_t journals = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FLibrary->DataFolder() / "Dzienniki Ustaw", ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const std::string name = it->path().stem().string();
+        if (it->path().extension() == ".txt" && NamesJournal(name) && FLibrary->Resolve(name)) ++journals;
+    }
+    QString held = Counted(codes + journals, "dokument", "dokumenty", "dokumentów") + QStringLiteral(" (") +
+                   Counted(codes, "kodeks", "kodeksy", "kodeksów");
+    if (journals) held += QStringLiteral(", ") + Counted(journals, "pozycja", "pozycje", "pozycji") + QStringLiteral(" Dziennika Ustaw");
+    QStringList notes{QStringLiteral("W bibliotece: ") + held + QStringLiteral(")")};
+    // The sources beside the data folder, of the same generation, say which texts came from a file.
+    const std::filesystem::path sources = FLibrary->DataFolder().parent_path().parent_path() / SourcesFolderName;
+    for (const TImportedText& text : ImportedTexts(sources)) {
+        const QString document = QString::fromStdString(text.Document), file = QString::fromStdString(text.File);
+        notes << (text.Date.empty() ? QStringLiteral("%1: z pliku %2, który nie podaje daty").arg(document, file)
+                                    : QStringLiteral("%1: tekst z %2 (plik %3)").arg(document, QString::fromStdString(text.Date), file));
+    }
+    return notes;
+}
+
 void TfLexoria::OLexoria1Click()
 {
-    TO_Lexoria box(this);
+    TO_Lexoria box(this, LibraryNotes());
     FDialogs->Run(box);
 }
 

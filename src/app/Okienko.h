@@ -101,6 +101,7 @@ public:
     void List1Click();
     void Licencja1Click();
     void OLexoria1Click();
+    QStringList LibraryNotes() const; // what the about box says the library holds
     void ImportujClick(); // official PDFs into the user's library
     void ZnajdzClick(); // opens the find bar, or goes to the next match when it is open
     void PrzejdzClick();

@@ -9,6 +9,7 @@
 #include "TextLayout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -678,6 +679,52 @@ bool LooksLikeFurniture(const std::vector<TToken>& tokens, bool outermost)
     // The Journal of Laws' running header: "Dziennik Ustaw – 2 – Poz. 5".
     if (StartsWith(lower, "dziennik ustaw") && lower.find("poz.") != std::string::npos) return true;
     return false;
+}
+
+// The date a file gives its text, as "2025-11-13": the first printed at a page's foot
+// ("2025-11-13", "13.11.2025"), else the one its masthead names ("Warszawa, dnia 27 maja
+// 2026 r."); empty when there is none.
+std::string FileDate(const std::vector<std::vector<TRow>>& body, const std::vector<std::vector<TRow>>& side,
+                     const std::vector<double>& heights)
+{
+    const auto shaped = [](const std::string& s, std::string_view shape) {
+        if (s.size() != shape.size()) return false;
+        for (std::size_t i = 0; i < shape.size(); ++i)
+            if (shape[i] == '9' ? !IsDigit(s[i]) : s[i] != shape[i]) return false;
+        return true;
+    };
+    for (std::size_t p = 0; p < body.size(); ++p)
+        for (const std::vector<TRow>* rows : {&body[p], &side[p]})
+            for (std::size_t i = rows->size() >= 2 ? rows->size() - 2 : 0; i < rows->size(); ++i) {
+                if (heights[p] <= 0 || (*rows)[i].Y0 < 0.88 * heights[p]) continue;
+                std::string compact;
+                for (char c : JoinWords((*rows)[i].Tokens))
+                    if (c != ' ') compact += c;
+                if (shaped(compact, "9999-99-99")) return compact;
+                if (shaped(compact, "99.99.9999"))
+                    return compact.substr(6, 4) + "-" + compact.substr(3, 2) + "-" + compact.substr(0, 2);
+            }
+    static const char* const Months[] = {"stycznia", "lutego",   "marca",    "kwietnia",    "maja",      "czerwca",
+                                         "lipca",    "sierpnia", "wrzesnia", "pazdziernika", "listopada", "grudnia"};
+    // Only a masthead's date: an act's own "z dnia ..." is the date it was passed.
+    std::string head;
+    for (std::size_t r = 0; !body.empty() && r < body[0].size() && r < 2; ++r) head += Fold(JoinWords(body[0][r].Tokens)) + " ";
+    if (!StartsWith(head, "dziennik ustaw")) return {};
+    for (std::size_t r = 2; r < body[0].size() && r < 8; ++r) {
+        const std::vector<TToken>& t = body[0][r].Tokens;
+        for (std::size_t i = 0; i + 4 < t.size(); ++i) {
+            if (Fold(t[i].Text) != "dnia" || !AllDigits(t[i + 1].Text) || t[i + 1].Text.size() > 2) continue;
+            const std::string month = Fold(t[i + 2].Text);
+            const auto m = std::find(std::begin(Months), std::end(Months), month);
+            if (m == std::end(Months) || t[i + 3].Text.size() != 4 || !AllDigits(t[i + 3].Text) || Fold(t[i + 4].Text) != "r.")
+                continue;
+            const int day = std::stoi(t[i + 1].Text), number = int(m - std::begin(Months)) + 1;
+            if (day < 1 || day > 31) continue;
+            return t[i + 3].Text + (number < 10 ? "-0" : "-") + std::to_string(number) + (day < 10 ? "-0" : "-") +
+                   std::to_string(day);
+        }
+    }
+    return {};
 }
 
 // ------------------------------------------------------------------------------------------
@@ -1718,6 +1765,7 @@ void Converter::Finish()
             }
     }
     FPages = {};
+    FAct.Date = FileDate(body, side, heights);
     // An entry as the Journal announced it: its masthead names it, and is no part of its text.
     const TMasthead masthead = body.empty() ? TMasthead{} : ReadMasthead(body[0]);
     if (masthead.Rows > 0) {

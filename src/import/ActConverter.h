@@ -59,6 +59,10 @@ struct TConvertedAct {
     // empty when the opening has none.
     std::string Address;
     int Pages = 0, Articles = 0, Footnotes = 0, MarginNotes = 0;
+    // The date the file gives its text, "2025-11-13": the one printed at the foot of its pages
+    // (a consolidated text of the Chancellery), else its masthead's ("Warszawa, dnia 27 maja
+    // 2026 r."); empty when it gives none.
+    std::string Date;
     std::vector<TImportWarning> Warnings;
     std::string Error; // non-empty when there is nothing to import (Markup is empty then)
 };

@@ -8,6 +8,7 @@
 #include "PdfReader.h"
 #include "References.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -129,6 +130,42 @@ int CodeOfActTitle(std::string_view utf8Title)
     return -1;
 }
 
+std::vector<TImportedText> ImportedTexts(const fs::path& sourcesFolder)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(sourcesFolder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".txt" && it->is_regular_file(ec)) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    std::vector<TImportedText> texts;
+    for (const fs::path& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        TImportedText text;
+        // The notes stand before the @name, the first line that is not a comment.
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind(ImportedFromNote, 0) == 0) text.File = line.substr(std::string_view(ImportedFromNote).size());
+            else if (line.rfind(TextDateNote, 0) == 0) text.Date = line.substr(std::string_view(TextDateNote).size());
+            else if (line.rfind("@name ", 0) == 0) {
+                text.Document = line.substr(6);
+                break;
+            } else if (!line.empty() && line[0] != '#')
+                break;
+        }
+        if (!text.File.empty() && !text.Document.empty()) texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+// The comments an imported source opens with: the file it came from and the date that file
+// gives its text, which the about box lists (ImportedTexts).
+std::string ImportNote(const fs::path& file, const std::string& date)
+{
+    std::string note = std::string(ImportedFromNote) + DisplayPath(file.filename()) + "\n";
+    if (!date.empty()) note += std::string(TextDateNote) + date + "\n";
+    return note;
+}
+
 TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportProgress& progress, std::size_t index)
 {
     // Each page is taken in as it is read, while pdftotext reads the next.
@@ -152,7 +189,7 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
         converted.Act.Footnotes = act.Footnotes;
         converted.Act.MarginNotes = act.MarginNotes;
         converted.Act.Warnings = std::move(act.Warnings);
-        converted.Markup = std::move(act.Markup);
+        converted.Markup = ImportNote(file, act.Date) + act.Markup;
         return converted;
     }
     const int code = CodeOfActTitle(act.Title);
@@ -180,7 +217,8 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     // any other act under its address with the title of its title block.
     converted.Markup = std::move(act.Markup);
     const std::size_t first = converted.Markup.rfind("@name ", 0) == 0 ? converted.Markup.find('\n') : std::string::npos;
-    converted.Markup = "@name " + converted.Act.Document + "\n" + (code >= 0 ? "" : "@title " + act.Title + "\n") +
+    converted.Markup = ImportNote(file, act.Date) + "@name " + converted.Act.Document + "\n" +
+                       (code >= 0 ? "" : "@title " + act.Title + "\n") +
                        (first == std::string::npos ? converted.Markup : converted.Markup.substr(first + 1));
     return converted;
 }

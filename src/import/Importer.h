@@ -76,6 +76,21 @@ std::vector<TImportedAct> ImportActs(const std::filesystem::path& folder, const 
                                      const std::filesystem::path& sampleSources, WordList& words,
                                      const TImportProgress& progress = {}, bool replace = false);
 
+// An imported source opens with comments that the packer passes over: the file it came from
+// and, when that file gives one, the date of its text.
+inline constexpr const char* ImportedFromNote = "# Zaimportowano z pliku: ";
+inline constexpr const char* TextDateNote = "# Data tekstu: ";
+
+// A text imported into a library, as its source tells (UTF-8).
+struct TImportedText {
+    std::string Document; // its @name: a code's title or a journal entry's reference
+    std::string File;     // the PDF's name
+    std::string Date;     // "2025-11-13"; empty when the file gave none
+};
+// The imported texts among the sources in a library's sources folder, in the order of their
+// paths; a source that is not one is passed over, and so is anything unreadable.
+std::vector<TImportedText> ImportedTexts(const std::filesystem::path& sourcesFolder);
+
 // Whether an import of `articles` articles clearly shrinks a text of `before`: by more than a
 // tenth (a new consolidated text keeps a repealed article's label: "(uchylony)").
 bool ClearlyFewerArticles(int articles, int before);

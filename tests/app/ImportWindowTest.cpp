@@ -154,6 +154,37 @@ TEST_F(ImportWindow, AnImportWaitingForAnotherWriterSaysSo)
     EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
 }
 
+// The about box, opened from the "Pomoc" menu by its keys, says the program's version and what
+// the library holds; after an import, the imported text with the date its file gives.
+TEST_F(ImportWindow, TheAboutBoxSaysWhatTheLibraryHoldsAndTheDateOfAnImportedText)
+{
+    const auto about = [&] {
+        // The window in front, as a user has it when reaching for its menu (the offscreen
+        // platform gives the activation back to no window when the import's progress closes).
+        Window->activateWindow();
+        if (!QApplication::activeWindow()) QApplication::setActiveWindow(Window.get());
+        if (!QTest::qWaitForWindowActive(Window.get())) return std::string("the window is not in front");
+        QStringList lines;
+        Dlg->OnRun = [&](QDialog& dialog) {
+            if (auto* box = dynamic_cast<TO_Lexoria*>(&dialog)) lines = box->InfoLabel()->text().split('\n');
+        };
+        QTest::keyClick(Window.get(), Qt::Key_C, Qt::AltModifier); // "Pomo&c"
+        QWidget* menu = QApplication::activePopupWidget();
+        if (!menu) return std::string("no menu");
+        QTest::keyClick(menu, Qt::Key_O); // "&O programie Lexoria"
+        return lines.join(" | ").toStdString();
+    };
+    const std::string held = "Wersja " LEXORIA_VERSION " | W bibliotece: 22 dokumenty (15 kodeksów, 7 pozycji Dziennika Ustaw)";
+    EXPECT_EQ(about(), held);
+
+    const fs::path pdf = Files / "kc.pdf";
+    DrawCivilCode(pdf);
+    ASSERT_TRUE(Drop({pdf}));
+    WaitForImport();
+    ASSERT_EQ(Window->DataFolder(), Library() / "Lexoria" / "");
+    EXPECT_EQ(about(), held + " | Kodeks cywilny: tekst z 2025-11-13 (plik kc.pdf)");
+}
+
 // The text's lines as the tab holds them.
 std::vector<std::string> TabLines(const TPlik& plik)
 {

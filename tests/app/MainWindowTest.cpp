@@ -483,9 +483,12 @@ TEST_F(MainWindow, TheWindowOpensCentredAndFittedToTheScreen)
     EXPECT_EQ(frame.width(), screen.width());
     // Centred up to the frame's edges, which the window system tells only once it is shown.
     EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), frame.height() - Window->height());
-    TO_Lexoria box(Window.get());
+    // The about box is 345 wide; its version and the library's lines make it taller than 330.
+    TO_Lexoria box(Window.get(), {QStringLiteral("W bibliotece: 22 dokumenty")});
     box.show();
-    EXPECT_EQ(box.pos(), screen.topLeft() + QPoint((screen.width() - 345) / 2, (screen.height() - 330) / 2));
+    EXPECT_EQ(box.width(), 345);
+    EXPECT_GT(box.height(), 330);
+    EXPECT_EQ(box.pos(), screen.topLeft() + QPoint((screen.width() - 345) / 2, (screen.height() - box.height()) / 2));
 }
 
 TEST_F(MainWindow, TheCodeListShowsWholeTitlesInLowItems)

@@ -784,6 +784,32 @@ void Masthead(Layout& l, const std::string& date, const std::string& position, c
     l.Y = 260;
 }
 
+// The date a file gives its text: the one printed at its pages' foot, in either form, else
+// its masthead's; an act's own date of passing is none, nor a date that is text.
+TEST(ImportPages, TheDateTheFileGivesItsText)
+{
+    struct TCase {
+        const char* What;
+        std::function<void(Layout&)> Draw;
+        std::string Date;
+    };
+    const TCase cases[] = {
+        {"at the foot", [](Layout& l) { l.Furniture(1, 1); }, "2025-11-13"},
+        {"at the foot, with dots", [](Layout& l) { l.Words(421.1, 789.9, "16.04.2026", 11.0); }, "2026-04-16"},
+        {"in the masthead", [](Layout& l) { Masthead(l, "17 czerwca 2026 r.", "Poz. 795"); }, "2026-06-17"},
+        {"none: the act's date of passing", [](Layout&) {}, ""},
+        {"none: a date in the text", [](Layout& l) { l.Paragraph(Indent, Left, "2025-11-13"); }, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        Layout l;
+        c.Draw(l);
+        Opening(l);
+        l.Paragraph(Indent, Left, "Art. 1. Przepis pierwszy.");
+        EXPECT_EQ(Convert(l).Date, c.Date);
+    }
+}
+
 TEST(ImportJournal, AnAnnouncedEntryIsNamedByItsMastheadAndWhatItQuotesIsItsText)
 {
     Layout l;

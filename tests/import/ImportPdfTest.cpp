@@ -880,7 +880,9 @@ TEST_F(PdfImport, FirstImportStartsFromTheSampleAndASecondKeepsTheFirst)
         EXPECT_EQ(ReadAll(sources / name), ReadAll(e.path())) << name;
     }
     const std::string imported = ReadAll(sources / "codes" / "00-kodeks-cywilny.txt");
-    EXPECT_EQ(imported.rfind("@name Kodeks cywilny\n", 0), 0u) << imported;
+    // Under the catalogue's title, after the notes of the file it came from and that file's date.
+    EXPECT_EQ(imported.rfind("# Zaimportowano z pliku: kc.pdf\n# Data tekstu: 2025-11-13\n@name Kodeks cywilny\n", 0), 0u)
+        << imported;
     EXPECT_NE(imported.find("\nArt. 22^1. Za konsumenta"), std::string::npos) << imported;
 
     // The library opens with the imported text, and the other codes the sample's.
@@ -1301,6 +1303,12 @@ TEST(PdfOfficialFile, KodeksCywilnyImportedAndBrowsed)
     EXPECT_EQ(acts[0].Footnotes, 9);
     EXPECT_EQ(acts[0].MarginNotes, 5);
     EXPECT_TRUE(acts[0].Warnings.empty()) << acts[0].Warnings.front().Text;
+    // Its source says where it came from and the date printed on its pages.
+    const std::vector<TImportedText> imported = ImportedTexts(folder / "sources");
+    ASSERT_EQ(imported.size(), 1u);
+    EXPECT_EQ(imported[0].Document, "Kodeks cywilny");
+    EXPECT_EQ(imported[0].File, "kodeks-cywilny-2025.pdf");
+    EXPECT_EQ(imported[0].Date, "2025-11-13");
 
     SilentSink sink;
     TLibrary library(folder / DataFolderName, folder / DictionaryFileName, sink);
@@ -1375,6 +1383,10 @@ TEST(PdfOfficialFile, AnnouncedEntriesImportAsTheirJournalEntries)
     EXPECT_EQ(acts[1].Footnotes, 1);
     EXPECT_TRUE(acts[1].Warnings.empty()) << acts[1].Warnings.front().Text;
     EXPECT_TRUE(fs::is_regular_file(folder / "sources" / "journals" / "Dz.U.2017.0.5.txt"));
+    // The date each entry's masthead gives.
+    std::vector<std::string> dates;
+    for (const TImportedText& t : ImportedTexts(folder / "sources")) dates.push_back(t.Document + " " + t.Date);
+    EXPECT_EQ(dates, (std::vector<std::string>{"Dz.U.2017.0.1 2017-01-02", "Dz.U.2017.0.5 2017-01-03"}));
 
     SilentSink sink;
     TLibrary library(folder / DataFolderName, folder / DictionaryFileName, sink);
