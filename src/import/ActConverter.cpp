@@ -1452,9 +1452,15 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
         // "KONSTYTUCJA" / "RZECZYPOSPOLITEJ POLSKIEJ" / "z dnia ...": the title before the date.
         for (std::ptrdiff_t b = kind; b < date; ++b) title.push_back(std::size_t(b));
     } else if (date >= 0) {
-        // "USTAWA" / "z dnia ..." / the title, which may run on over centred rows.
+        // "USTAWA" / "z dnia ..." / the title, which may run on over centred rows. The title
+        // is centred under the date: rows of a side box that the margin did not take (its
+        // column reaching into the text's) start right of where the date ends, and are never
+        // the title.
+        const double dateEnd = FFlow[std::size_t(blocks[std::size_t(date)].LastRow)].X1;
+        const auto aside = [&](std::size_t b) { return FFlow[std::size_t(blocks[b].FirstRow)].X0 >= dateEnd; };
         std::size_t t = std::size_t(date) + 1;
-        if (t < end && !isJournal(t) && !StartsWith(text(t), "(")) {
+        while (t < end && t < std::size_t(date) + 4 && !isJournal(t) && aside(t)) ++t;
+        if (t < end && !isJournal(t) && !StartsWith(text(t), "(") && !aside(t)) {
             title.push_back(t);
             while (t + 1 < end) {
                 const TRow& a = FFlow[std::size_t(blocks[t].LastRow)];

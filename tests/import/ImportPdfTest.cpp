@@ -208,6 +208,26 @@ TEST_F(PdfAct, OpeningTitleJournalLineAndSideBox)
           "Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi."},
          {"*1 Niniejsza ustawa w zakresie swojej regulacji wdraża dyrektywę 2000/31/WE Parlamentu Europejskiego i Rady z dnia 8 "
           "czerwca 2000 r."}},
+        {"a side box reaching into the text's column, between the date and the title",
+         [](PdfDrawing& d) {
+             d.Header(1, 1).Date();
+             d.Y = 148.6;
+             d.Centred("Dz. U. 1997 Nr 98 poz. 602", false).Space(48);
+             d.Spaced("U S T AWA");
+             d.Centred("z dnia 20 czerwca 1997 r.", false);
+             d.Margin(d.Y - 6, {"r. poz. 820, 1006,", "1676, 1734, 1843."}, 400);
+             d.Space(14);
+             d.Centred("Prawo o ruchu drogowym");
+             d.Centred("Rozdział 1").Centred("Przepisy ogólne");
+             d.Article("Art. 1. Ustawa określa zasady ruchu na drogach publicznych, w strefach zamieszkania oraz w strefach "
+                       "ruchu, a także warunki dopuszczenia pojazdów do ruchu.");
+         },
+         {"@name Prawo o ruchu drogowym", "@title-lines 3"},
+         {"USTAWA", "z dnia 20 czerwca 1997 r.", "Prawo o ruchu drogowym", "Dz. U. 1997 Nr 98 poz. 602",
+          "r. poz. 820, 1006, 1676, 1734, 1843.", "Rozdział 1", "Przepisy ogólne",
+          "Art. 1. Ustawa określa zasady ruchu na drogach publicznych, w strefach zamieszkania oraz w strefach ruchu, a także "
+          "warunki dopuszczenia pojazdów do ruchu."},
+         {}},
         {"a title with its footnote marker, no side box",
          [](PdfDrawing& d) {
              Opening(d, "Kodeks pracy^1)", "z dnia 26 czerwca 1974 r.");
