@@ -4,10 +4,14 @@
 #include "SystemReason.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #ifdef _WIN32
@@ -46,6 +50,12 @@ std::string Pid()
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// While a generation is being filled, the files written into it are flushed all together
+// before it is published, not one by one as they are written: each flush waits for the disk
+// (milliseconds on a busy one, for every one of a library's files), and flushes made at once
+// share that wait. The files written so far, or null when each is flushed as it is written.
+thread_local std::vector<fs::path>* DeferredFlushes = nullptr;
 
 // The number of a "gen-N" name, or -1.
 long GenerationNumber(const std::string& name)
@@ -239,10 +249,72 @@ void WriteNewFileSynced(const fs::path& file, const void* data, std::size_t size
         p += n;
         left -= std::size_t(n);
     }
-    if (::fsync(fd) != 0) fail();
+    if (!DeferredFlushes && ::fsync(fd) != 0) fail();
     if (::close(fd) != 0) ThrowErrno(file);
+    if (DeferredFlushes) DeferredFlushes->push_back(file);
 #endif
 }
+
+namespace {
+
+void FlushFile([[maybe_unused]] const fs::path& file)
+{
+#ifndef _WIN32
+    errno = 0;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) ThrowErrno(file);
+    if (::fsync(fd) != 0) {
+        const int error = errno ? errno : EIO;
+        ::close(fd);
+        errno = error;
+        ThrowErrno(file);
+    }
+    ::close(fd);
+#endif
+}
+
+// The files flushed by a few threads at once; the first failure is thrown once all are done.
+void FlushFiles(const std::vector<fs::path>& files)
+{
+    std::atomic<std::size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex guard;
+    const auto work = [&] {
+        for (std::size_t i; (i = next++) < files.size();) {
+            try {
+                FlushFile(files[i]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(guard);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < std::min<std::size_t>(8, files.size()); ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+// Defers the flushes of the files this thread writes while it lives.
+class TDeferredFlushes {
+public:
+    TDeferredFlushes() { DeferredFlushes = &FFiles; }
+    ~TDeferredFlushes() { DeferredFlushes = nullptr; }
+    TDeferredFlushes(const TDeferredFlushes&) = delete;
+    TDeferredFlushes& operator=(const TDeferredFlushes&) = delete;
+    // Flushes them all now; later files are flushed as they are written.
+    void Flush()
+    {
+        DeferredFlushes = nullptr;
+        FlushFiles(FFiles);
+    }
+
+private:
+    std::vector<fs::path> FFiles;
+};
+
+} // namespace
 
 void SyncFolder([[maybe_unused]] const fs::path& folder)
 {
@@ -323,10 +395,14 @@ void InstallGeneration(const fs::path& folder, const std::function<void(const fs
     try {
         fs::create_directory(gen);
         WriteNewFileSynced(gen / GenerationMark, "", 0);
-        fill(gen);
-        if (!current.empty())
-            for (const std::string& entry : Names(current))
-                if (!fs::exists(fs::symlink_status(gen / entry))) CopyTreeSynced(current / entry, gen / entry);
+        {
+            TDeferredFlushes flushes;
+            fill(gen);
+            if (!current.empty())
+                for (const std::string& entry : Names(current))
+                    if (!fs::exists(fs::symlink_status(gen / entry))) CopyTreeSynced(current / entry, gen / entry);
+            flushes.Flush();
+        }
         SyncTree(gen);
         SyncFolder(folder);
         FaultPoint("install-generation-written");

@@ -50,7 +50,8 @@ private:
 };
 
 // Creates a new file (never over an existing name, never through a link), writes it and waits
-// until its bytes are on the disk. std::system_error with the platform's reason otherwise.
+// until its bytes are on the disk (inside InstallGeneration's fill: before the generation is
+// published, together with the others). std::system_error with the platform's reason otherwise.
 void WriteNewFileSynced(const std::filesystem::path& file, const void* data, std::size_t size);
 // Waits until a folder's entries (the names in it, a rename into it) are on the disk.
 void SyncFolder(const std::filesystem::path& folder);
@@ -62,7 +63,7 @@ std::filesystem::path CurrentGeneration(const std::filesystem::path& folder);
 // Installs a new generation into folder (made when missing): fill writes its entries into the
 // generation folder it is given, with WriteNewFileSynced; what the current generation holds
 // and fill did not write (the sources, for a pack) is carried over. Then everything is
-// flushed, the pointer swapped, the places linked through it, and the old generation removed.
+// flushed (the files at once, by a few threads), the pointer swapped, the places linked through it, and the old generation removed.
 // An entry of the old layout is replaced by its link only once the pointer names the new
 // generation. On a failure before the swap the folder is left as it was and the error goes
 // on, a failure to write as WriteError naming folder.
