@@ -450,7 +450,26 @@ int Links(const std::vector<std::string>& args)
         if (held && *held == id) return std::nullopt; // the document itself
         return held;
     };
-    const std::vector<TTextLink> links = FindLinks(plik, TArticleIndex(plik), indexOf, id.IsCode() ? id.Code : -1, journals);
+    // Other acts named by their date and title, read once each.
+    std::map<TDocumentId, std::optional<std::pair<TPlik, TArticleIndex>>> acts;
+    const auto cited = [&](std::string_view date, std::string_view after) -> std::optional<TCitedAct> {
+        const std::optional<TDocumentId> act = library.Data->ActCited(date, after);
+        if (!act || *act == id) return std::nullopt;
+        if (act->IsCode()) {
+            const TArticleIndex* index = indexOf(act->Code);
+            if (!index) return std::nullopt;
+            return TCitedAct{*act, index};
+        }
+        auto [at, fresh] = acts.try_emplace(*act);
+        if (fresh) {
+            TPlik text = library.Data->Open(*act).Plik;
+            TArticleIndex index(text);
+            at->second.emplace(std::move(text), std::move(index));
+        }
+        return TCitedAct{*act, &at->second->second};
+    };
+    const std::vector<TTextLink> links =
+        FindLinks(plik, TArticleIndex(plik), indexOf, id.IsCode() ? id.Code : -1, journals, cited);
     const std::string own = Cp1250ToUtf8(library.Name(id));
     std::map<int, std::string> titles;
     std::string out = "{\"links\": [";

@@ -86,6 +86,23 @@ void TNavigator::SetLibrary(TLibrary* library)
 {
     FLibrary = library;
     FCodes.clear();
+    FDocuments.clear();
+}
+
+const TNavigator::TCode* TNavigator::DocumentText(const TDocumentId& id)
+{
+    if (id.IsCode()) return CodeText(id.Code);
+    const auto known = FDocuments.find(id);
+    if (known != FDocuments.end()) return known->second.Index ? &known->second : nullptr;
+    TCode& entry = FDocuments[id];
+    if (!FLibrary || !FLibrary->Holds(id)) return nullptr;
+    try {
+        entry.Plik = FLibrary->Open(id).Plik;
+    } catch (const std::exception&) {
+        return nullptr; // a document that cannot be read leads no link into it
+    }
+    entry.Index = std::make_unique<TArticleIndex>(entry.Plik);
+    return &entry;
 }
 
 const TNavigator::TCode* TNavigator::CodeText(int code)
@@ -134,6 +151,13 @@ void TNavigator::FindLinksOf(TDocumentTab& tab)
             const std::optional<TDocumentId> id = FLibrary ? FLibrary->ResolveAddress(address) : std::nullopt;
             if (id && *id == tab.Id()) return std::nullopt;
             return id;
+        },
+        [this, &tab](std::string_view date, std::string_view after) -> std::optional<TCitedAct> {
+            const std::optional<TDocumentId> id = FLibrary ? FLibrary->ActCited(date, after) : std::nullopt;
+            if (!id || *id == tab.Id()) return std::nullopt;
+            const TCode* text = DocumentText(*id);
+            if (!text) return std::nullopt;
+            return TCitedAct{*id, text->Index.get()};
         }));
 }
 
@@ -174,11 +198,11 @@ TNavigationTarget TNavigator::TargetOf(const TDocumentTab& tab, int index) const
     TNavigationTarget target;
     if (index < 0 || std::size_t(index) >= tab.TextLinks().size()) return target;
     const TTextLink& link = tab.TextLinks()[std::size_t(index)];
-    if (link.Code == JournalLink) {
+    if (link.Code == JournalLink && link.Whole) {
         target.Document = link.Document; // the document as it is: where it was, or its start
         return target;
     }
-    target.Document = link.Code < 0 ? tab.Id() : TDocumentId::ForCode(link.Code);
+    target.Document = link.Code == JournalLink ? link.Document : link.Code < 0 ? tab.Id() : TDocumentId::ForCode(link.Code);
     target.Line = std::int32_t(link.Target);
     target.Length = UINT32_MAX; // the whole line is flashed: a length past its end ends with it
     return target;
@@ -202,8 +226,9 @@ void TNavigator::ShowPreview(TDocumentTab* tab, int index)
 {
     if (!tab || index < 0 || std::size_t(index) >= tab->TextLinks().size()) return;
     const TTextLink& link = tab->TextLinks()[std::size_t(index)];
-    if (link.Code == JournalLink) return; // a whole document, not a provision to quote
-    const TCode* other = link.Code >= 0 ? CodeText(link.Code) : nullptr;
+    if (link.Whole) return; // a whole document, not a provision to quote
+    const TCode* other = link.Code == JournalLink ? DocumentText(link.Document) : link.Code >= 0 ? CodeText(link.Code) : nullptr;
+    if (link.Code == JournalLink && !other) return;
     const TPlik& plik = other ? other->Plik : tab->Plik();
     if (link.Target >= plik.size()) return;
     // The provision: its line and those that go on from it, up to the next provision.
@@ -215,7 +240,9 @@ void TNavigator::ShowPreview(TDocumentTab* tab, int index)
     QString shown = SuperscriptDigits(Cp1250::ToQString(text).simplified());
     if (shown.size() > PreviewLength) shown = shown.left(PreviewLength) + QChar(0x2026);
     // Named with its document, also in the same one, as a bookmark is named.
-    const std::string title = other ? std::string(CodeTable[std::size_t(link.Code)].Title) : tab->Title();
+    const std::string title = link.Code == JournalLink ? (FLibrary ? FLibrary->Title(link.Document) : std::string())
+                              : other                  ? std::string(CodeTable[std::size_t(link.Code)].Title)
+                                                       : tab->Title();
     const QString label = Cp1250::ToQString(title) + QStringLiteral(", ") +
                           SuperscriptDigits(QString::fromStdString(ProvisionLabel(plik, link.Target)));
     const QRect at = tab->Viewer()->TextLinkRect(index);

@@ -75,10 +75,13 @@ private:
         std::unique_ptr<TArticleIndex> Index;
     };
     const TCode* CodeText(int code);
+    // Any document's text and index, read once: a code's as CodeText gives it.
+    const TCode* DocumentText(const TDocumentId& id);
 
     QWidget* FWindow;
     TLibrary* FLibrary = nullptr;
     std::map<int, TCode> FCodes;
+    std::map<TDocumentId, TCode> FDocuments;
     THistory FHistory;
     QAction* FBack;
     QAction* FForward;

@@ -108,17 +108,18 @@ struct TUnit {
     std::string_view Number;
 };
 
-enum class Where : std::uint8_t { Same, Code, Elsewhere };
+enum class Where : std::uint8_t { Same, Code, Act, Elsewhere };
 struct TWhere {
     Where Kind = Where::Same;
     int Code = -1;
     bool Said = false; // "niniejszej ustawy", "niniejszego kodeksu": the document says it is itself
+    TCitedAct Act;     // Where::Act: the act named by its date and title
 };
 
 // Reads the references of one line's text, comparing folded.
 class LineScanner {
 public:
-    explicit LineScanner(std::string_view s) : S(s) {}
+    explicit LineScanner(std::string_view s, const CitedActs* acts = nullptr) : S(s), Acts(acts) {}
 
     // The folded character at i; none past the end.
     char At(std::size_t i) const { return i < S.size() ? FoldChar(S[i]) : '\0'; }
@@ -347,13 +348,20 @@ public:
         if (first == "ustawy") {
             // "ustawy – Kodeks pracy", "ustawy z dnia 23 kwietnia 1964 r. – Kodeks cywilny": the
             // act is that code, named by its title, whatever address follows.
-            const std::size_t k = SkipSpaces(AfterDate(SkipSpaces(words.FirstEnd)));
+            const std::size_t dated = SkipSpaces(words.FirstEnd);
+            std::size_t dateStart = 0, dateEnd = 0;
+            const std::size_t afterDate = AfterDate(dated, dateStart, dateEnd);
+            const std::size_t k = SkipSpaces(afterDate);
             const char c = At(k);
             if (c == EnDash || c == EmDash || c == '-') {
                 std::array<char, MaxKey> titleKey;
                 const TWords title = ReadWords(SkipSpaces(k + 1), titleKey);
                 if (title.Code >= 0) return {Where::Code, title.Code};
             }
+            // Another act named by its date and title, when the library holds it.
+            if (afterDate != dated && Acts && *Acts)
+                if (const std::optional<TCitedAct> act = (*Acts)(S.substr(dateStart, dateEnd - dateStart), S.substr(k)))
+                    if (act->Index) return {Where::Act, -1, false, *act};
             return {Where::Elsewhere};
         }
         static constexpr std::string_view acts[] = {
@@ -375,14 +383,16 @@ public:
         return {};
     }
 
-    // "z dnia 23 kwietnia 1964 r." at i: where it ends; i itself when no date stands there.
-    std::size_t AfterDate(std::size_t i) const
+    // "z dnia 23 kwietnia 1964 r." at i: where it ends, and where its date ("23 kwietnia 1964")
+    // lies; i itself when no date stands there.
+    std::size_t AfterDate(std::size_t i, std::size_t& dateStart, std::size_t& dateEnd) const
     {
         if (!Is(i, "z") || !IsSpace(At(i + 1))) return i;
         std::size_t k = SkipSpaces(i + 1);
         if (!Is(k, "dnia") || !IsSpace(At(k + 4))) return i;
         k = SkipSpaces(k + 4);
         const std::size_t day = k;
+        dateStart = k;
         while (IsDigit(At(k))) ++k;
         if (k == day || k - day > 2 || !IsSpace(At(k))) return i;
         k = SkipSpaces(k);
@@ -393,6 +403,7 @@ public:
         const std::size_t year = k;
         while (IsDigit(At(k))) ++k;
         if (k - year != 4) return i;
+        dateEnd = k;
         k = SkipSpaces(k);
         if (At(k) != 'r') return i;
         ++k;
@@ -402,6 +413,7 @@ public:
 
 private:
     std::string_view S;
+    const CitedActs* Acts;
 };
 
 // A label as written, folded as the index keeps labels: the text itself when folding changes
@@ -602,7 +614,7 @@ void JournalLinks(std::string_view text, std::uint32_t line, const JournalDocume
         }
         for (const TCitedPosition& p : cited)
             if (const std::optional<TDocumentId> id = journals(p.Address))
-                links.push_back({line, std::uint32_t(p.Start), std::uint32_t(p.End - p.Start), JournalLink, 0, *id});
+                links.push_back({line, std::uint32_t(p.Start), std::uint32_t(p.End - p.Start), JournalLink, 0, *id, true});
         at = cited.back().End;
     }
 }
@@ -610,7 +622,7 @@ void JournalLinks(std::string_view text, std::uint32_t line, const JournalDocume
 } // namespace
 
 std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, const CodeIndexes& others, int ownCode,
-                                 const JournalDocuments& journals)
+                                 const JournalDocuments& journals, const CitedActs& acts)
 {
     std::vector<TTextLink> links;
     OtherCodes otherCodes(others);
@@ -628,7 +640,7 @@ std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, co
         if (isArticle) article = std::uint32_t(l);
         if (isArticle || IsParagraphLine(line)) i = AfterOwnLabel(text, prefix, isArticle);
 
-        const LineScanner scan(text);
+        const LineScanner scan(text, &acts);
         const std::size_t lineLinks = links.size();
         for (std::size_t d = i; (d = NextDigit(text, d)) < text.size();) {
             const std::size_t head = HeadBefore(scan, text, d, i);
@@ -648,7 +660,9 @@ std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, co
             // new wording speak of the code's articles, not its own. Only a reference that
             // says it is the entry's own, or names a code, leads somewhere.
             if (ownCode < 0 && where.Kind == Where::Same && !where.Said) continue;
-            const TArticleIndex* index = where.Kind == Where::Code ? otherCodes(where.Code) : &own;
+            const TArticleIndex* index = where.Kind == Where::Code  ? otherCodes(where.Code)
+                                         : where.Kind == Where::Act ? where.Act.Index
+                                                                    : &own;
             if (!index) continue;
             for (const TPart& p : group) {
                 const std::string_view n = Folded(p.Paragraph, paragraphScratch);
@@ -662,7 +676,10 @@ std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, co
                 }
                 if (target)
                     links.push_back({std::uint32_t(l), std::uint32_t(p.Start), std::uint32_t(p.End - p.Start),
-                                     where.Kind == Where::Code ? where.Code : -1, *target, {}});
+                                     where.Kind == Where::Code  ? where.Code
+                                     : where.Kind == Where::Act ? JournalLink
+                                                                : -1,
+                                     *target, where.Kind == Where::Act ? where.Act.Document : TDocumentId{}});
             }
         }
         if (journals && text.find("Dz", prefix) != std::string_view::npos) {

@@ -66,11 +66,13 @@ struct TTextLink {
     std::uint32_t Length = 0;
     int Code = -1;           // -1: the same document; JournalLink: Document; else the code's index in CodeTable
     std::uint32_t Target = 0; // the line it leads to: an article line or a paragraph line (0 for a Journal address)
-    TDocumentId Document;     // the document a Journal address leads to, when Code is JournalLink
+    TDocumentId Document;     // the document it leads to, when Code is JournalLink
+    bool Whole = false;       // a Journal address: the document itself, not a line of it
     bool operator==(const TTextLink&) const = default;
 };
-// A link that is a Journal address ("Dz. U. z 2025 r. poz. 1172"), leading to the document the
-// library holds under it, at its start.
+// A link into another document than a code: a Journal address ("Dz. U. z 2025 r. poz. 1172")
+// leading to the document the library holds under it, or a reference into an act named by
+// its kind, date and title.
 inline constexpr int JournalLink = -2;
 
 // The index of another code, asked for only when a reference names that code; null when
@@ -80,13 +82,23 @@ using CodeIndexes = std::function<const TArticleIndex*(int code)>;
 // The document the library holds under a Journal address, or none.
 using JournalDocuments = std::function<std::optional<TDocumentId>(const TJournalAddress&)>;
 
+// An act other than a code that a reference names by its kind, date and title ("ustawy z dnia
+// 26 października 1982 r. o wychowaniu w trzeźwości …"): given the date as written and the
+// text after its "r.", the document the library holds so titled and its index, or none.
+struct TCitedAct {
+    TDocumentId Document;
+    const TArticleIndex* Index = nullptr;
+};
+using CitedActs = std::function<std::optional<TCitedAct>(std::string_view date, std::string_view after)>;
+
 // Every reference of the document that leads somewhere, in text order. own is the
 // document's own index; ownCode its index in CodeTable, so that "art. 5 kodeksu cywilnego"
 // inside the civil code stays in the document, or -1 for a journal entry, whose bare
 // references speak of the code it amends and so lead nowhere.
 // Journal addresses (the dotted forms and the citations by year, each position its own) are
-// links when journals names a document for them.
+// links when journals names a document for them; references to an act named by its date and
+// title lead into it when acts knows it (a code so named always leads into the code).
 std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, const CodeIndexes& others,
-                                 int ownCode, const JournalDocuments& journals = {});
+                                 int ownCode, const JournalDocuments& journals = {}, const CitedActs& acts = {});
 
 } // namespace lexoria

@@ -75,7 +75,7 @@ TLibrary::~TLibrary() = default;
 TLibraryLocation TLibrary::Locate(const std::filesystem::path& programFolder, const Environment& environment)
 {
     const TLibraryLocation where = LocateLibrary(*FPliki, programFolder, FCatalogue, environment);
-    FNamedAddresses.reset(); // another library names other addresses
+    FOpenings.reset(); // another library names other addresses
     FDataFolder = FPlace = where.DataFolder;
     std::filesystem::path dictionary = where.Dictionary;
     FGeneration.clear();
@@ -150,6 +150,17 @@ struct TLibrary::TNamedAddress {
     TDocumentId Document;
 };
 
+struct TLibrary::TTitled {
+    std::string Date;  // "23 kwietnia 1964": folded, single spaces
+    std::string Title; // "kodeks cywilny", "o wychowaniu w trzezwosci …": folded, single spaces
+    TDocumentId Document;
+};
+
+struct TLibrary::TOpenings {
+    std::vector<TNamedAddress> Addresses;
+    std::vector<TTitled> Titles;
+};
+
 namespace {
 
 // How far into a document its own addresses may stand: its title block, its journal line and
@@ -210,12 +221,50 @@ void OwnAddresses(const TPlik& plik, std::vector<TJournalAddress>& out)
     }
 }
 
+// Folded, each run of spaces (and of the dashes that may stand before a title) one space, none
+// at the ends: how dates and titles compare.
+std::string Squeezed(std::string_view cp1250)
+{
+    std::string out;
+    for (char c : cp1250) {
+        const bool space = c == ' ' || c == '\xA0' || c == '\t';
+        if (space) {
+            if (!out.empty() && out.back() != ' ') out.push_back(' ');
+        } else {
+            out.push_back(FoldChar(c));
+        }
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The date and the title of a document's title block (its kind, "z dnia 23 kwietnia 1964 r.",
+// the title): both empty when the block says no date.
+std::pair<std::string, std::string> DateAndTitle(const TPlik& plik, std::size_t titleLines)
+{
+    std::string date, title;
+    for (std::size_t l = 0; l < titleLines && l < plik.size(); ++l) {
+        std::string text;
+        for (const TTekst run : plik[l]) text.append(run.Text);
+        if (date.empty()) {
+            const std::string folded = Squeezed(text);
+            if (folded.starts_with("z dnia ") && folded.ends_with(" r.")) date = folded.substr(7, folded.size() - 10);
+            continue;
+        }
+        if (!title.empty()) title.push_back(' ');
+        title += Squeezed(text);
+    }
+    // A footnote's mark or a full stop after the title is not the title.
+    while (!title.empty() && !IsWordByte(std::uint8_t(title.back()))) title.pop_back();
+    return {date, title};
+}
+
 } // namespace
 
-const std::vector<TLibrary::TNamedAddress>& TLibrary::NamedAddresses() const
+const TLibrary::TOpenings& TLibrary::Openings() const
 {
-    if (FNamedAddresses) return *FNamedAddresses;
-    auto named = std::make_shared<std::vector<TNamedAddress>>();
+    if (FOpenings) return *FOpenings;
+    auto openings = std::make_shared<TOpenings>();
     std::vector<TDocumentId> documents;
     for (std::size_t row = 0; row < FCatalogue.size(); ++row)
         if (const std::optional<TDocumentId> code = CodeAt(int(row))) documents.push_back(*code);
@@ -245,13 +294,32 @@ const std::vector<TLibrary::TNamedAddress>& TLibrary::NamedAddresses() const
             FPliki->LoadDocument(FDataFolder, id.IsCode() ? Title(id) : id.JournalName(), mainLines, footnoteLines, plik,
                                  LineMode::Collect, BlockRead::Block, catalogue);
             OwnAddresses(plik, own);
+            auto [date, title] = DateAndTitle(plik, plik.size() > mainLines.size() ? plik.size() - mainLines.size() : 0);
+            if (!date.empty() && !title.empty()) openings->Titles.push_back({std::move(date), std::move(title), id});
         } catch (const std::exception&) {
             continue; // a document that cannot be read names nothing
         }
-        for (const TJournalAddress& a : own) named->push_back({a, id});
+        for (const TJournalAddress& a : own) openings->Addresses.push_back({a, id});
     }
-    FNamedAddresses = std::move(named);
-    return *FNamedAddresses;
+    FOpenings = std::move(openings);
+    return *FOpenings;
+}
+
+std::optional<TDocumentId> TLibrary::ActCited(std::string_view date, std::string_view after) const
+{
+    const std::string day = Squeezed(date);
+    std::string rest = Squeezed(after.substr(0, 400));
+    // "– Kodeks cywilny": the dash that introduces a title that is a name.
+    for (const char dash : {'\x96', '\x97', '-'})
+        if (rest.size() > 1 && rest[0] == dash && rest[1] == ' ') rest.erase(0, 2);
+    const TTitled* best = nullptr;
+    for (const TTitled& t : Openings().Titles)
+        if (t.Date == day && rest.starts_with(t.Title) &&
+            (rest.size() == t.Title.size() || !IsWordByte(std::uint8_t(rest[t.Title.size()]))) &&
+            (!best || t.Title.size() > best->Title.size()))
+            best = &t;
+    if (!best) return std::nullopt;
+    return best->Document;
 }
 
 std::optional<TDocumentId> TLibrary::ResolveAddress(const TJournalAddress& address) const
@@ -266,7 +334,7 @@ std::optional<TDocumentId> TLibrary::ResolveAddress(const TJournalAddress& addre
         }
     }
     const auto named = [&]() -> std::optional<TDocumentId> {
-        for (const TNamedAddress& n : NamedAddresses())
+        for (const TNamedAddress& n : Openings().Addresses)
             if (n.Address.Year == address.Year && n.Address.Position == address.Position &&
                 (!address.NumberKnown() || !n.Address.NumberKnown() || n.Address.Number == address.Number))
                 return n.Document;

@@ -97,6 +97,11 @@ public:
     // text ("Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172": the first
     // position after "t.j.") or a line that is an address alone ("Dz. U. 1964 Nr 16 poz. 93").
     std::optional<TDocumentId> ResolveAddress(const TJournalAddress& address) const;
+    // The document a reference names by its kind, date and title ("ustawy z dnia 26 października
+    // 1982 r. o wychowaniu w trzeźwości …", "… 1964 r. – Kodeks cywilny"): date is the date as
+    // written ("26 października 1982"), after the text that follows its "r."; the document whose
+    // title block gives that date and whose title that text begins with. Windows-1250.
+    std::optional<TDocumentId> ActCited(std::string_view date, std::string_view after) const;
     bool Holds(const TDocumentId& id) const;
     // The acts held beside the codes: the journal entries whose file gives a title, in the
     // order of their titles (letters before case, as the list shows them). Read once.
@@ -129,11 +134,13 @@ private:
     std::unique_ptr<TPliki> FPliki;
     TStringList FCatalogue;
     std::string FRefusal;
-    // The addresses documents name as their own, read from their opening lines the first time
-    // an address is not found otherwise.
+    // The addresses documents name as their own and the dates and titles of their title blocks,
+    // read from their opening lines the first time they are asked for.
     struct TNamedAddress;
-    mutable std::shared_ptr<const std::vector<TNamedAddress>> FNamedAddresses;
-    const std::vector<TNamedAddress>& NamedAddresses() const;
+    struct TTitled;
+    struct TOpenings;
+    mutable std::shared_ptr<const TOpenings> FOpenings;
+    const TOpenings& Openings() const;
     mutable std::optional<std::vector<TOtherAct>> FOtherActs;
 };
 

@@ -357,9 +357,13 @@ void WriteCitingLibrary(const std::filesystem::path& dir)
     namespace fs = std::filesystem;
     const TPackedLibrary lib = Pack({
         {"kc.txt", {test::Cp("@name Kodeks cywilny"), "USTAWA", test::Cp("Art. 1. Kodeks reguluje stosunki cywilnoprawne.[*]"),
-                    test::Cp("Art. 2. Zmiany wprowadziła ustawa (Dz. U. z 2025 r. poz. 1172)."), "@footnotes",
+                    test::Cp("Art. 2. Zmiany wprowadziła ustawa (Dz. U. z 2025 r. poz. 1172)."),
+                    test::Cp("Art. 3. Zob. art. 1 ustawy z dnia 5 sierpnia 2025 r. o zmianie ustawy – Kodeks cywilny."),
+                    "@footnotes",
                     test::Cp("* Zmieniony przez ustawę (Dz. U. z 2024 r. poz. 1061, z 2025 r. poz. 1172).")}},
-        {"dz.txt", {"@name Dz.U.2025.0.1172", "USTAWA", test::Cp("Art. 1. W ustawie Kodeks cywilny wprowadza się zmiany.")}},
+        {"dz.txt", {"@name Dz.U.2025.0.1172", "@title-lines 3", "USTAWA", "z dnia 5 sierpnia 2025 r.",
+                    test::Cp("o zmianie ustawy – Kodeks cywilny"),
+                    test::Cp("Art. 1. W ustawie Kodeks cywilny wprowadza się zmiany.")}},
     });
     fs::create_directories(dir / "Lexoria" / "Dzienniki Ustaw");
     test::WriteFile(dir / "Zuvadaruv.sko", lib.Dictionary);
@@ -411,7 +415,8 @@ TEST(FootnoteCitations, AClickOnAPositionCitedByYearOpensTheHeldEntry)
     qunsetenv("XDG_CACHE_HOME");
 }
 
-// The same citation in the code's own text is a link too; a click opens the entry.
+// The same citation in the code's own text is a link too; a click opens the entry. So is a
+// reference to the entry's article by its kind, date and title: a click shows that article.
 TEST(FootnoteCitations, AnAddressInTheTextOpensTheHeldEntry)
 {
     test::TempDir dir, cache;
@@ -427,13 +432,22 @@ TEST(FootnoteCitations, AnAddressInTheTextOpensTheHeldEntry)
     const TDocumentTab* tab = window.DocumentTabs()[0];
     // The links are found once the text is shown.
     for (int i = 0; i < 50 && tab->TextLinks().empty(); ++i) QTest::qWait(10);
-    ASSERT_EQ(tab->TextLinks().size(), 1u);
+    ASSERT_EQ(tab->TextLinks().size(), 2u);
     EXPECT_EQ(tab->TextLinks()[0].Length, std::string("Dz. U. z 2025 r. poz. 1172").size());
+    EXPECT_EQ(tab->TextLinks()[1].Length, std::string("art. 1").size());
     TRichView* viewer = tabs->currentWidget()->findChild<TRichView*>();
     QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, viewer->TextLinkRect(0).center());
     QApplication::processEvents();
     ASSERT_EQ(tabs->count(), 2);
     EXPECT_EQ(window.DocumentTabs()[1]->Id(), TDocumentId::ForJournal(2025, 0, 1172));
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+    QTest::mouseClick(viewer->viewport(), Qt::LeftButton, {}, viewer->TextLinkRect(1).center());
+    QApplication::processEvents();
+    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    const TDocumentTab* entry = window.DocumentTabs()[1];
+    TRichView* shown = tabs->currentWidget()->findChild<TRichView*>();
+    EXPECT_EQ(shown->FlashedRange().Start.Item, entry->Map().LineItems[3]) << "the entry's art. 1 is flashed";
     qunsetenv("XDG_CACHE_HOME");
 }
 

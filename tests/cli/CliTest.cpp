@@ -771,9 +771,12 @@ TEST(CliNames, EveryFormOfAnAddressNamesTheSameDocument)
     };
     std::filesystem::create_directories(dir / "sources");
     source("kc.txt", "@name Kodeks cywilny\nUSTAWA\nOpracowano na podstawie: t.j. Dz. U. z 2024 r. poz. 1061, 1172.\n"
-                     "Art. 1. Kodeks reguluje zmiany stosunków.[*]\n@footnotes\n"
+                     "Art. 1. Kodeks reguluje zmiany stosunków.[*]\n"
+                     "Art. 2. Zob. art. 1 ustawy z dnia 5 sierpnia 2025 r. o zmianie ustawy – Kodeks cywilny "
+                     "(Dz. U. poz. 1172) i Dz. U. z 2025 r. poz. 1172.\n@footnotes\n"
                      "* Zmieniony przez ustawę (Dz. U. z 2025 r. poz. 1172).\n");
-    source("dz1.txt", "@name Dz.U.2025.0.1172\nUSTAWA\nArt. 1. W Kodeksie cywilnym wprowadza się zmiany.\n");
+    source("dz1.txt", "@name Dz.U.2025.0.1172\n@title-lines 3\nUSTAWA\nz dnia 5 sierpnia 2025 r.\no zmianie ustawy – "
+                      "Kodeks cywilny\nArt. 1. W Kodeksie cywilnym wprowadza się zmiany.\n");
     source("dz2.txt", "@name Dz.U.1990.55.321\nUSTAWA\nArt. 1. Zmiany w Kodeksie cywilnym.\n");
     ASSERT_EQ(RunCli("pack " + Quote(dir / "sources") + " " + Quote(dir / "out")).Exit, 0);
     const std::string options =
@@ -809,6 +812,12 @@ TEST(CliNames, EveryFormOfAnAddressNamesTheSameDocument)
             EXPECT_NE(found.find("{\"total\": 1, \"results\": [{\"document\": \"" + c.Document + "\""), std::string::npos)
                 << form << ": " << found;
         }
+    // A reference naming the entry by its kind, date and title leads into it; a Journal
+    // address by year in the text leads to the entry itself.
+    const std::string links = RunCli("links " + options + "'Kodeks cywilny'", env).Out;
+    EXPECT_EQ(links, "{\"links\": [{\"line\": 3, \"start\": 13, \"length\": 6, \"document\": \"Dz.U.2025.0.1172\", "
+                     "\"target\": 3}, {\"line\": 3, \"start\": 108, \"length\": 26, \"document\": \"Dz.U.2025.0.1172\", "
+                     "\"target\": 0}]}\n");
     // The search finds the citation by year in any form of the address.
     for (const std::string form : {"Dz. U. z 2025 r. poz. 1172", "DU/2025/1172"}) {
         const std::string found = RunCli("search " + options + "'" + form + "'", env).Out;

@@ -270,6 +270,34 @@ TEST(Links, JournalAddressesLeadToTheDocumentsHeldThere)
     EXPECT_EQ(links("art. 1 i Dz.U.2005.12.345", {}), List{"art. 1=art"});
 }
 
+// An act other than a code, named by its kind, date and title, is linked into when the library
+// holds it; the date and the text after it are what the library is asked with.
+TEST(Links, AnActNamedByItsDateAndTitleIsLinkedIntoWhenHeld)
+{
+    const TArticleIndex kpc(CivilProcedureCode());
+    std::vector<std::pair<std::string, std::string>> asked;
+    const CitedActs acts = [&](std::string_view date, std::string_view after) -> std::optional<TCitedAct> {
+        asked.emplace_back(Cp1250ToUtf8(date), Cp1250ToUtf8(after.substr(0, 12)));
+        if (Cp1250ToUtf8(after).starts_with("o wychowaniu")) return TCitedAct{TDocumentId::ForJournal(1982, 35, 230), &kpc};
+        return std::nullopt;
+    };
+    std::vector<RunList> lines = CivilLines();
+    lines.push_back(Text("art. 5 i 6 ustawy z dnia 26 października 1982 r. o wychowaniu w trzeźwości (Dz. U. z 2023 r. "
+                         "poz. 2151), art. 7 ustawy z dnia 1 lipca 2000 r. o czymś innym"));
+    const TPlik plik = MakePlik(lines);
+    std::vector<std::string> seen;
+    for (const TTextLink& l : FindLinks(plik, TArticleIndex(plik), nullptr, Civil, {}, acts))
+        if (l.Line == lines.size() - 1) {
+            EXPECT_EQ(l.Code, JournalLink);
+            EXPECT_FALSE(l.Whole);
+            seen.push_back(Cp1250ToUtf8(LineText(plik[l.Line]).substr(l.Start, l.Length)) + "=" + l.Document.JournalName() +
+                           " " + Cp1250ToUtf8(Describe(CivilProcedureCode(), l.Target)));
+        }
+    EXPECT_EQ(seen, (std::vector<std::string>{"art. 5=Dz.U.1982.35.230 5", "6=Dz.U.1982.35.230 6"}));
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{"26 października 1982", "o wychowaniu"},
+                                                                        {"1 lipca 2000", "o czymś inny"}}));
+}
+
 TEST(Links, UnresolvedReferencesAreNoLinks)
 {
     Check({
