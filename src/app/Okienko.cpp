@@ -275,11 +275,12 @@ void TfLexoria::BuildMenus()
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Widok"));
     action(view, QStringLiteral("&Czcionka"), QKeySequence(QStringLiteral("Ctrl+F")), &TfLexoria::Czcionka1Click);
     action(view, QStringLiteral("&Kolor tła"), QKeySequence(QStringLiteral("Ctrl+K")), &TfLexoria::Kolorta1Click);
-    // Zoom: Ctrl and plus as the keyboard gives it (with Shift on the main keys, as "=" without
-    // it, or on the keypad), minus, and 0 for the text's own size.
+    // Zoom: Ctrl and plus as the keyboard gives it (Shift and "=" on the main keys, or the
+    // keypad's plus; both arrive as plus, the key mapper taking the Shift away), "=" without
+    // Shift, minus, and 0 for the text's own size. No Ctrl+Shift sequence beside them: an X11
+    // key event would match both, and Qt runs neither of two matches.
     action(view, QStringLiteral("P&owiększ"), QKeySequence(QStringLiteral("Ctrl++")), &TfLexoria::PowiekszClick)
-        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+=")),
-                        QKeySequence(QStringLiteral("Ctrl+Shift++")), QKeySequence(QStringLiteral("Ctrl+Shift+="))});
+        ->setShortcuts({QKeySequence(QStringLiteral("Ctrl++")), QKeySequence(QStringLiteral("Ctrl+="))});
     action(view, QStringLiteral("Po&mniejsz"), QKeySequence(QStringLiteral("Ctrl+-")), &TfLexoria::PomniejszClick);
     action(view, QStringLiteral("&Normalny rozmiar"), QKeySequence(QStringLiteral("Ctrl+0")), &TfLexoria::NormalnyRozmiarClick);
     action(view, LargeCaption, {}, &TfLexoria::Duzewylczniki1Click)->setObjectName(QStringLiteral("Duzewylczniki1"));

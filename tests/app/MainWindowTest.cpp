@@ -341,6 +341,16 @@ TEST_F(MainWindow, EveryKeyBelongsToOneCommand)
         if (a->menu()) walk(a->menu());
     for (QShortcut* s : Window->findChildren<QShortcut*>()) owners[s->key().toString()] << "QShortcut";
     for (const auto& [key, names] : owners) EXPECT_EQ(names.size(), 1) << key.toStdString() << ": " << names.join(", ").toStdString();
+    // A sign given with Shift and without it ("Ctrl+Shift++" and "Ctrl++") is two matches of
+    // one key press on X11, whose key mapper offers the sign without the Shift that made it:
+    // then neither runs. (A letter or a function key is the same key with Shift: no clash.)
+    for (const auto& [key, names] : owners) {
+        const QKeySequence k(key);
+        if (k.count() != 1 || !(k[0].keyboardModifiers() & Qt::ShiftModifier)) continue;
+        if (int(k[0].key()) > 0xFF || QChar(int(k[0].key())).isLetterOrNumber()) continue;
+        const QKeySequence plain(QKeyCombination(k[0].keyboardModifiers() & ~Qt::ShiftModifier, k[0].key()));
+        EXPECT_FALSE(owners.count(plain.toString())) << key.toStdString() << " and " << plain.toString().toStdString();
+    }
     for (const char* key : {"Ctrl+W", "Ctrl+F4", "Ctrl++", "Ctrl+-", "Ctrl+0", "Ctrl+F", "Ctrl+K", "Ctrl+S", "Ctrl+G", "F3"})
         EXPECT_TRUE(owners.count(QString::fromLatin1(key))) << key;
 }

@@ -254,9 +254,9 @@ TEST(Zoom, KeysAndTheWheelScaleTheTextOnTheScreenAndTheSessionKeepsIt)
         };
         const TKey keys[] = {
             {Qt::Key_Plus, Qt::ControlModifier, "Powiększenie: 110%"},
-            {Qt::Key_Equal, Qt::ControlModifier, "Powiększenie: 125%"},                  // plus without Shift
-            {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "Powiększenie: 150%"}, // plus with Shift
-            {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "Powiększenie: 175%"},
+            {Qt::Key_Equal, Qt::ControlModifier, "Powiększenie: 125%"}, // plus without Shift
+            {Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "Powiększenie: 150%"},
+            {Qt::Key_Plus, Qt::ControlModifier, "Powiększenie: 175%"},
             {Qt::Key_Minus, Qt::ControlModifier, "Powiększenie: 150%"},
             {Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "Powiększenie: 125%"},
             {Qt::Key_0, Qt::ControlModifier, "Powiększenie: 100%"},
