@@ -167,9 +167,11 @@ TSearchBox::TSearchBox(QWidget* parent) : QWidget(parent)
     FEdit->installEventFilter(this);
     FScope = new QComboBox(this);
     FScope->setObjectName(QStringLiteral("cbZakres"));
+    // The document shown stays last, where End finds it.
     FScope->addItems({QStringLiteral("Wszystko"), QStringLiteral("Kodeksy"), QStringLiteral("Dzienniki"),
-                      QStringLiteral("Dokument")});
-    FScope->setItemData(3, QStringLiteral("Otwarty dokument"), Qt::ToolTipRole);
+                      QStringLiteral("Inne akty"), QStringLiteral("Dokument")});
+    FScope->setItemData(3, QStringLiteral("Akty spoza kodeksów"), Qt::ToolTipRole);
+    FScope->setItemData(4, QStringLiteral("Otwarty dokument"), Qt::ToolTipRole);
     FScope->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     FScope->setToolTip(QStringLiteral("Gdzie szukać"));
     row->addWidget(FEdit, 1);
@@ -357,6 +359,7 @@ void TSearchPanel::Run()
     switch (FBox->CurrentScope()) {
     case TSearchBox::Codes: FShown.Scope = SearchScope::Codes; break;
     case TSearchBox::Journals: FShown.Scope = SearchScope::Journals; break;
+    case TSearchBox::OtherActs: FShown.Scope = SearchScope::OtherActs; break;
     case TSearchBox::ActiveDocument:
         FShown.Scope = SearchScope::Document;
         if (FActive.empty()) {

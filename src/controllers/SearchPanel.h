@@ -30,7 +30,7 @@ struct TResultRow {
 class TSearchBox final : public QWidget {
     Q_OBJECT
 public:
-    enum Scope { Library, Codes, Journals, ActiveDocument };
+    enum Scope { Library, Codes, Journals, OtherActs, ActiveDocument }; // in the scope box's order
     explicit TSearchBox(QWidget* parent = nullptr);
     QLineEdit* Edit() const { return FEdit; }
     QComboBox* ScopeBox() const { return FScope; }

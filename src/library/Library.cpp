@@ -405,7 +405,7 @@ namespace {
 // The title an other act's availability file lists it by: its second line (the first is the
 // title the entry is cited by), when the file is small enough to be one of ours; empty for
 // the files of journal entries, which hold one line or none.
-std::string TitleInFile(const std::filesystem::path& file)
+std::string ListTitleInFile(const std::filesystem::path& file)
 {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
@@ -419,6 +419,8 @@ std::string TitleInFile(const std::filesystem::path& file)
 }
 
 } // namespace
+
+std::string OtherActTitle(const std::filesystem::path& file) { return ListTitleInFile(file); }
 
 const std::vector<TOtherAct>& TLibrary::OtherActs() const
 {
@@ -438,7 +440,7 @@ const std::vector<TOtherAct>& TLibrary::OtherActs() const
         if (ref.Volume.empty() || ref.Volume.size() > 4) continue;
         const TDocumentId id = TDocumentId::ForJournal(std::stoi(ref.Volume), ref.Number, ref.Position);
         if (id.JournalName() != name) continue; // only the names the library writes
-        std::string title = TitleInFile(it->path());
+        std::string title = OtherActTitle(it->path());
         if (!title.empty()) FOtherActs->push_back({id, std::move(title)});
     }
     std::sort(FOtherActs->begin(), FOtherActs->end(), [](const TOtherAct& a, const TOtherAct& b) {

@@ -46,6 +46,10 @@ struct TOtherAct {
     std::string Title;
 };
 
+// The title an other act's availability file lists it by (Windows-1250), or empty for the
+// file of an entry of the Journal.
+std::string OtherActTitle(const std::filesystem::path& availabilityFile);
+
 // How a code title given as a name is compared with the catalogue's titles.
 enum class TitleMatch {
     Rule,   // as the data library's name rule compares: only ASCII letters change case

@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "FaultPoint.h"
+#include "Library.h"
 #include "Folding.h"
 #include "Narzedzia.h"
 #include "Ranking.h"
@@ -206,7 +207,9 @@ TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, cons
         d.Number = e->Number;
         d.Position = e->Position;
         d.Name = file.substr(0, file.size() - 4);
-        d.Title = d.Name;
+        // An other act is named by its title, an entry of the Journal by its reference.
+        const std::string listed = OtherActTitle(it->path());
+        d.Title = listed.empty() ? d.Name : Cp1250ToUtf8(listed);
         d.Source = (dataFolder / (e->YearDigits + ".rdu")).string();
         journals.push_back(std::move(d));
     }
@@ -481,7 +484,7 @@ TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, cons
         skipped += "\"";
     }
     skipped += "]";
-    const std::string where = " AND (?2 = 0 OR (?2 = 1 AND d.code >= 0) OR (?2 = 2 AND d.code < 0) OR (?2 = 3 AND d.name = ?3))"
+    const std::string where = " AND (?2 = 0 OR (?2 = 1 AND d.code >= 0) OR (?2 = 2 AND d.code < 0) OR (?2 = 3 AND d.name = ?3) OR (?2 = 4 AND d.code < 0 AND d.title <> d.name))"
                               " AND d.source NOT IN (SELECT value FROM json_each(?4))";
     const std::string order = " ORDER BY d.code < 0, d.code, d.year, d.number, d.position, p.line, p.kind, p.footnote";
     const std::string columns = "SELECT d.id, d.name, d.title, p.kind, p.label, p.line, p.footnote ";
@@ -552,6 +555,7 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
             const TTables::TDocument& d = t.Documents[i];
             const bool in = (scope == SearchScope::Library || (scope == SearchScope::Codes && d.Code >= 0) ||
                              (scope == SearchScope::Journals && d.Code < 0) ||
+                             (scope == SearchScope::OtherActs && d.Code < 0 && d.Title != d.Name) ||
                              (scope == SearchScope::Document && d.Name == documentName)) &&
                             !skip.count(d.Source);
             allowed[i] = in;

@@ -79,7 +79,8 @@ bool BuildIndexFile(const std::filesystem::path& path, TPliki& pliki, const std:
 // file set aside before. False when it could not be moved.
 bool SetAsideIndex(const std::filesystem::path& path);
 
-enum class SearchScope { Library, Codes, Journals, Document };
+// OtherActs: the acts held beside the codes (journal entries named by a title of their own).
+enum class SearchScope { Library, Codes, Journals, Document, OtherActs };
 
 struct TSearchHit {
     std::int64_t Document = 0; // the index's document id

@@ -170,6 +170,34 @@ TEST_F(Search, QueriesFindTheProvisionsTheySay)
     }
 }
 
+// An act held beside the codes is named by its title in the results, and "Inne akty" searches
+// it alone: not the codes, nor the entries of the Journal.
+TEST(SearchOtherActs, NamedByTheirTitleAndSearchedByTheirOwnScope)
+{
+    test::TempDir dir;
+    std::vector<TSourceFile> sources = Sources();
+    sources.push_back({"pu.txt", Cp({"@name Dz.U.2003.60.535", "@title Prawo upadłościowe", "USTAWA",
+                                     "Art. 1. Zasiedzenie nie dotyczy masy upadłości."})});
+    const TPackedLibrary lib = Pack(sources);
+    WriteLibrary(dir.Path(), sources);
+    for (const auto& name : lib.Availability) test::WriteFile(dir / "Lexoria" / "Dzienniki Ustaw" / name, AvailabilityBytes(lib, name));
+    SilentSink sink;
+    TPliki pliki(sink);
+    pliki.LoadDictionary(dir / "Zuvadaruv.sko");
+    const fs::path indexPath = dir / "index.sqlite";
+    ASSERT_TRUE(BuildIndexFile(indexPath, pliki, dir / "Lexoria" / "", DescribeLibrary(pliki, dir / "Lexoria" / "", dir / "Zuvadaruv.sko")));
+    TSearchIndex index(indexPath);
+    const auto found = [&](const char* query, SearchScope scope) {
+        std::vector<std::string> hits;
+        for (const TSearchHit& h : index.Search(ParseQuery(query), scope, {}, 20).Hits) hits.push_back(h.DocumentTitle + " " + h.Label);
+        return hits;
+    };
+    EXPECT_EQ(found("zasiedzenie", SearchScope::OtherActs), std::vector<std::string>{"Prawo upadłościowe art. 1"});
+    EXPECT_EQ(found("zasiedzenie", SearchScope::Codes), std::vector<std::string>{"Kodeks cywilny art. 2"});
+    EXPECT_EQ(found("zmiany", SearchScope::OtherActs), std::vector<std::string>{}) << "an entry of the Journal is no other act";
+    EXPECT_EQ(found("upadłości", SearchScope::Library), std::vector<std::string>{"Prawo upadłościowe art. 1"});
+}
+
 TEST_F(Search, SnippetsMarkTheMatchedWordsOfTheFirstLineThatHasThem)
 {
     const fs::path indexPath = Dir / "index.sqlite";
