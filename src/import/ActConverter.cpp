@@ -1239,7 +1239,8 @@ void Converter::JoinTrackedCapitals(TRow& r)
             bool piecesAreWords = true;
             for (std::size_t k = i; k <= j; ++k) {
                 word += r.Words[k].Text;
-                piecesAreWords = piecesAreWords && KnownWord(r.Words[k].Text);
+                // (a letter alone is too little to tell: "S" "EJ" "MU" is "SEJMU")
+                piecesAreWords = piecesAreWords && r.Words[k].Text.size() > 1 && KnownWord(r.Words[k].Text);
             }
             if (!piecesAreWords && word.size() < LongestWord && KnownWord(word)) joinedTo = j;
         }

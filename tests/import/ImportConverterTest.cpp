@@ -931,15 +931,18 @@ TEST(ImportJournal, TrackedCapitalsJoinIntoTheirWords)
     tracked("M|INISTRA ZDRO|WIA");
     l.Space().Centred("z dnia 23 grudnia 2016 r.").Space().Centred("w sprawie list").Space();
     tracked("KSIĘGA|TRZECIA");
+    tracked("S|EJ|MU"); // pieces that are words, but one of a letter alone
     l.Paragraph(Indent, Left, "§ 1. Przepis, który zajmuje więcej niż jeden wiersz, aby tekst miał swoją szerokość od "
                               "lewego marginesu do prawego.");
-    MemoryWordList words{"rozporządzenie", "ministra", "zdrowia", "ro", "m", "księga", "trzecia"}; // not "księgatrzecia"
+    MemoryWordList words{"rozporządzenie", "ministra", "zdrowia", "ro", "m", "księga", "trzecia", // not "księgatrzecia"
+                         "sejmu", "s", "ej", "mu"};
     const TConvertedAct act = ConvertAct(l.Pages(), words);
     ASSERT_EQ(act.Error, "");
     const Lines body = Parts(act.Markup).Body;
     ASSERT_GE(body.size(), 3u);
     EXPECT_EQ(body[0], "ROZPORZĄDZENIE MINISTRA ZDROWIA");
     EXPECT_NE(std::find(body.begin(), body.end(), "KSIĘGA TRZECIA"), body.end()) << ::testing::PrintToString(body);
+    EXPECT_NE(std::find(body.begin(), body.end(), "SEJMU"), body.end()) << ::testing::PrintToString(body);
 }
 
 // ------------------------------------------------------------------------------------------
