@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,6 +59,30 @@ QFont AsShown(const QFont& font)
     return shown;
 }
 
+// Enter that the font chooser leaves unanswered (in its size box, say) is OK for the dialog:
+// the chooser looks only for a default button of its own, which it has not shown.
+class EnterIsOk final : public QObject {
+public:
+    explicit EnterIsOk(QDialog& dialog) : QObject(&dialog), FDialog(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                FDialog.accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QDialog& FDialog;
+};
+
 } // namespace
 
 // The font dialog of the desktop offers a colour beside the font; Qt's does not, so ours
@@ -74,6 +99,7 @@ std::optional<TFontChoice> QtDialogs::ChooseFont(QWidget* parent, const TFontCho
     // which would only hide it inside ours. They answer for the whole dialog.
     QObject::connect(fonts, &QDialog::accepted, &dialog, &QDialog::accept);
     QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
+    fonts->installEventFilter(new EnterIsOk(dialog));
     layout->addWidget(fonts);
     QColor color = current.Color;
     auto* colorButton = new QPushButton(QStringLiteral("Kolor..."), &dialog);

@@ -972,15 +972,21 @@ TEST(QtDialogsSaveFolder, StartsAtHomeThenWhereTheLastSaveWent)
 }
 
 // The font dialog opens on the font as the text shows it (the family it resolves to, its
-// regular face: no italic chosen for the user), and Enter in its lists is OK for the whole
-// dialog. The program's own font name falls back to another family; DejaVu Serif lists an
+// regular face: no italic chosen for the user), and Enter in its lists or its size box is OK
+// for the whole dialog. The program's own font name falls back to another family; DejaVu Serif lists an
 // italic face first.
 TEST(QtDialogsInPolish, TheFontDialogShowsTheFontAsItIsAndEnterIsOk)
 {
     QTranslator* translator = InstallPolishQtTranslations(*QCoreApplication::instance());
-    for (const QString& family : {QStringLiteral("Zuruzo"), QStringLiteral("DejaVu Serif")}) {
-        SCOPED_TRACE(family.toStdString());
-        const QFont asStored(family, 14);
+    // Where the user presses Enter: in the family list, the style list, the size box.
+    enum Where { Families, Styles, Size };
+    const struct {
+        const char* family;
+        Where where;
+    } cases[] = {{"Zuruzo", Families}, {"DejaVu Serif", Styles}, {"DejaVu Serif", Size}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + " " + std::to_string(int(c.where)));
+        const QFont asStored(QString::fromLatin1(c.family), 14);
         QString familyShown, styleShown;
         bool stillOpen = false;
         QTimer::singleShot(0, [&] {
@@ -991,16 +997,23 @@ TEST(QtDialogsInPolish, TheFontDialogShowsTheFontAsItIsAndEnterIsOk)
             if (lists.size() >= 2 && QTest::qWaitForWindowActive(dialog)) {
                 familyShown = lists[0]->currentIndex().data().toString();
                 styleShown = lists[1]->currentIndex().data().toString();
-                // The user picks the family shown and presses Enter there.
-                QListView* families = lists[0];
-                QTest::mouseClick(families->viewport(), Qt::LeftButton, {}, families->visualRect(families->currentIndex()).center());
-                QTest::keyClick(families, Qt::Key_Return);
-            }
-            QTimer::singleShot(100, [&] {
-                if (QWidget* open = QApplication::activeModalWidget()) {
-                    stillOpen = true;
-                    open->close();
+                // The user clicks the entry selected (or into the size box) and presses Enter.
+                QWidget* at = nullptr;
+                if (c.where == Size) {
+                    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                        if (edit->text() == QStringLiteral("14")) at = edit;
+                    if (at) QTest::mouseClick(at, Qt::LeftButton);
+                } else {
+                    QListView* list = lists[c.where == Families ? 0 : 1];
+                    at = list;
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->currentIndex()).center());
                 }
+                if (at) QTest::keyClick(at, Qt::Key_Return);
+            }
+            // Still there a moment later: Enter did not close it. The timer goes with the dialog.
+            QTimer::singleShot(100, dialog, [&stillOpen, dialog] {
+                stillOpen = true;
+                dialog->close();
             });
         });
         QtDialogs dialogs;
