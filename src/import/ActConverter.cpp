@@ -1759,6 +1759,7 @@ void Converter::Finish()
         }
         heights[p] = height;
         std::vector<TWord> main, margin;
+        main.reserve(page.Words.size());
         for (const TStoredWord& w : page.Words) (w.X0 >= FL.SideFrom ? margin : main).push_back(page.Word(w));
         page = {};
         body[p] = BuildRows(std::move(main), int(p), FL);
