@@ -554,7 +554,10 @@ void TfLexoria::PrzejdzClick()
 
 QString TfLexoria::GoToAddress(const QString& text)
 {
-    const TAddressResult parsed = ParseAddress(text.toStdString());
+    std::vector<std::string> acts;
+    if (FLibrary)
+        for (const TOtherAct& act : FLibrary->OtherActs()) acts.push_back(act.Title);
+    const TAddressResult parsed = ParseAddress(text.toStdString(), acts);
     if (!parsed.Address) return QString::fromStdString(parsed.Error);
     const TAddress& address = *parsed.Address;
     TDocumentTab* tab = ActiveTab();

@@ -443,6 +443,8 @@ TDocumentTab* TfLexoria::Bring(const TDocumentId& id)
         const int row = FLibrary->RowOf(id);
         if (row < 0) return nullptr;
         OpenFromCodeList(row);
+    } else if (const int row = ListRowOf(id); row >= 0) {
+        OpenFromCodeList(row); // an other act, as the code list opens it: with its mark
     } else {
         if (!FLibrary->Holds(id)) return nullptr;
         OpenDocument(id, false);

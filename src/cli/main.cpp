@@ -498,10 +498,12 @@ int Goto(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Goto);
     if (o.Names.size() != 1) throw UsageError("goto przyjmuje dokładnie jeden ADRES");
-    const TAddressResult parsed = ParseAddress(o.Names[0]);
+    Library library(o);
+    std::vector<std::string> acts;
+    for (const TOtherAct& act : library.Data->OtherActs()) acts.push_back(act.Title);
+    const TAddressResult parsed = ParseAddress(o.Names[0], acts);
     if (!parsed.Address) throw NotFound(parsed.Error);
     const TAddress& address = *parsed.Address;
-    Library library(o);
     // CODE in the address wins over --in.
     TDocumentId id;
     if (!address.Code.empty()) {

@@ -169,7 +169,7 @@ std::string CodeTitle(std::string_view cp1250Code)
     return {};
 }
 
-TAddressResult ParseAddress(std::string_view utf8)
+TAddressResult ParseAddress(std::string_view utf8, const std::vector<std::string>& actTitles)
 {
     TAddressResult result;
     const auto garbage = [&] {
@@ -264,6 +264,10 @@ TAddressResult ParseAddress(std::string_view utf8)
             for (const auto& [form, act] : ActShortForms)
                 if (key == form) address.Code = act;
         }
+        // The title of an other act the library holds.
+        if (address.Code.empty())
+            for (const std::string& title : actTitles)
+                if (CodeKey(title) == CodeKey(code)) address.Code = title;
         if (address.Code.empty()) {
             result.Error = "Nie znam kodeksu: " + address.CodeText;
             return result;

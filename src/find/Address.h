@@ -45,7 +45,9 @@ struct TAddressResult {
 };
 
 // Parses an address typed in UTF-8. An unknown CODE is an error ("Nie znam kodeksu: kx").
-TAddressResult ParseAddress(std::string_view utf8);
+// actTitles: the titles of the other acts a library holds (Windows-1250), which CODE may
+// name as well, in any case and with or without diacritics ("art. 5 prawo upadlosciowe").
+TAddressResult ParseAddress(std::string_view utf8, const std::vector<std::string>& actTitles = {});
 
 // A label from the text that follows a line's prefix: leading spaces, "<" and one "." dropped,
 // up to the next "."; spaces and the brackets of a change not yet in force left out, folded.

@@ -1,6 +1,7 @@
 // Acts that are none of the codes in the code list: under the heading "Inne akty" after the
 // fifteen, by title, opened and closed by their boxes and keys as the codes are.
 #include "Fixtures.h"
+#include "GoToBox.h"
 #include "Okienko.h"
 #include "Packer.h"
 #include "ScriptedDialogs.h"
@@ -8,6 +9,7 @@
 #include "UserListBox.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
@@ -111,6 +113,23 @@ TEST_F(OtherActs, ListedAfterTheCodesUnderTheirHeadingAndOpenedByBoxAndKeys)
     QApplication::processEvents();
     EXPECT_EQ(Tabs()->count(), 2);
     EXPECT_EQ(Checked(), (QStringList{"Kodeks cywilny", "Ustawa o gospodarce nieruchomościami"}));
+}
+
+// Go to names an other act by its title as it names a code, and opens it with its mark.
+TEST_F(OtherActs, GoToOpensAnActByItsTitle)
+{
+    QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+    auto* box = Window->findChild<TGoToBox*>("fPrzejdz");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    QTest::keyClicks(box->Edit(), "art. 1 prawo upadlosciowe");
+    QTest::keyClick(box->Edit(), Qt::Key_Return);
+    EXPECT_FALSE(box->isVisible());
+    ASSERT_TRUE(Tabs());
+    ASSERT_EQ(Tabs()->count(), 1);
+    EXPECT_TRUE(Front().startsWith("Dz.U.2003.60.535")) << Front().toStdString();
+    EXPECT_EQ(Checked(), QStringList{"Prawo upadłościowe"});
+    EXPECT_EQ(Codes->currentRow(), 16);
 }
 
 } // namespace

@@ -439,6 +439,10 @@ TEST(CliImport, OfficialBankruptcyLawIsAnActOfItsOwn)
     EXPECT_EQ(byTitle.Exit, 0);
     EXPECT_EQ(byTitle.Out, byAddress.Out);
     EXPECT_NE(byTitle.Out.find("{\"kind\": 0, \"text\": \"Prawo upadłościowe\"}"), std::string::npos);
+    for (const char* named : {"'art. 5 prawo upadlosciowe'", "'art. 5 p.u.'", "'art. 5 Dz. U. 2003 Nr 60 poz. 535'"})
+        EXPECT_NE(RunCli("goto " + options + named).Out.find("\"line\": 25, \"text\": \"Art. 5. 1. Przepisy ustawy"),
+                  std::string::npos)
+            << named;
     for (const char* in : {"'Prawo upadłościowe'", "Dz.U.2003.60.535"}) {
         const Result art = RunCli("goto " + options + "--in " + in + " 'art. 5'");
         EXPECT_EQ(art.Exit, 0) << in;

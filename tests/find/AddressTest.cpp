@@ -94,6 +94,16 @@ TEST(Address, JournalAddressesAndShortFormsNameActs)
         EXPECT_EQ(r.Address->Shown, "5 \xC2\xA7 2") << form;
     }
     EXPECT_EQ(ParseAddress("art. 5 Dz. U. poz. 5").Error, "Nie znam kodeksu: Dz. U. poz. 5");
+
+    // The titles of the other acts a library holds, as typed in any case or without diacritics.
+    const std::vector<std::string> acts = {Cp("Prawo upadłościowe"), Cp("Ustawa o gospodarce nieruchomościami")};
+    for (const char* typed : {"art. 5 Prawo upadłościowe", "art. 5 prawo upadlosciowe", "5 PRAWO UPADŁOŚCIOWE"}) {
+        const TAddressResult r = ParseAddress(typed, acts);
+        ASSERT_TRUE(r.Address) << typed << ": " << r.Error;
+        EXPECT_EQ(r.Address->Code, Cp("Prawo upadłościowe")) << typed;
+    }
+    EXPECT_EQ(ParseAddress("art. 5 Prawo upadłościowe").Error, "Nie znam kodeksu: Prawo upadłościowe") << "not held";
+    EXPECT_EQ(ParseAddress("art. 5 Prawo naprawcze", acts).Error, "Nie znam kodeksu: Prawo naprawcze");
 }
 
 TEST(Address, AddressesLeadToTheirLines)
