@@ -58,7 +58,7 @@ const char* Usage =
     "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] ADRES\n"
     "  lexoria-cli links [--data FOLDER] [--dictionary PLIK] NAZWA\n"
     "  lexoria-cli index [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--rebuild]\n"
-    "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA] [--limit N] ZAPYTANIE\n"
+    "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA] [--limit N] [--exact] ZAPYTANIE\n"
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
     "  lexoria-cli convert PLIK.pdf\n"
     "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
@@ -108,6 +108,7 @@ struct Options {
     std::optional<std::string> In;
     std::optional<fs::path> Index;
     bool Rebuild = false;
+    bool Exact = false;
     std::size_t Limit = 20;
     std::vector<std::string> Names;
 };
@@ -145,6 +146,8 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
             o.Index = fs::path(value());
         else if (command == Command::Index && a == "--rebuild")
             o.Rebuild = true;
+        else if (command == Command::Search && a == "--exact")
+            o.Exact = true;
         else if (command == Command::Search && a == "--limit") {
             const std::string n = value();
             if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
@@ -560,8 +563,9 @@ int Search(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Search);
     if (o.Names.size() != 1) throw UsageError("search przyjmuje dokładnie jedno ZAPYTANIE");
-    const TQuery query = ParseQuery(o.Names[0]);
+    TQuery query = ParseQuery(o.Names[0]);
     if (!query.Error.empty()) throw NotFound(query.Error + "\n" + query.Reason);
+    query.Exact = o.Exact;
     Library library(o);
     std::string only;
     if (o.In) only = library.Name(library.Resolve(*o.In));
@@ -578,6 +582,7 @@ int Search(const std::vector<std::string>& args)
     }
     const TSearchAnswer answer =
         search.Search(query, o.In ? SearchScope::Document : SearchScope::Library, only, 0, o.Limit);
+    if (answer.WithoutForms) std::cerr << "lexoria-cli: Wyszukiwanie bez odmiany: brak słownika języka polskiego\n";
     const TSearchResults& results = answer.Results;
     std::string out = "{\"total\": " + std::to_string(results.Total) + ", \"results\": [";
     for (std::size_t i = 0; i < results.Hits.size(); ++i) {

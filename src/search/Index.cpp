@@ -2,6 +2,7 @@
 
 #include "DataFolder.h"
 #include "FaultPoint.h"
+#include "Forms.h"
 #include "Library.h"
 #include "Folding.h"
 #include "Narzedzia.h"
@@ -28,8 +29,8 @@ namespace lexoria {
 namespace {
 
 // 4: the documents' first rows, the rows' lengths and the frequent words' row counts kept
-// for ranking.
-constexpr const char* IndexVersion = "lexoria-index-5";
+// for ranking. 6: the words' dictionary forms beside them, cut by a tokenizer of our own.
+constexpr const char* IndexVersion = "lexoria-index-6";
 constexpr std::string_view IndexVersionStem = "lexoria-index-";
 
 std::int64_t ModifiedSeconds(const fs::path& p)
@@ -48,23 +49,97 @@ TIndexedFile Describe(const fs::path& p)
 }
 
 // The index's text of a provision: its folded tokens, UTF-8, one space between them, so that
-// FTS5 cuts exactly the tokens that snippets mark.
-std::string IndexText(std::string_view cp1250)
+// FTS5 cuts exactly the tokens that snippets mark. With a dictionary each word is followed by
+// its dictionary forms, each after a "|" and marked (FormMark): "umowy|~umowa stron|~strona".
+constexpr char ColocatedMark = '|';
+
+std::string IndexText(std::string_view cp1250, const TPolishForms* forms)
 {
     std::string out;
-    out.reserve(cp1250.size() + cp1250.size() / 8);
-    bool gap = false;
-    for (char c : cp1250) {
-        const auto folded = std::uint8_t(FoldChar(c));
-        if (!IsWordByte(folded)) {
-            gap = !out.empty();
+    out.reserve(cp1250.size() + cp1250.size() / (forms ? 1 : 8));
+    std::size_t i = 0;
+    while (i < cp1250.size()) {
+        if (!IsWordByte(std::uint8_t(FoldChar(cp1250[i])))) {
+            ++i;
             continue;
         }
-        if (gap) out.push_back(' ');
-        gap = false;
-        AppendUtf8(out, Cp1250ToUnicode(folded));
+        std::size_t j = i;
+        while (j < cp1250.size() && IsWordByte(std::uint8_t(FoldChar(cp1250[j])))) ++j;
+        if (!out.empty()) out.push_back(' ');
+        for (std::size_t k = i; k < j; ++k) AppendUtf8(out, Cp1250ToUnicode(std::uint8_t(FoldChar(cp1250[k]))));
+        if (forms)
+            for (const std::string& stem : forms->Stems(cp1250.substr(i, j - i))) {
+                out.push_back(ColocatedMark);
+                out.push_back(FormMark);
+                out += stem;
+            }
+        i = j;
     }
     return out;
+}
+
+// The index's tokenizer: a token runs up to the next space; within it, what follows a "|" is
+// another token at the same position (a dictionary form). Queries are cut the same way. The
+// text is made by IndexText, which has cut and folded the words already.
+int WordsCreate(void*, const char**, int, Fts5Tokenizer** out)
+{
+    static int self = 0;
+    *out = reinterpret_cast<Fts5Tokenizer*>(&self);
+    return SQLITE_OK;
+}
+
+void WordsDelete(Fts5Tokenizer*) {}
+
+int WordsTokenize(Fts5Tokenizer*, void* context, int, const char* text, int size,
+                  int (*token)(void*, int, const char*, int, int, int))
+{
+    int i = 0;
+    while (i < size) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        int j = i;
+        while (j < size && text[j] != ' ') ++j;
+        // The word, then its forms at its position.
+        int start = i;
+        bool first = true;
+        for (int k = i; k <= j; ++k) {
+            if (k < j && text[k] != ColocatedMark) continue;
+            if (k > start) {
+                const int rc = token(context, first ? 0 : FTS5_TOKEN_COLOCATED, text + start, k - start, i, j);
+                if (rc != SQLITE_OK) return rc;
+                first = false;
+            }
+            start = k + 1;
+        }
+        i = j;
+    }
+    return SQLITE_OK;
+}
+
+int AddTokenizer(sqlite3* db)
+{
+    fts5_api* fts5 = nullptr;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT fts5(?1)", -1, &s, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_pointer(s, 1, &fts5, "fts5_api_ptr", nullptr);
+    if (rc == SQLITE_OK) sqlite3_step(s);
+    sqlite3_finalize(s);
+    if (!fts5) return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+    static fts5_tokenizer words{WordsCreate, WordsDelete, WordsTokenize};
+    return fts5->xCreateTokenizer(fts5, "lexoria_words", nullptr, &words, nullptr);
+}
+
+int AddTokenizerEverywhere(sqlite3* db, char**, const sqlite3_api_routines*) { return AddTokenizer(db); }
+
+// The tokenizer on this connection, and on every connection opened from now on: whatever
+// reads the index (a tool, a test) reads it with the tokenizer that wrote it.
+void RegisterTokenizer(sql::Database& db)
+{
+    static const int once = sqlite3_auto_extension(reinterpret_cast<void (*)()>(AddTokenizerEverywhere));
+    (void)once;
+    if (const int rc = AddTokenizer(db.Handle()); rc != SQLITE_OK) throw sql::Error("lexoria_words", rc);
 }
 
 void CreateSchema(sql::Database& db)
@@ -82,7 +157,7 @@ void CreateSchema(sql::Database& db)
             // The body first: FTS5 marks positions in any column but the first, and bodies hold
             // most of them.
             "CREATE VIRTUAL TABLE fts USING fts5(body, label, content='', columnsize=1,"
-            " tokenize='unicode61 remove_diacritics 0');");
+            " tokenize='lexoria_words');");
 }
 
 
@@ -104,6 +179,7 @@ const TSchema& OurSchema()
 {
     static const TSchema schema = [] {
         sql::Database db(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        RegisterTokenizer(db);
         CreateSchema(db);
         db.Exec(CitationsIndex);
         db.Exec(FrequentTable);
@@ -119,6 +195,7 @@ const TSchema& OurSchema()
 void OpenWarily(sql::Database& db, std::function<bool()> stop)
 {
     sqlite3* h = db.Handle();
+    RegisterTokenizer(db);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
@@ -139,6 +216,13 @@ std::set<std::string> CitedReferences(const TStringList& lines)
     return refs;
 }
 
+
+// Whether the index keeps its words' dictionary forms.
+bool IndexHasForms(sql::Database& db)
+{
+    sql::Statement forms(db, "SELECT value FROM meta WHERE key = 'forms'");
+    return forms.Step() && forms.Text(0) == "1";
+}
 
 } // namespace
 
@@ -264,6 +348,9 @@ IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, 
         // An index of another version of this program is no damage: it is built anew, in place.
         if (version.Text(0) != IndexVersion)
             return version.Text(0).starts_with(IndexVersionStem) ? IndexState::Missing : IndexState::Damaged;
+        // An index made without the dictionary of forms, now that there is one (or the other
+        // way round), is built anew as one of another version would be.
+        if (IndexHasForms(db) != (TPolishForms::Shared() != nullptr)) return IndexState::Missing;
         std::vector<TIndexedFile> recorded;
         sql::Statement files(db, "SELECT path, size, modified FROM files ORDER BY rowid");
         while (files.Step()) recorded.push_back({files.Text(0), files.Int(1), files.Int(2)});
@@ -295,7 +382,9 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
                     const std::function<void(int)>& progress, const std::function<bool()>& cancelled)
 {
     db.Exec("PRAGMA synchronous = OFF; PRAGMA cache_size = -65536;");
+    RegisterTokenizer(db);
     CreateSchema(db);
+    const TPolishForms* forms = TPolishForms::Shared();
     // No merging while the documents go in: one merge at the end costs less than many.
     db.Exec("INSERT INTO fts(fts, rank) VALUES ('automerge', 0);"
             "INSERT INTO fts(fts, rank) VALUES ('hashsize', 268435456);"
@@ -304,6 +393,7 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
     {
         sql::Statement meta(db, "INSERT INTO meta VALUES ('version', ?1)");
         meta.Bind(1, std::string_view(IndexVersion)).Run();
+        if (forms) db.Exec("INSERT INTO meta VALUES ('forms', '1')");
         sql::Statement file(db, "INSERT INTO files VALUES (?1, ?2, ?3)");
         for (const TIndexedFile& f : library.Files) file.Bind(1, f.Path).Bind(2, f.Size).Bind(3, f.Modified).Run();
         sql::Statement doc(db, "INSERT INTO documents VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
@@ -329,7 +419,7 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
                 prov.Bind(5, std::int64_t(p.Footnote)).Bind(6, p.Label).Run();
                 std::string label;
                 Utf8ToCp1250(p.Label, label);
-                text.Bind(1, id).Bind(2, IndexText(label)).Bind(3, IndexText(ProvisionText(p))).Run();
+                text.Bind(1, id).Bind(2, IndexText(label, forms)).Bind(3, IndexText(ProvisionText(p), forms)).Run();
                 if (p.Kind == ProvisionKind::Footnote)
                     for (const std::string& ref : CitedReferences(p.Lines)) cite.Bind(1, CanonicalReference(ref)).Bind(2, id).Run();
             }
@@ -420,6 +510,7 @@ TSearchIndex::TSearchIndex(const fs::path& path, std::function<bool()> stop) : F
     sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
     if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
     RegisterCollect(FDb);
+    FForms = IndexHasForms(FDb);
 }
 
 TSearchIndex::TSearchIndex(TImage image) : FDb(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)
@@ -435,6 +526,7 @@ TSearchIndex::TSearchIndex(TImage image) : FDb(":memory:", SQLITE_OPEN_READWRITE
     sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
     if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
     RegisterCollect(FDb);
+    FForms = IndexHasForms(FDb);
 }
 
 TSearchIndex::~TSearchIndex() = default;
@@ -467,6 +559,7 @@ TSearchIndex::TSearchIndex(TPliki& pliki, const fs::path& dataFolder, const TLib
 {
     BuildIndexInto(FDb, pliki, dataFolder, library);
     RegisterCollect(FDb);
+    FForms = IndexHasForms(FDb);
 }
 
 TSearchResults TSearchIndex::Search(const TQuery& query, SearchScope scope, const std::string& documentName,
@@ -571,22 +664,39 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
     }
 
     // The query's phrases in the order FTS5 numbers them: the groups' terms, then the
-    // excluded ones. A single word's row count is in the vocabulary; an excluded phrase
-    // never occurs in a matching row, so its weight never counts.
-    std::vector<const TQueryTerm*> phrases;
-    for (const auto& group : query.Groups)
-        for (const TQueryTerm& term : group) phrases.push_back(&term);
+    // excluded ones, each term's alternatives in turn (see Alternatives). A single word's row
+    // count is in the vocabulary; an excluded phrase never occurs in a matching row, so its
+    // weight never counts. A term's written form weighs more than its other forms, so that
+    // the rows holding the form as it was typed come first.
+    const TQuery q = FForms ? query : WithoutForms(query);
+    std::vector<TQueryTerm> phrases;
+    std::vector<double> boost;
+    bool boosted = false;
+    for (const auto& group : q.Groups)
+        for (const TQueryTerm& term : group) {
+            std::vector<TQueryTerm> alternatives = Alternatives(term);
+            for (std::size_t i = 0; i < alternatives.size(); ++i) {
+                phrases.push_back(std::move(alternatives[i]));
+                boost.push_back(i == 0 && alternatives.size() > 1 ? WrittenFormWeight : 1.0);
+                boosted = boosted || boost.back() != 1.0;
+            }
+        }
     const std::size_t counted = phrases.size();
-    for (const TQueryTerm& term : query.Excluded) phrases.push_back(&term);
+    for (const TQueryTerm& term : q.Excluded)
+        for (TQueryTerm& a : Alternatives(term)) phrases.push_back(std::move(a));
     TCollect c;
     c.Lengths = &t.Lengths;
     c.DocumentFirst = &t.First;
     c.Allowed = whole ? nullptr : &allowed;
     c.Keep = limit == 0 ? 0 : whole ? limit + 64 : limit;
     c.PhraseHits.assign(phrases.size(), -1);
+    if (boosted) {
+        boost.resize(phrases.size(), 1.0);
+        c.Boost = boost;
+    }
     for (std::size_t i = counted; i < phrases.size(); ++i) c.PhraseHits[i] = 0;
     for (std::size_t i = 0; i < counted; ++i) {
-        const TQueryTerm& term = *phrases[i];
+        const TQueryTerm& term = phrases[i];
         if (term.Tokens.size() != 1 || term.Prefix) continue;
         // A frequent word's count was kept when the index was built; a rarer one's list of
         // rows is short enough to count now.
@@ -613,7 +723,7 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
         weighLater = 0;
     }
 
-    const std::string match = FtsExpression(query);
+    const std::string match = FtsExpression(q);
     std::string sql = c.Keep == 0 && whole ? "SELECT count(*) FROM fts WHERE fts MATCH ?1"
                                            : "SELECT count(*) FROM fts WHERE fts MATCH ?1 AND lexoria_collect(fts, ?2)";
     if (scope == SearchScope::Document) sql += " AND rowid BETWEEN ?3 AND ?4";
@@ -636,7 +746,7 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
         std::int64_t hits = results.Total;
         if (!whole || phrases.size() > 1) {
             TQuery alone;
-            alone.Groups.push_back({*phrases[weighLater]});
+            alone.Groups.push_back({phrases[weighLater]});
             sql::Statement count(FDb, "SELECT count(*) FROM fts WHERE fts MATCH ?1");
             count.Bind(1, FtsExpression(alone));
             hits = count.Step() ? count.Int(0) : 0;

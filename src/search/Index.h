@@ -127,6 +127,9 @@ public:
     };
     std::vector<TChange> ChangedBy(const TJournalRef& entry);
 
+    // Whether its words' dictionary forms are indexed (a query's forms are used only then).
+    bool HasForms() const { return FForms; }
+
 private:
     // What ranking needs of the index, read at the first search: row lengths, documents.
     struct TTables;
@@ -136,6 +139,7 @@ private:
 
     sql::Database FDb;
     std::unique_ptr<TTables> FTables;
+    bool FForms = false; // the index keeps its words' dictionary forms
 };
 
 // Fills in the snippets of hits: each hit's document is decoded (once) through load, which

@@ -2,6 +2,7 @@
 
 #include "SafeWrite.h"
 #include "Snippets.h"
+#include "Forms.h"
 
 #include <algorithm>
 #include <chrono>
@@ -96,10 +97,16 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
     return report;
 }
 
-TSearchAnswer LibrarySearch::Search(const TQuery& query, SearchScope scope, const std::string& documentName,
+TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, const std::string& documentName,
                                     std::size_t first, std::size_t limit)
 {
     TSearchAnswer answer;
+    // Every form of each word, where the system has the dictionary of forms.
+    TQuery query = asked;
+    if (const TPolishForms* forms = TPolishForms::Shared())
+        AddForms(query, *forms);
+    else
+        answer.WithoutForms = !asked.Exact;
     const std::size_t wanted = first + limit;
     const auto fromMemory = [&](const char* note) {
         if (!FMemory) FMemory = std::make_unique<TSearchIndex>(FLibrary.Pliki(), FLibrary.DataFolder(), Contents());

@@ -35,6 +35,7 @@ struct TIndexReport {
 struct TSearchAnswer {
     TSearchResults Results;
     std::string Note; // UTF-8; empty when the index answered with the whole library
+    bool WithoutForms = false; // every form was wanted, but the system has no dictionary of them
 };
 
 class LibrarySearch {

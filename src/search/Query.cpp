@@ -1,9 +1,11 @@
 #include "Query.h"
 
 #include "Folding.h"
+#include "Forms.h"
 #include "JournalAddress.h"
 
 #include <algorithm>
+#include <optional>
 
 
 namespace lexoria {
@@ -120,7 +122,17 @@ std::string Quote(const std::vector<std::string>& tokens)
     return s;
 }
 
-std::string TermExpression(const TQueryTerm& t) { return Quote(t.Tokens) + (t.Prefix ? "*" : ""); }
+std::string PhraseExpression(const TQueryTerm& t) { return Quote(t.Tokens) + (t.Prefix ? "*" : ""); }
+
+// A term with forms: any of its alternatives.
+std::string TermExpression(const TQueryTerm& t)
+{
+    const std::vector<TQueryTerm> alternatives = Alternatives(t);
+    if (alternatives.size() == 1) return PhraseExpression(t);
+    std::string e = "(";
+    for (std::size_t i = 0; i < alternatives.size(); ++i) e += (i ? " OR " : "") + PhraseExpression(alternatives[i]);
+    return e + ")";
+}
 
 } // namespace
 
@@ -150,7 +162,7 @@ TQuery ParseQuery(std::string_view utf8)
     // Pieces: words and quoted phrases, with a leading "-" and a trailing "*".
     struct Piece {
         std::string Text;
-        bool Quoted = false, Excluded = false, Prefix = false;
+        bool Quoted = false, Excluded = false, Prefix = false, Exact = false;
     };
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i < text.size();) {
@@ -161,6 +173,10 @@ TQuery ParseQuery(std::string_view utf8)
         Piece p;
         if (text[i] == '-' && i + 1 < text.size() && text[i + 1] != ' ') {
             p.Excluded = true;
+            ++i;
+        }
+        if (i + 1 < text.size() && text[i] == '=' && text[i + 1] != ' ' && text[i + 1] != '\t') {
+            p.Exact = true;
             ++i;
         }
         if (i < text.size() && text[i] == '"') {
@@ -189,9 +205,13 @@ TQuery ParseQuery(std::string_view utf8)
     for (Piece& p : pieces) {
         TQueryTerm term;
         const std::string folded = Fold(p.Text);
-        for (const TToken& t : Tokenize(folded)) term.Tokens.push_back(Cp1250ToUtf8(std::string_view(folded).substr(t.Start, t.Length)));
+        for (const TToken& t : Tokenize(folded)) {
+            term.Tokens.push_back(Cp1250ToUtf8(std::string_view(folded).substr(t.Start, t.Length)));
+            term.Written.push_back(p.Text.substr(t.Start, t.Length));
+        }
         term.Prefix = p.Prefix;
         term.Excluded = p.Excluded;
+        term.Exact = p.Exact;
         if (!term.Tokens.empty()) terms.emplace_back(std::move(p), std::move(term));
     }
     // OR (upper case, bare) joins the terms on either side into one group, binding tighter than
@@ -200,7 +220,7 @@ TQuery ParseQuery(std::string_view utf8)
     // asked: the query is refused (the word itself is found written in lower case).
     const auto isOr = [&](std::size_t k) {
         const Piece& p = terms[k].first;
-        return !p.Quoted && !p.Excluded && !p.Prefix && p.Text == "OR";
+        return !p.Quoted && !p.Excluded && !p.Prefix && !p.Exact && p.Text == "OR";
     };
     bool joinNext = false;
     for (std::size_t k = 0; k < terms.size(); ++k) {
@@ -248,7 +268,48 @@ std::string FtsExpression(const TQuery& query)
     return e;
 }
 
-std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, const std::vector<TToken>& tokens)
+bool TQueryTerm::HasForms() const
+{
+    return std::any_of(Forms.begin(), Forms.end(), [](const auto& f) { return !f.empty(); });
+}
+
+std::vector<TQueryTerm> Alternatives(const TQueryTerm& term)
+{
+    std::vector<TQueryTerm> out;
+    TQueryTerm written;
+    written.Tokens = term.Tokens;
+    written.Prefix = term.Prefix;
+    out.push_back(std::move(written));
+    if (!term.HasForms() || term.Forms.size() != term.Tokens.size()) return out;
+    // Every choice of one form per token, the first forms first, as far as the limit allows.
+    std::vector<std::size_t> choice(term.Tokens.size(), 0);
+    while (out.size() < MaxAlternatives) {
+        TQueryTerm a;
+        for (std::size_t k = 0; k < term.Tokens.size(); ++k)
+            a.Tokens.push_back(term.Forms[k].empty() ? term.Tokens[k] : FormMark + term.Forms[k][choice[k]]);
+        out.push_back(std::move(a));
+        std::size_t k = term.Tokens.size();
+        while (k > 0) {
+            --k;
+            if (!term.Forms[k].empty() && ++choice[k] < term.Forms[k].size()) break;
+            choice[k] = 0;
+            if (k == 0) return out;
+        }
+        if (term.Tokens.empty()) break;
+    }
+    return out;
+}
+
+TQuery WithoutForms(TQuery query)
+{
+    for (auto& group : query.Groups)
+        for (TQueryTerm& t : group) t.Forms.clear();
+    for (TQueryTerm& t : query.Excluded) t.Forms.clear();
+    return query;
+}
+
+std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, const std::vector<TToken>& tokens,
+                                std::string_view written)
 {
     std::vector<bool> matched(tokens.size(), false);
     std::vector<std::string> words;
@@ -257,13 +318,25 @@ std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, co
     const auto fits = [](const std::string& word, const std::string& token, bool prefix) {
         return prefix ? word.compare(0, token.size(), token) == 0 : word == token;
     };
+    // The words' own forms, asked of the dictionary only when a term has forms.
+    const TPolishForms* dictionary = written.size() == folded.size() ? TPolishForms::Shared() : nullptr;
+    std::vector<std::optional<std::vector<std::string>>> stems(tokens.size());
+    const auto formOf = [&](std::size_t i, const std::vector<std::string>& forms) {
+        if (!dictionary || forms.empty()) return false;
+        if (!stems[i]) stems[i] = dictionary->Stems(written.substr(tokens[i].Start, tokens[i].Length));
+        for (const std::string& s : *stems[i])
+            if (std::find(forms.begin(), forms.end(), s) != forms.end()) return true;
+        return false;
+    };
     for (const auto& group : query.Groups) {
         for (const TQueryTerm& term : group) {
             const std::size_t n = term.Tokens.size();
+            const bool forms = term.HasForms() && term.Forms.size() == n;
             for (std::size_t i = 0; i + n <= words.size(); ++i) {
                 bool all = true;
                 for (std::size_t k = 0; all && k < n; ++k)
-                    all = fits(words[i + k], term.Tokens[k], term.Prefix && k + 1 == n);
+                    all = fits(words[i + k], term.Tokens[k], term.Prefix && k + 1 == n) ||
+                          (forms && formOf(i + k, term.Forms[k]));
                 if (all)
                     for (std::size_t k = 0; k < n; ++k) matched[i + k] = true;
             }
@@ -281,9 +354,10 @@ std::vector<TWordSpan> MatchedWords(const TQuery& query, const std::vector<std::
         starts.push_back(std::uint32_t(text.size()));
         text += lines[i];
     }
+    const std::string written = text;
     FoldInPlace(text);
     const std::vector<TToken> tokens = Tokenize(text);
-    const std::vector<bool> matched = MatchedTokens(query, text, tokens);
+    const std::vector<bool> matched = MatchedTokens(query, text, tokens, written);
     std::vector<TWordSpan> spans;
     for (std::size_t k = 0; k < tokens.size(); ++k) {
         if (!matched[k]) continue;

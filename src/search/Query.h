@@ -16,6 +16,12 @@ struct TQueryTerm {
     std::vector<std::string> Tokens; // folded, UTF-8; more than one: a phrase
     bool Prefix = false;             // the last token is a prefix
     bool Excluded = false;
+    bool Exact = false;              // written "=word": this form alone
+    std::vector<std::string> Written; // the tokens as typed (Windows-1250), for the dictionary
+    // Each token's dictionary forms (folded, UTF-8; see AddForms), empty where the dictionary
+    // does not know it. All empty: the term matches its written forms only.
+    std::vector<std::vector<std::string>> Forms;
+    bool HasForms() const;
 };
 
 struct TJournalRef {
@@ -30,12 +36,26 @@ struct TQuery {
     std::optional<TJournalRef> Reference; // the query is one journal reference
     std::string Error;                    // UTF-8; empty when the query is usable
     std::string Reason;                   // UTF-8: why it is not, in a sentence
+    bool Exact = false;                   // every word in its written form alone
 };
 
 TQuery ParseQuery(std::string_view utf8);
 
 // The FTS5 expression of a parsed query (not for references).
 std::string FtsExpression(const TQuery& query);
+
+// The index keeps beside each word its dictionary forms, as tokens of their own at the
+// word's position, marked with this first character (which no word holds).
+inline constexpr char FormMark = '~';
+
+// What a term asks of the index: itself as written first, then (when it has forms) every
+// choice of one form per token, as phrases of marked tokens (a token without forms stays as
+// written). At most MaxAlternatives in all.
+inline constexpr std::size_t MaxAlternatives = 32;
+std::vector<TQueryTerm> Alternatives(const TQueryTerm& term);
+
+// The query with no term's forms: written forms only.
+TQuery WithoutForms(TQuery query);
 
 // The tokens of folded Windows-1250 text, as FTS5's unicode61 tokenizer cuts them: runs of
 // letters and digits. Each token: its start and length in the text.
@@ -55,6 +75,9 @@ std::vector<TWordSpan> MatchedWords(const TQuery& query, const std::vector<std::
 
 // Which tokens of a stretch of text the query matched: a word or prefix term wherever it
 // occurs, a phrase where its words follow one another. tokens are the folded text's tokens.
-std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, const std::vector<TToken>& tokens);
+// written, when given, is the same text unfolded (the dictionary needs its letters): a term
+// with forms then matches any word that has one of them too.
+std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, const std::vector<TToken>& tokens,
+                                std::string_view written = {});
 
 } // namespace lexoria

@@ -141,7 +141,8 @@ void Collect(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* res
     const double k1 = Bm25K1, b = Bm25B;
     double score = 0.0;
     for (int i = 0; i < phrases; ++i) {
-        const double weight = c->Unscaled ? 1.0 : c->Idf[std::size_t(i)];
+        double weight = c->Unscaled ? 1.0 : c->Idf[std::size_t(i)];
+        if (!c->Boost.empty()) weight *= c->Boost[std::size_t(i)];
         score += weight * ((f[i] * (k1 + 1.0)) / (f[i] + k1 * (1 - b + b * D / c->Avgdl)));
     }
     c->Offer(score, rowid);

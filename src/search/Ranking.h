@@ -31,6 +31,9 @@ std::vector<std::uint16_t> ReadRowLengths(sql::Database& db);
 // The BM25 of bm25(): idf * (f * (k1 + 1)) / (f + k1 * (1 - b + b * D / avgdl)), summed over
 // the query's phrases in order.
 inline constexpr double Bm25K1 = 1.2, Bm25B = 0.75;
+// The weight of a word's written form beside its other dictionary forms (measured on the
+// real civil code: see the search's ranking tests).
+inline constexpr double WrittenFormWeight = 2.0;
 double Bm25Idf(std::int64_t rows, std::int64_t hits);
 
 struct TCollect {
@@ -43,6 +46,8 @@ struct TCollect {
     // IDF, which then only scales every score alike.
     std::vector<std::int64_t> PhraseHits;
     bool Unscaled = false;
+    // Each phrase's weight times its IDF; empty: 1 for every phrase, as bm25() has it.
+    std::vector<double> Boost;
     // How many of the best to keep (all rows that tie with the last of them are kept too).
     std::size_t Keep = 0;
 
