@@ -191,7 +191,8 @@ std::size_t ReadDatabaseForms(TCursor& c, TJournalAddress& address)
                 return v;
             };
             const int year = piece(0, 4), number = piece(4, 3), position = piece(7, 4);
-            if (year >= 1918 && position > 0) {
+            // The same years as every other form reads, so that its name reads back.
+            if (year >= 1918 && year <= 2100 && position > 0) {
                 address = Make(year, number, position);
                 return c.I;
             }

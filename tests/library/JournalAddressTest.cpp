@@ -41,6 +41,7 @@ TEST(JournalAddress, EveryFormOfANameReadsAsOneAddress)
         {"Dz.U.2025.0.1172 art. 5", nullptr},
         {"Dz.U.2025.0.99999", nullptr},
         {"Dz.U.25.0.1172", nullptr},
+        {"WDU22050001171", nullptr},
         {"DU/2025/", nullptr},
         {"xDz.U.2025.0.1172", nullptr},
         {"", nullptr},
