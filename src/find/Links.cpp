@@ -660,6 +660,9 @@ std::vector<TTextLink> FindLinks(const TPlik& plik, const TArticleIndex& own, co
             // new wording speak of the code's articles, not its own. Only a reference that
             // says it is the entry's own, or names a code, leads somewhere.
             if (ownCode < 0 && where.Kind == Where::Same && !where.Said) continue;
+            // Before its first article a document speaks of other acts: the Marshal's notice
+            // over a consolidated text quotes the amending acts' "art. 2, art. 9".
+            if (!article && where.Kind == Where::Same && !where.Said) continue;
             const TArticleIndex* index = where.Kind == Where::Code  ? otherCodes(where.Code)
                                          : where.Kind == Where::Act ? where.Act.Index
                                                                     : &own;

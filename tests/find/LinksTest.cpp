@@ -345,6 +345,22 @@ TEST(Links, AJournalEntryLinksOnlyWhatItNames)
     EXPECT_EQ(r.Seen, expected);
 }
 
+// The opening before the first article (a notice quoting the acts that amended the code) speaks
+// of those acts: its bare references lead nowhere in the document, its journal addresses do.
+TEST(Links, TheOpeningBeforeTheFirstArticleLinksNoOwnArticle)
+{
+    const TPlik plik = MakePlik({
+        {{7, "USTAWA"}},
+        Text("„Art. 31. Ustawa wchodzi w życie z wyjątkiem art. 5 i art. 1 pkt 2, art. 2 kc.”."),
+        Article(". 1. Przepis."),
+        Article(". 2. Zob. art. 1."),
+        Article(". 5. Piąty."),
+    });
+    const TResult r = LinksOf(plik, LibraryWithCivilProcedure(), Civil);
+    const std::vector<TSeen> expected = {{"art. 1", "1"}};
+    EXPECT_EQ(r.Seen, expected);
+}
+
 TEST(Links, PositionsAreThoseOfTheLinesText)
 {
     // The prefix run counts, a marker adds nothing, and the line ends inside nothing.
