@@ -110,18 +110,18 @@ const std::array<TCodeForms, 15> CodeForms = {{
 }};
 
 // Acts other than the codes, by the short forms lawyers cite them with (keyed as CodeKey keys
-// them), and their original addresses, which the library resolves.
-const std::array<std::pair<std::string_view, std::string_view>, 10> ActShortForms = {{
-    {"prbud", "Dz.U.1994.89.414"}, // Prawo budowlane
-    {"pb", "Dz.U.1994.89.414"},
-    {"pu", "Dz.U.2003.60.535"},    // Prawo upadłościowe
-    {"ugn", "Dz.U.1997.115.741"},  // ustawa o gospodarce nieruchomościami
-    {"prd", "Dz.U.1997.98.602"},   // Prawo o ruchu drogowym
-    {"prnot", "Dz.U.1991.22.91"},  // Prawo o notariacie
-    {"ukwh", "Dz.U.1982.19.147"},  // ustawa o księgach wieczystych i hipotece
-    {"ppsa", "Dz.U.2002.153.1270"}, // Prawo o postępowaniu przed sądami administracyjnymi
-    {"usg", "Dz.U.1990.16.95"},    // ustawa o samorządzie gminnym
-    {"uodo", "Dz.U.2018.0.1000"},  // ustawa o ochronie danych osobowych
+// them), with their titles (Windows-1250) and original addresses in the Journal.
+const std::array<TActShortForm, 10> ActShortForms = {{
+    {"prbud", "Prawo budowlane", "Dz.U.1994.89.414"},
+    {"pb", "Prawo budowlane", "Dz.U.1994.89.414"},
+    {"pu", "Prawo upad\xB3o\x9C\x63iowe", "Dz.U.2003.60.535"},
+    {"ugn", "Ustawa o gospodarce nieruchomo\x9C\x63iami", "Dz.U.1997.115.741"},
+    {"prd", "Prawo o ruchu drogowym", "Dz.U.1997.98.602"},
+    {"prnot", "Prawo o notariacie", "Dz.U.1991.22.91"},
+    {"ukwh", "Ustawa o ksi\xEAgach wieczystych i hipotece", "Dz.U.1982.19.147"},
+    {"ppsa", "Prawo o post\xEApowaniu przed s\xB9\x64\x61mi administracyjnymi", "Dz.U.2002.153.1270"},
+    {"usg", "Ustawa o samorz\xB9\x64zie gminnym", "Dz.U.1990.16.95"},
+    {"uodo", "Ustawa o ochronie danych osobowych", "Dz.U.2018.0.1000"},
 }};
 
 std::size_t ReadLabel(std::string_view text, std::string& label)
@@ -261,8 +261,14 @@ TAddressResult ParseAddress(std::string_view utf8, const std::vector<std::string
         // The common short forms of the most cited acts other than the codes.
         if (address.Code.empty()) {
             const std::string key = CodeKey(code);
-            for (const auto& [form, act] : ActShortForms)
-                if (key == form) address.Code = act;
+            // By its title where the library holds the act so titled (a consolidated text is
+            // kept under its own address), else by its original address.
+            for (const TActShortForm& act : ActShortForms)
+                if (key == act.Key) {
+                    address.Code = std::string(act.Address);
+                    for (const std::string& title : actTitles)
+                        if (CodeKey(title) == CodeKey(act.Title)) address.Code = title;
+                }
         }
         // The title of an other act the library holds.
         if (address.Code.empty())

@@ -66,8 +66,11 @@ struct TCodeForms {
 };
 extern const std::array<TCodeForms, 15> CodeForms;
 // Short forms of other acts ("pr. bud.", "p.u.", "u.g.n."), keyed as CodeKey keys them, with the
-// act's original address in the Journal.
-extern const std::array<std::pair<std::string_view, std::string_view>, 10> ActShortForms;
+// act's title (Windows-1250) and original address in the Journal.
+struct TActShortForm {
+    std::string_view Key, Title, Address;
+};
+extern const std::array<TActShortForm, 10> ActShortForms;
 // Folded, dots and spaces removed: how a code's name compares, whatever its spelling.
 std::string CodeKey(std::string_view cp1250);
 

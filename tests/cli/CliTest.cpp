@@ -450,6 +450,15 @@ TEST(CliImport, OfficialBankruptcyLawIsAnActOfItsOwn)
             << art.Out;
     }
     EXPECT_EQ(RunCli("dump " + options + "'Prawo naprawcze'").Exit, 1) << "no other name falls back to a code";
+    // Go to names the act in every way: its address in any form, the consolidated text its side
+    // box names ("t.j. Dz. U. z 2015 r. poz. 233, …"), its short form, its title.
+    for (const char* act : {"Dz. U. 2003 Nr 60 poz. 535", "DU/2003/535", "Dz. U. z 2015 r. poz. 233", "p.u.",
+                            "Prawo upadłościowe"}) {
+        const Result art = RunCli("goto " + options + "'art. 5 " + act + "'");
+        EXPECT_EQ(art.Out.rfind("{\"document\": \"Dz.U.2003.60.535\", \"line\": ", 0), 0u) << act << ": " << art.Out;
+        EXPECT_NE(art.Out.find("\"text\": \"Art. 5. 1. Przepisy ustawy"), std::string::npos) << act;
+    }
+    EXPECT_EQ(RunCli("goto " + options + "'art. 5 Dz. U. z 2015 r. poz. 978'").Exit, 1) << "a change worked in is not the act";
 
     // A consolidated text announced in the Journal prints no journal line: the act is kept
     // as the entry of the text itself.
@@ -459,14 +468,16 @@ TEST(CliImport, OfficialBankruptcyLawIsAnActOfItsOwn)
     ASSERT_EQ(building.Exit, 0);
     EXPECT_NE(building.Out.find("\"document\": \"Dz.U.2026.0.524\", \"title\": \"Prawo budowlane\""), std::string::npos)
         << building.Out;
-    const Result art = RunCli("goto " + options + "--in 'Prawo budowlane' 'art. 1'");
-    EXPECT_NE(art.Out.find("\"text\": \"Art. 1. Ustawa – Prawo budowlane, zwana dalej"), std::string::npos) << art.Out;
+    for (const std::string go : {"--in 'Prawo budowlane' 'art. 1'", "'art. 1 pr. bud.'", "'art. 1 DU/2026/524'"}) {
+        const Result art = RunCli("goto " + options + go);
+        EXPECT_NE(art.Out.find("\"text\": \"Art. 1. Ustawa – Prawo budowlane, zwana dalej"), std::string::npos)
+            << go << ": " << art.Out;
+    }
     EXPECT_EQ(RunCli("dump " + options + "'Prawo upadłościowe'").Out, byAddress.Out) << "the first act stays";
 }
 
 // The official Kodeks postępowania cywilnego opens "Art. 1.¹⁾, ²⁾ Kodeks postępowania
-// cywilnego normuje ...": imported, its article 1 is found by go to.
-// Kodeks postępowania cywilnego opens with its art. 1; beside the official Kodeks cywilny, its
+// cywilnego normuje ...": imported, its article 1 is found by go to; beside the official Kodeks cywilny, its
 // references to "art. 444 § 2 oraz art. 446 § 2 ustawy z dnia 23 kwietnia 1964 r. – Kodeks
 // cywilny (Dz. U. …)" lead into that code, whatever address they cite.
 TEST(CliImport, OfficialCodeOfCivilProcedureOpensWithArticleOne)

@@ -104,6 +104,9 @@ TEST(Address, JournalAddressesAndShortFormsNameActs)
     }
     EXPECT_EQ(ParseAddress("art. 5 Prawo upadłościowe").Error, "Nie znam kodeksu: Prawo upadłościowe") << "not held";
     EXPECT_EQ(ParseAddress("art. 5 Prawo naprawcze", acts).Error, "Nie znam kodeksu: Prawo naprawcze");
+    // A short form names the act by its title where the library holds it so.
+    EXPECT_EQ(ParseAddress("art. 5 p.u.", acts).Address->Code, Cp("Prawo upadłościowe"));
+    EXPECT_EQ(ParseAddress("art. 5 u.g.n.", acts).Address->Code, Cp("Ustawa o gospodarce nieruchomościami"));
 }
 
 TEST(Address, AddressesLeadToTheirLines)
