@@ -501,6 +501,10 @@ int Goto(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Goto);
     if (o.Names.size() != 1) throw UsageError("goto przyjmuje dokładnie jeden ADRES");
+    // What is no address at all is said before the library is looked for; a CODE only the
+    // library may know is read again with its titles.
+    if (const TAddressResult alone = ParseAddress(o.Names[0]); !alone.Address && !alone.Error.starts_with("Nie znam kodeksu"))
+        throw NotFound(alone.Error);
     Library library(o);
     std::vector<std::string> acts;
     for (const TOtherAct& act : library.Data->OtherActs()) acts.push_back(act.Title);
