@@ -31,9 +31,11 @@ std::vector<std::uint16_t> ReadRowLengths(sql::Database& db);
 // The BM25 of bm25(): idf * (f * (k1 + 1)) / (f + k1 * (1 - b + b * D / avgdl)), summed over
 // the query's phrases in order.
 inline constexpr double Bm25K1 = 1.2, Bm25B = 0.75;
-// The weight of a word's written form beside its other dictionary forms (measured on the
-// real civil code: see the search's ranking tests).
-inline constexpr double WrittenFormWeight = 2.0;
+// The weight of a word's written form beside its other dictionary forms. Measured on the
+// civil code with six words typed in another form than their dictionary one, the share of
+// the provisions holding the form as typed that come before any other: 1 gives 11 of 16 for
+// "przedawnienia", 2 gives 14, 4 gives 15, 8 all of them (and all for the other five).
+inline constexpr double WrittenFormWeight = 8.0;
 double Bm25Idf(std::int64_t rows, std::int64_t hits);
 
 struct TCollect {

@@ -11,11 +11,13 @@
 #include "DocumentText.h"
 #include "Fixtures.h"
 #include "Folding.h"
+#include "Forms.h"
 #include "Importer.h"
 #include "Library.h"
 #include "LibrarySearch.h"
 #include "MessageSink.h"
 #include "PdfReader.h"
+#include "Provisions.h"
 #include "Query.h"
 #include "References.h"
 #include "Renderer.h"
@@ -33,8 +35,10 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 // The project's root, where ../shared/isap/ holds the official texts (given by the build).
@@ -1372,6 +1376,95 @@ TEST(PdfOfficialFile, KodeksCywilnyImportedAndBrowsed)
     std::vector<std::string> found;
     for (const TSearchHit& hit : answer.Results.Hits) found.push_back(hit.DocumentTitle + " " + hit.Label);
     EXPECT_NE(std::find(found.begin(), found.end(), "Kodeks cywilny art. 172"), found.end()) << ::testing::PrintToString(found);
+}
+
+// The search of every form on the real civil code: for each word, the provisions found are
+// exactly those that hold a word the dictionary gives that word's dictionary form for, many
+// more than its written form alone finds; and a word typed in another form than its
+// dictionary one finds the provisions holding that form first.
+TEST(PdfOfficialFile, KodeksCywilnySearchFindsEveryFormTheDictionaryGives)
+{
+    const fs::path pdfFile = OfficialFile();
+    if (!fs::exists(pdfFile))
+        GTEST_SKIP() << "the official text for this test is not here: " << pdfFile.lexically_normal().string();
+    const TPolishForms* forms = TPolishForms::Shared();
+    if (!forms) GTEST_SKIP() << "no Polish dictionary of forms on this system";
+    test::TempDir dir;
+    const fs::path folder = dir / "biblioteka";
+    SortedFileWordList words;
+    ASSERT_EQ(ImportActs(folder, {pdfFile}, SampleSources(), words).size(), 1u);
+    SilentSink sink;
+    TLibrary library(folder / DataFolderName, folder / DictionaryFileName, sink);
+    std::string title;
+    Utf8ToCp1250("Kodeks cywilny", title);
+    TStringList mainLines, footnoteLines, catalogue;
+    TPlik plik;
+    library.Pliki().LoadDocument(library.DataFolder(), title, mainLines, footnoteLines, plik, LineMode::Collect,
+                                 BlockRead::Block, catalogue);
+    // Each provision's words: written (folded) and the dictionary forms of each.
+    struct TWords {
+        std::set<std::string> Written, Forms;
+    };
+    std::vector<TWords> provisions;
+    std::map<std::tuple<int, std::int32_t, std::int32_t>, std::size_t> at; // by kind, line, footnote
+    for (const TProvision& p : SplitProvisions(plik, footnoteLines, "Kodeks cywilny")) {
+        at[{int(p.Kind), p.Line, p.Footnote}] = provisions.size();
+        const std::string text = ProvisionText(p), folded = Fold(text);
+        TWords w;
+        for (const TToken& t : Tokenize(folded)) {
+            w.Written.insert(Cp1250ToUtf8(folded.substr(t.Start, t.Length)));
+            for (std::string& stem : forms->Stems(std::string_view(text).substr(t.Start, t.Length))) w.Forms.insert(std::move(stem));
+        }
+        provisions.push_back(std::move(w));
+    }
+
+    const fs::path index = dir / "indeks" / "index.sqlite";
+    fs::create_directories(index.parent_path());
+    LibrarySearch search(library, index);
+    search.Refresh();
+    const auto total = [&](const char* utf8, bool exact) {
+        TQuery q = ParseQuery(utf8);
+        q.Exact = exact;
+        return search.Search(q, SearchScope::Document, title, 0, 0).Results.Total;
+    };
+    for (const char* word : {"szkoda", "umowa", "nieruchomość", "przedawnienie", "wierzyciel"}) {
+        std::string cp;
+        Utf8ToCp1250(word, cp);
+        const std::string folded = Cp1250ToUtf8(Fold(cp));
+        // Every dictionary form of the word ("przedawnienie" is also one of "przedawnić").
+        const std::vector<std::string> stems = forms->Stems(cp);
+        std::int64_t withForm = 0, written = 0;
+        for (const TWords& w : provisions) {
+            withForm += w.Written.count(folded) ||
+                        std::any_of(stems.begin(), stems.end(), [&](const std::string& s) { return w.Forms.count(s) > 0; });
+            written += w.Written.count(folded) > 0;
+        }
+        const std::int64_t all = total(word, false), exact = total(word, true);
+        std::printf("%s: %lld provisions with every form, %lld with the written form\n", word, (long long)all, (long long)exact);
+        EXPECT_EQ(all, withForm) << word;
+        EXPECT_EQ(exact, written) << word;
+        EXPECT_GT(all, 2 * exact) << word;
+    }
+
+    // Another form than the dictionary's: the provisions that hold it as typed come first.
+    for (const char* word : {"szkody", "umowy", "nieruchomości", "przedawnienia", "wierzyciela", "umową"}) {
+        std::string cp;
+        Utf8ToCp1250(word, cp);
+        const std::string folded = Cp1250ToUtf8(Fold(cp));
+        std::size_t holding = 0;
+        for (const TWords& w : provisions) holding += w.Written.count(folded);
+        const TSearchAnswer answer = search.Search(ParseQuery(word), SearchScope::Document, title, 0, 20);
+        std::size_t first = 0;
+        for (const TSearchHit& hit : answer.Results.Hits) {
+            const auto it = at.find({int(hit.Kind), hit.Line, hit.Footnote});
+            ASSERT_NE(it, at.end()) << hit.Label;
+            if (!provisions[it->second].Written.count(folded)) break;
+            ++first;
+        }
+        std::printf("%s: the first %zu of %zu hits hold it as typed (%zu provisions do)\n", word, first,
+                    answer.Results.Hits.size(), holding);
+        EXPECT_EQ(first, std::min(holding, answer.Results.Hits.size())) << word;
+    }
 }
 
 // The Journal's announced texts of 2017 (an amending act and a regulation): each is that entry
