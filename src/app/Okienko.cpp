@@ -107,6 +107,13 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
     leftColumn->setSpacing(0);
     auto* searchBox = new TSearchBox(left);
     leftColumn->addWidget(searchBox);
+    FCodeFilter = new QLineEdit(left);
+    FCodeFilter->setObjectName(QStringLiteral("eFiltrListy"));
+    FCodeFilter->setPlaceholderText(QStringLiteral("Filtruj listę aktów"));
+    FCodeFilter->setToolTip(QStringLiteral("Pokaż na liście tylko tytuły zawierające wpisany tekst"));
+    FCodeFilter->setClearButtonEnabled(true);
+    FCodeFilter->hide();
+    leftColumn->addWidget(FCodeFilter);
     auto* lists = new QSplitter(Qt::Vertical, left); // with sPodzialPion
     leftColumn->addWidget(lists, 1);
     FCodeList = new TUserListBox(lists);
@@ -195,6 +202,7 @@ TfLexoria::TfLexoria(std::filesystem::path programFolder, std::shared_ptr<Dialog
                 if (!FCodeList->Updating()) OnCodeListCheck(item);
             }));
     FCodeList->CheckBoxClicked = Guard([this](int row) { OnCodeListBoxClick(row); });
+    connect(FCodeFilter, &QLineEdit::textChanged, this, [this] { FilterCodeList(); });
     FCodeList->installEventFilter(this);
     connect(FContentsList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!FContentsList->Updating()) OnContentsSelection(row);
@@ -446,7 +454,11 @@ void TfLexoria::LoadCatalogue()
     // The codes' font, as always: a long title of an other act reads whole in its tip.
     FCodeList->FitFontToItems(QSize(LeftPanelWidth, CodeListHeight));
     const std::vector<TOtherAct>& others = FLibrary->OtherActs();
-    if (others.empty()) return;
+    FCodeFilter->setVisible(FLibrary->Catalogue().size() + others.size() > 15);
+    if (others.empty()) {
+        FilterCodeList();
+        return;
+    }
     FCodeList->Update([&] {
         // The heading: no box, no selection, nothing to open.
         auto* heading = new QListWidgetItem(QStringLiteral("Inne akty"), FCodeList);
@@ -462,6 +474,22 @@ void TfLexoria::LoadCatalogue()
                              QStringLiteral(")"));
         }
     });
+    FilterCodeList();
+}
+
+void TfLexoria::FilterCodeList()
+{
+    // Letters compared as the search compares them: case and diacritics never matter.
+    const std::string typed = Fold(Cp1250::FromQString(!FCodeFilter->isHidden() ? FCodeFilter->text().trimmed() : QString()));
+    const int codes = int(FLibrary ? FLibrary->Catalogue().size() : 0);
+    bool anyAct = false;
+    for (int row = 0; row < FCodeList->count(); ++row) {
+        if (row == codes) continue; // the heading, after the acts below it
+        const bool shown = typed.empty() || Fold(Cp1250::FromQString(FCodeList->item(row)->text())).find(typed) != std::string::npos;
+        FCodeList->setRowHidden(row, !shown);
+        anyAct |= shown && row > codes;
+    }
+    if (codes < FCodeList->count()) FCodeList->setRowHidden(codes, !anyAct);
 }
 
 bool TfLexoria::eventFilter(QObject* watched, QEvent* event)

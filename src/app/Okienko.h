@@ -29,6 +29,8 @@ class QMenu;
 class QPrinter;
 class QSplitter;
 
+class QLineEdit;
+
 namespace lexoria {
 
 class TActImport;
@@ -67,6 +69,7 @@ public:
     // The document a row of the code list names: a code, or below the heading "Inne akty"
     // an other act; and the row of a document the list shows (-1: none).
     std::optional<TDocumentId> ListedAt(int row) const;
+    QLineEdit* CodeFilter() const { return FCodeFilter; }
     int ListRowOf(const TDocumentId& id) const;
     void CloseDocument(int index, bool keepSheet);
     void CloseActiveDocument();
@@ -220,6 +223,10 @@ private:
     int FDocumentCounter = 0;
     TToolbarPanel* FToolbar = nullptr;
     TUserListBox* FCodeList = nullptr;
+    // Above the code list once the library holds more than the fifteen codes: what is typed
+    // there leaves the titles that hold it.
+    QLineEdit* FCodeFilter = nullptr;
+    void FilterCodeList();
     TUserListBox* FContentsList = nullptr;
     QWidget* FField = nullptr; // pPole, the document area
     QMenu* FViewerMenu = nullptr; // pmPodreczne

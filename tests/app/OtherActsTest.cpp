@@ -132,6 +132,48 @@ TEST_F(OtherActs, GoToOpensAnActByItsTitle)
     EXPECT_EQ(Codes->currentRow(), 16);
 }
 
+// With more than the fifteen codes a filter stands above the list: what is typed leaves the
+// titles that hold it, in any case and without diacritics, the heading with its acts.
+TEST_F(OtherActs, TheFilterLeavesTheTitlesThatHoldWhatIsTyped)
+{
+    QLineEdit* filter = Window->findChild<QLineEdit*>("eFiltrListy");
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->isVisible());
+    const auto visible = [&] {
+        QStringList shown;
+        for (int i = 0; i < Codes->count(); ++i)
+            if (!Codes->isRowHidden(i)) shown << Codes->item(i)->text();
+        return shown;
+    };
+    QTest::mouseClick(filter, Qt::LeftButton);
+    QTest::keyClicks(filter, "upadlosc");
+    EXPECT_EQ(visible(), (QStringList{"Inne akty", "Prawo upadłościowe"}));
+    filter->clear();
+    QTest::keyClicks(filter, "KODEKS KARNY");
+    EXPECT_EQ(visible(), (QStringList{"Kodeks karny skarbowy", "Kodeks karny wykonawczy", "Kodeks karny"}));
+    // A title left in the list opens as before, at its own row.
+    filter->clear();
+    QTest::keyClicks(filter, "nieruchom");
+    ASSERT_EQ(visible(), (QStringList{"Inne akty", "Ustawa o gospodarce nieruchomościami"}));
+    QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->CheckBoxRect(17).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(Tabs());
+    EXPECT_TRUE(Front().startsWith("Dz.U.1997.115.741")) << Front().toStdString();
+    QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(filter, Qt::Key_Backspace);
+    EXPECT_EQ(visible().size(), 18);
+}
+
+// The fifteen codes alone need no filter.
+TEST(OtherActsNone, NoFilterOverTheFifteenCodes)
+{
+    TfLexoria window(std::filesystem::path(LEXORIA_PROGRAM_DIR), std::make_shared<test::ScriptedDialogs>());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.findChild<TUserListBox*>("clbSpisKodeksow")->count(), 15);
+    EXPECT_FALSE(window.findChild<QLineEdit*>("eFiltrListy")->isVisible());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
