@@ -1,5 +1,7 @@
 #include "LibrarySearch.h"
 
+#include "JournalAddress.h"
+
 #include "SafeWrite.h"
 #include "Snippets.h"
 #include "Forms.h"
@@ -103,6 +105,13 @@ TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, cons
     TSearchAnswer answer;
     // Every form of each word, where the system has the dictionary of forms.
     TQuery query = asked;
+    // An entry named without its issue ("DU/1964/93"): the one of that year and position the
+    // library holds.
+    if (query.Reference && query.Reference->Number < 0)
+        if (const std::optional<TDocumentId> id =
+                FLibrary.ResolveAddress(TJournalAddress{query.Reference->Year, -1, query.Reference->Position});
+            id && id->IsJournal())
+            query.Reference->Number = id->Number;
     if (const TPolishForms* forms = TPolishForms::Shared())
         AddForms(query, *forms);
     else

@@ -12,6 +12,7 @@ namespace lexoria {
 
 std::string TJournalRef::Name() const
 {
+    if (Number < 0) return std::to_string(Year) + "." + std::to_string(Position);
     return std::to_string(Year) + "." + std::to_string(Number) + "." + std::to_string(Position);
 }
 
@@ -154,8 +155,9 @@ TQuery ParseQuery(std::string_view utf8)
         return q;
     }
     // The forms that cite by year ("Dz. U. z 2025 r. poz. 1172", "DU/2025/1172"): a reference
-    // too, when the address says its issue (since 2012 there is none, and so it does).
-    if (const std::optional<TJournalAddress> address = ParseJournalAddress(text); address && address->NumberKnown()) {
+    // too; one of before 2012 without its issue ("DU/1964/93") has its number -1, for the
+    // library's search to find among the entries it holds.
+    if (const std::optional<TJournalAddress> address = ParseJournalAddress(text)) {
         q.Reference = TJournalRef{address->Year, address->Number, address->Position};
         return q;
     }

@@ -25,8 +25,8 @@ struct TQueryTerm {
 };
 
 struct TJournalRef {
-    int Year = 0, Number = 0, Position = 0;
-    std::string Name() const; // "2005.12.345", as the reference scanner names it
+    int Year = 0, Number = 0, Position = 0; // Number -1: the issue was not given (before 2012)
+    std::string Name() const; // "2005.12.345", as the reference scanner names it ("1964.93" without the issue)
     std::string Title() const; // "Dz.U.2005.12.345"
 };
 

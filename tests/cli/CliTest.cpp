@@ -532,6 +532,12 @@ TEST(CliSearch, PrintsTheTotalAndTheResultsInTheirOrder)
         {"search --limit 1 Dz.U.1990.55.321", 0,
          "{\"total\": 7, \"results\": [{\"document\": \"Dz.U.1990.55.321\", \"kind\": \"provision\", \"label\": "
          "\"Dz.U.1990.55.321\", \"line\": 0, \"footnote\": null, \"snippet\": \"USTAWA\"}]}\n"},
+        {"search --limit 1 DU/1990/321", 0,
+         "{\"total\": 7, \"results\": [{\"document\": \"Dz.U.1990.55.321\", \"kind\": \"provision\", \"label\": "
+         "\"Dz.U.1990.55.321\", \"line\": 0, \"footnote\": null, \"snippet\": \"USTAWA\"}]}\n"},
+        {"search --limit 1 'Dz. U. 1990 Nr 55 poz. 321'", 0,
+         "{\"total\": 7, \"results\": [{\"document\": \"Dz.U.1990.55.321\", \"kind\": \"provision\", \"label\": "
+         "\"Dz.U.1990.55.321\", \"line\": 0, \"footnote\": null, \"snippet\": \"USTAWA\"}]}\n"},
         {"search -- '-kodeks'", 2, ""},
         {"search ' -kodeks'", 1, ""},
         {"search ''", 1, ""},
