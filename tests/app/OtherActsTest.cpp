@@ -9,6 +9,9 @@
 #include "UserListBox.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QListWidget>
+#include "SearchPanel.h"
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
@@ -162,6 +165,44 @@ TEST_F(OtherActs, TheFilterLeavesTheTitlesThatHoldWhatIsTyped)
     QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(filter, Qt::Key_Backspace);
     EXPECT_EQ(visible().size(), 18);
+}
+
+// The search's scope "Inne akty" searches the other acts alone, named by their titles; a
+// result opens its act as the code list opens it.
+TEST_F(OtherActs, TheSearchScopeOfOtherActs)
+{
+    test::TempDir cache;
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache.Path().string()));
+    auto* box = Window->findChild<QLineEdit*>("eSzukajWBibliotece");
+    auto* scope = Window->findChild<QComboBox*>("cbZakres");
+    auto* results = Window->findChild<QListWidget*>("lbWyniki");
+    ASSERT_TRUE(box && scope && results);
+    scope->setFocus();
+    QTest::keyClick(scope, Qt::Key_Down);
+    QTest::keyClick(scope, Qt::Key_Down);
+    QTest::keyClick(scope, Qt::Key_Down);
+    ASSERT_EQ(scope->currentText(), "Inne akty");
+    QTest::keyClick(Window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(box, "ustawa");
+    QTest::keyClick(box, Qt::Key_Return);
+    Window->WaitForIndex();
+    QStringList headings;
+    int first = -1;
+    for (int i = 0; i < results->count(); ++i) {
+        if (TResultsPanel::HitOf(results->item(i)) < 0)
+            headings << results->item(i)->data(Qt::UserRole + 2).toString(); // as the heading is drawn
+        else if (first < 0)
+            first = i;
+    }
+    ASSERT_EQ(headings.size(), 2) << "no code, no journal: " << headings.join(" | ").toStdString();
+    EXPECT_TRUE(headings.join(" | ").contains("Prawo upadłościowe")) << headings.join(" | ").toStdString();
+    EXPECT_TRUE(headings.join(" | ").contains("Ustawa o gospodarce nieruchomościami")) << headings.join(" | ").toStdString();
+    ASSERT_GE(first, 0);
+    QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(first)).center());
+    QApplication::processEvents();
+    ASSERT_TRUE(Tabs());
+    EXPECT_EQ(Checked().size(), 1);
+    qunsetenv("XDG_CACHE_HOME");
 }
 
 // The fifteen codes alone need no filter.
