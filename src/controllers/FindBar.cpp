@@ -1,6 +1,9 @@
 #include "FindBar.h"
 
 #include "DocumentTab.h"
+#include "Folding.h"
+#include "Forms.h"
+#include "Query.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -14,6 +17,25 @@ namespace lexoria {
 
 namespace {
 const QString NoDocument = QStringLiteral("Najpierw otwórz jakiś kodeks z listy kodeksów.");
+
+// Every word of the document that is a form of one of the query's words (of each of its
+// dictionary forms; a word the dictionary does not know as it is written), the words of a
+// query of several in their order. Each word is a match of its own. Nothing when the query
+// is no words at all.
+std::optional<std::vector<TMatch>> EveryForm(const TPlik& plik, const QString& query, const TPolishForms& forms)
+{
+    std::string text = SuperscriptsToCarets(query.toStdString());
+    std::erase(text, '"');
+    TQuery q = ParseQuery("\"" + text + "\"");
+    if (!q.Error.empty() || q.Reference || q.Groups.size() != 1) return std::nullopt;
+    AddForms(q, forms);
+    std::vector<TMatch> matches;
+    for (std::size_t i = 0; i < plik.size(); ++i) {
+        const std::vector<std::string> line{LineText(plik[i])};
+        for (const TWordSpan& s : MatchedWords(q, line)) matches.push_back({std::uint32_t(i), s.Start, s.Length});
+    }
+    return matches;
+}
 }
 
 TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
@@ -39,6 +61,9 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
     next->setToolTip(QStringLiteral("Następny (F3)"));
     FWholeWords = new QCheckBox(QStringLiteral("&Całe wyrazy"), this);
     FWholeWords->setObjectName(QStringLiteral("cbCaleWyrazy"));
+    FAllForms = new QCheckBox(QStringLiteral("wszystkie formy"), this);
+    FAllForms->setObjectName(QStringLiteral("cbWszystkieFormy"));
+    FAllForms->setToolTip(QStringLiteral("Każda forma szukanych słów (szkoda: szkody, szkodę, szkodzie…)"));
     FCount = new QLabel(this);
     FCount->setObjectName(QStringLiteral("lWyniki"));
     auto* close = new QToolButton(this);
@@ -51,19 +76,43 @@ TFindBar::TFindBar(QWidget* parent) : QWidget(parent)
     row->addWidget(previous);
     row->addWidget(next);
     row->addWidget(FWholeWords);
+    row->addWidget(FAllForms);
     row->addWidget(FCount, 1);
     row->addWidget(close);
     // Typing, or a change of the option, makes it an ordinary find of what the bar holds.
     connect(FEdit, &QLineEdit::textChanged, this, &TFindBar::Run);
     connect(FWholeWords, &QCheckBox::toggled, this, &TFindBar::Run);
+    connect(FAllForms, &QCheckBox::toggled, this, &TFindBar::Run);
     connect(previous, &QToolButton::clicked, this, &TFindBar::Previous);
     connect(next, &QToolButton::clicked, this, &TFindBar::Next);
     connect(close, &QToolButton::clicked, this, &TFindBar::Close);
     setFixedHeight(sizeHint().height());
+    TPolishForms::LoadInBackground();
 }
 
 QString TFindBar::Query() const { return FEdit->text(); }
 bool TFindBar::WholeWords() const { return FWholeWords->isChecked(); }
+bool TFindBar::AllForms() const { return FAllForms->isChecked(); }
+
+void TFindBar::FindIn(FindFrom where)
+{
+    if (!FTab) return;
+    if (AllForms() && !Query().trimmed().isEmpty()) {
+        // Coming back to a tab whose marks are this query's keeps them.
+        if (where == FindFrom::View && FTab->FoundFor(Query(), WholeWords())) {
+            FTab->Find(Query(), WholeWords(), where);
+            return;
+        }
+        // Without the dictionary on the system the bar finds the written forms.
+        if (const TPolishForms* forms = TPolishForms::Shared())
+            if (std::optional<std::vector<TMatch>> matches = EveryForm(FTab->Plik(), Query(), *forms)) {
+                FTab->SetMarks(std::move(*matches), Query());
+                if (where == FindFrom::Current) FTab->StepMatch(0);
+                return;
+            }
+    }
+    FTab->Find(Query(), WholeWords(), where);
+}
 QString TFindBar::CountText() const { return FCount->text(); }
 
 void TFindBar::SetDocument(TDocumentTab* tab)
@@ -75,7 +124,7 @@ void TFindBar::SetDocument(TDocumentTab* tab)
         return;
     }
     connect(tab, &TDocumentTab::FindCounted, this, &TFindBar::ShowCount);
-    if (isVisible()) tab->Find(Query(), WholeWords(), FindFrom::View);
+    if (isVisible()) FindIn(FindFrom::View);
 }
 
 void TFindBar::Open()
@@ -88,14 +137,14 @@ void TFindBar::Open()
     if (!FTab)
         FCount->setText(NoDocument);
     else if (opening)
-        FTab->Find(Query(), WholeWords(), FindFrom::Current);
+        FindIn(FindFrom::Current);
 }
 
 void TFindBar::Run()
 {
     if (!isVisible()) return;
     if (FTab)
-        FTab->Find(Query(), WholeWords(), FindFrom::Current);
+        FindIn(FindFrom::Current);
     else
         FCount->setText(NoDocument);
 }
@@ -120,7 +169,7 @@ void TFindBar::Previous()
 
 void TFindBar::Resync()
 {
-    if (isVisible() && FTab) FTab->Find(Query(), WholeWords(), FindFrom::View);
+    if (isVisible() && FTab) FindIn(FindFrom::View);
 }
 
 // The text stays scrolled where the current match was.

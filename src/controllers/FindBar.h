@@ -1,5 +1,6 @@
 #pragma once
-// The find bar under the document: the query, "Całe wyrazy", how many matches there are and
+// The find bar under the document: the query, "Całe wyrazy", "wszystkie formy" (every form of
+// the words, by the dictionary the library search uses), how many matches there are and
 // which one is current. It finds nothing itself: it asks the document it is given (the active
 // tab) to find, to step, to forget, and shows what the tab counts. A search result asks it
 // to show the query as the user typed it, over the marks the result set.
@@ -14,6 +15,7 @@ class QLineEdit;
 namespace lexoria {
 
 class TDocumentTab;
+enum class FindFrom;
 
 class TFindBar final : public QWidget {
     Q_OBJECT
@@ -22,6 +24,7 @@ public:
 
     QString Query() const;
     bool WholeWords() const;
+    bool AllForms() const;
     QLineEdit* Edit() const { return FEdit; }
     QString CountText() const;
 
@@ -53,10 +56,13 @@ protected:
 
 private:
     void Run();
+    // The query on the document: as written, or with every form of its words.
+    void FindIn(FindFrom from);
     void ShowCount(int current, int count);
 
     QLineEdit* FEdit;
     QCheckBox* FWholeWords;
+    QCheckBox* FAllForms;
     QLabel* FCount;
     QPointer<TDocumentTab> FTab;
 };

@@ -400,6 +400,8 @@ void TSearchPanel::Answer(int ticket, const TSearchAnswer& answer)
     FShown.Total = answer.Results.Total;
     FShown.Hits.insert(FShown.Hits.end(), answer.Results.Hits.begin(), answer.Results.Hits.end());
     FShown.Note = QString::fromStdString(answer.Note);
+    // The words' forms, so that a result opened marks every form the search matched.
+    if (!answer.Query.Groups.empty()) FShown.Query = answer.Query;
     std::vector<TResultRow> rows;
     for (std::size_t i = 0; i < FShown.Hits.size(); ++i) {
         const TSearchHit& h = FShown.Hits[i];
@@ -411,6 +413,10 @@ void TSearchPanel::Answer(int ticket, const TSearchAnswer& answer)
     if (!FShown.Note.isEmpty()) {
         summary += QStringLiteral("\n") + FShown.Note;
         emit StatusMessage(FShown.Note, 10000);
+    } else if (answer.WithoutForms && !FSaidWithoutForms) {
+        // Said once: every later search is as exact as this one.
+        FSaidWithoutForms = true;
+        emit StatusMessage(QStringLiteral("Wyszukiwanie bez odmiany: brak słownika języka polskiego"), 10000);
     }
     FResults->Show(summary, rows, FShown.More);
 }

@@ -135,6 +135,7 @@ private:
         bool More = false;   // that answer adds to the rows shown
     };
     TShown FShown;
+    bool FSaidWithoutForms = false; // the status bar said the search has no dictionary of forms
     int FProgress = -1;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <iconv.h>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -120,6 +121,25 @@ std::vector<std::string> TPolishForms::Stems(std::string_view cp1250) const
     }
     F->Known.emplace(word, stems);
     return stems;
+}
+
+namespace {
+
+// The loading thread, waited for when the program ends.
+struct TLoader {
+    std::once_flag Once;
+    std::thread Thread;
+    ~TLoader()
+    {
+        if (Thread.joinable()) Thread.join();
+    }
+} Loader;
+
+} // namespace
+
+void TPolishForms::LoadInBackground()
+{
+    std::call_once(Loader.Once, [] { Loader.Thread = std::thread([] { Shared(); }); });
 }
 
 fs::path TPolishForms::DefaultStem()

@@ -37,6 +37,9 @@ public:
     // thread waits for the first). Null when the system has none: the search then matches
     // written forms only. LEXORIA_HUNSPELL names another stem (empty: none at all).
     static const TPolishForms* Shared();
+    // Starts loading the shared dictionary on a thread of its own (once), so that a window's
+    // first use of it need not wait on its own thread.
+    static void LoadInBackground();
     static std::filesystem::path DefaultStem();
 
 private:

@@ -156,6 +156,7 @@ TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, cons
     auto& hits = answer.Results.Hits;
     hits.erase(hits.begin(), hits.begin() + std::ptrdiff_t(std::min(first, hits.size())));
     MakeSnippets(answer.Results, query, FLibrary.Pliki(), FLibrary.DataFolder());
+    answer.Query = std::move(query);
     return answer;
 }
 

@@ -36,6 +36,7 @@ struct TSearchAnswer {
     TSearchResults Results;
     std::string Note; // UTF-8; empty when the index answered with the whole library
     bool WithoutForms = false; // every form was wanted, but the system has no dictionary of them
+    TQuery Query;              // the query as it was searched, each word with its forms
 };
 
 class LibrarySearch {

@@ -321,7 +321,13 @@ std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, co
         return prefix ? word.compare(0, token.size(), token) == 0 : word == token;
     };
     // The words' own forms, asked of the dictionary only when a term has forms.
-    const TPolishForms* dictionary = written.size() == folded.size() ? TPolishForms::Shared() : nullptr;
+    const auto anyForms = [&] {
+        for (const auto& group : query.Groups)
+            for (const TQueryTerm& term : group)
+                if (term.HasForms()) return true;
+        return false;
+    };
+    const TPolishForms* dictionary = written.size() == folded.size() && anyForms() ? TPolishForms::Shared() : nullptr;
     std::vector<std::optional<std::vector<std::string>>> stems(tokens.size());
     const auto formOf = [&](std::size_t i, const std::vector<std::string>& forms) {
         if (!dictionary || forms.empty()) return false;

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
@@ -255,6 +256,27 @@ TEST_F(FindAndGoTo, GoToTakesAnActByItsJournalAddress)
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->Reason(), "Nie ma w bibliotece: Dz.U.2003.60.535");
     EXPECT_EQ(Tabs()->count(), 3);
+}
+
+// This test program runs without the dictionary of forms: the search finds written forms and
+// the status bar says so at the first search, and not again.
+TEST_F(FindAndGoTo, WithoutTheDictionaryTheStatusBarSaysOnceThatFormsAreNotSearched)
+{
+    const ScratchCache cache;
+    QTest::keyClick(Window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* box = Part<QLineEdit>("eSzukajWBibliotece");
+    QTest::keyClicks(box, "dobrej wiary");
+    QTest::keyClick(box, Qt::Key_Return);
+    Window->WaitForIndex();
+    EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: 1"));
+    EXPECT_EQ(Window->statusBar()->currentMessage(), "Wyszukiwanie bez odmiany: brak słownika języka polskiego");
+    Window->statusBar()->clearMessage();
+    box->selectAll();
+    QTest::keyClicks(box, "wiary");
+    QTest::keyClick(box, Qt::Key_Return);
+    Window->WaitForIndex();
+    EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: "));
+    EXPECT_EQ(Window->statusBar()->currentMessage(), "");
 }
 
 // The library search as a user drives it: the search box, a click on a result, the provision
