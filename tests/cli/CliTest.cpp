@@ -510,6 +510,40 @@ TEST(CliImport, OfficialCodeOfCivilProcedureOpensWithArticleOne)
     EXPECT_NE(links.find(link(18, other)), std::string::npos) << link(18, other);
 }
 
+// Every form of a word by default, with the system's dictionary (this test program runs
+// without it: the tool is given it back); --exact and "=word" the written form alone, which
+// is also all that the search finds without the dictionary. One index file throughout: made
+// with forms or without, it is built anew in place when that changes.
+TEST(CliSearch, EveryFormByDefaultTheWrittenFormWithExactOrWithoutTheDictionary)
+{
+    TempDir cache;
+    const std::string with = "-u LEXORIA_HUNSPELL XDG_CACHE_HOME=" + Quote(cache.Path());
+    const std::string without = "LEXORIA_HUNSPELL=none XDG_CACHE_HOME=" + Quote(cache.Path());
+    const auto total = [](const Answer& a) {
+        EXPECT_EQ(a.Exit, 0) << a.Err;
+        return a.Out.substr(0, a.Out.find(','));
+    };
+    const Answer all = RunCliWithErrors("search --limit 0 szkoda", with);
+    if (all.Err.find("bez odmiany") != std::string::npos) GTEST_SKIP() << "no Polish dictionary of forms on this system";
+    for (const char* word : {"szkoda", "umowa", "kara"}) {
+        const std::string q = std::string(" ") + word;
+        const Answer plain = RunCliWithErrors("search --limit 0" + q, without);
+        EXPECT_NE(plain.Err.find("lexoria-cli: Wyszukiwanie bez odmiany: brak słownika języka polskiego\n"), std::string::npos)
+            << plain.Err;
+        const Answer exact = RunCliWithErrors("search --exact --limit 0" + q, with);
+        EXPECT_EQ(exact.Err.find("bez odmiany"), std::string::npos) << exact.Err;
+        EXPECT_EQ(total(exact), total(plain)) << word;
+        EXPECT_EQ(total(RunCliWithErrors("search --limit 0 =" + std::string(word), with)), total(plain)) << word;
+        const std::string forms = total(RunCliWithErrors("search --limit 0" + q, with));
+        EXPECT_GT(std::stoi(forms.substr(forms.find(':') + 1)), std::stoi(total(plain).substr(total(plain).find(':') + 1)))
+            << word;
+    }
+    // The results: the written form first, every form marked.
+    const Answer szkode = RunCliWithErrors("search --limit 3 --in 'kodeks cywilny' szkodę", with);
+    EXPECT_NE(szkode.Out.find("[szkodę]"), std::string::npos) << szkode.Out;
+    EXPECT_LT(szkode.Out.find("[szkodę]"), szkode.Out.find("\"snippet\"", szkode.Out.find("\"snippet\"") + 1)) << szkode.Out;
+}
+
 // index and search over the sample library, with the cache in a folder of the test's own.
 TEST(CliSearch, PrintsTheTotalAndTheResultsInTheirOrder)
 {
