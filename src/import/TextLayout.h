@@ -51,7 +51,7 @@ struct TTextLayout {
     bool BracketedSuperscripts = false;
 };
 
-inline constexpr TTextLayout ChancelleryText{"tekst ujednolicony", {}, {}, {}, {}, 0.9, false, false};
+inline constexpr TTextLayout ChancelleryText{"tekst ujednolicony", {}, {}, {}, {}, 0.9, true, false};
 inline constexpr TTextLayout JournalEntryText{"tekst ogłoszony", {}, {}, {}, {}, 0.92, false, false};
 inline constexpr TTextLayout JournalConsolidatedText{
     "tekst jednolity", "poz.", "dziennik ustaw", "poz.", "zalacznik do obwieszczenia", 0.95, true, true};

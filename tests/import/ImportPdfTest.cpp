@@ -157,8 +157,11 @@ protected:
             text.push_back(Closing);
             EXPECT_EQ(AfterOpening(m.Body), text);
             EXPECT_EQ(m.Notes, c.Notes);
-            const auto starts = std::count_if(m.Notes.begin(), m.Notes.end(), [](const std::string& n) { return n[0] == '*'; });
-            EXPECT_EQ(act.Footnotes + act.MarginNotes, int(starts));
+            // Each footnote counted once, however many markers it serves.
+            std::set<std::string> starts;
+            for (const std::string& n : m.Notes)
+                if (n[0] == '*') starts.insert(n);
+            EXPECT_EQ(act.Footnotes + act.MarginNotes, int(starts.size()));
             acts.push_back(act);
         }
         return acts;
@@ -376,6 +379,15 @@ TEST_F(PdfAct, FootnotesJoinedAcrossPagesInMarkerOrderUnderTheirNumbers)
          },
          {"Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne.[*]"},
          {"*1 Niniejsza ustawa w zakresie swojej regulacji wdraża:", "  1) dyrektywę pierwszą;", "  2) dyrektywę drugą."}},
+        {"a footnote that serves later markers of its number (\"Obecnie minister właściwy …\")",
+         [](PdfDrawing& d) {
+             d.Article("Art. 1. Minister Pracy^1) określa wzór świadectwa pracy.");
+             d.Footnote("1)", "Obecnie minister właściwy do spraw pracy.");
+             Turn(d, 2);
+             d.Article("Art. 2. Minister Pracy^1) określa wzór umowy.");
+         },
+         {"Art. 1. Minister Pracy [*] określa wzór świadectwa pracy.", "Art. 2. Minister Pracy [*] określa wzór umowy."},
+         {"*1 Obecnie minister właściwy do spraw pracy.", "*1 Obecnie minister właściwy do spraw pracy."}},
         {"stars of older files",
          [](PdfDrawing& d) {
              d.Article("Art. 4. Przepis^*) w starszym zapisie.");
