@@ -169,7 +169,7 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     tab->Render(document, [this](int percent) { FToolbar->SetProgress(percent); });
     // Laid out, a journal entry names its act on its tab and in the caption.
     FTabs->setTabText(FTabs->indexOf(tab), tab->ShownName(false));
-    FTabs->setTabToolTip(FTabs->indexOf(tab), tab->ShownName(true));
+    FTabs->setTabToolTip(FTabs->indexOf(tab), tab->CitedName());
     UpdateCaption();
     // The links of the text are drawn over it a moment after its first screen, which does not
     // wait for them (the largest code's take a third of its opening).

@@ -9,6 +9,7 @@
 #include "TRichView.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,11 +74,35 @@ TDocumentTab::~TDocumentTab() = default;
 
 QString TDocumentTab::Caption() const { return Cp1250::ToQString(FTitle); }
 
+namespace {
+
+// An address as the Journal cites it: "Dz. U. 2017 poz. 5", before 2012 with its issue
+// ("Dz. U. 1990 Nr 55 poz. 321").
+QString CitedAddress(const TDocumentId& id)
+{
+    QString address = QStringLiteral("Dz. U. ") + QString::number(id.Year);
+    if (id.Year < 2012 || id.Number != 0) address += QStringLiteral(" Nr ") + QString::number(id.Number);
+    return address + QStringLiteral(" poz. ") + QString::number(id.Position);
+}
+
+// What an act's title says after its kind and date ("o zmianie ustawy – Kodeks cywilny",
+// "Prawo upadłościowe"): a tab has room for little more; the whole title when it has no date.
+QString Subject(const QString& citedTitle)
+{
+    static const QRegularExpression date(QStringLiteral("\\bz dnia \\d{1,2} \\S+ \\d{4} r\\.\\s*(?:\u2013\\s*)?"));
+    const QRegularExpressionMatch m = date.match(citedTitle);
+    if (!m.hasMatch()) return citedTitle;
+    const QString rest = citedTitle.mid(m.capturedEnd()).trimmed();
+    return rest.isEmpty() ? citedTitle : rest;
+}
+
+} // namespace
+
 QString TDocumentTab::ShownName(bool whole) const
 {
     if (FActTitle.isEmpty()) return Caption();
     constexpr int TabLetters = 48;
-    QString title = FActTitle;
+    QString title = Subject(FActTitle);
     if (!whole && title.size() > TabLetters) {
         // Cut at a word's end, and never where a dash hangs on.
         title = title.left(TabLetters);
@@ -85,7 +110,13 @@ QString TDocumentTab::ShownName(bool whole) const
         while (title.endsWith(QChar(0x2013)) || title.endsWith(QLatin1Char(' '))) title.chop(1);
         title += QChar(0x2026);
     }
-    return Caption() + QStringLiteral(" – ") + title;
+    return CitedAddress(FId) + QStringLiteral(" \u2014 ") + title;
+}
+
+QString TDocumentTab::CitedName() const
+{
+    if (FActTitle.isEmpty()) return Caption();
+    return CitedAddress(FId) + QStringLiteral(" \u2014 ") + FActTitle;
 }
 
 namespace {

@@ -69,9 +69,12 @@ public:
     // The title: a code's, or a journal entry's reference (what a saved file is named after).
     QString Caption() const;
     // What the tab (whole: false) and the window's caption (whole: true) name the document
-    // by: a code's title; a journal entry's reference and the title of its act, as its text
-    // gives it once laid out, cut short on the tab.
+    // by: a code's title; a journal entry's address as the Journal cites it and what its
+    // act's title says after the kind and date, as its text gives it once laid out, cut short
+    // on the tab ("Dz. U. 2017 poz. 5 — o zmianie ustawy …").
     QString ShownName(bool whole) const;
+    // For the tab's tip: the address so cited with the act's whole title, kind and date too.
+    QString CitedName() const;
     std::int32_t CodeIndex() const { return FCodeIndex; }
     TRichView* Viewer() const { return FViewer; }
     QLabel* ChangesStrip() const { return FStrip; }

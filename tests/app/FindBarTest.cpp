@@ -331,7 +331,7 @@ TEST_F(FindAndGoTo, AResultOpensItsDocumentAtTheProvision)
     ASSERT_GE(results->count(), 2);
     EXPECT_TRUE(Part<QLabel>("lWynikiWyszukiwania")->text().startsWith("Wyników: 7"));
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {}, results->visualItemRect(results->item(1)).center());
-    EXPECT_TRUE(Tabs()->tabText(Tabs()->currentIndex()).startsWith("Dz.U.1990.55.321 – Ustawa"));
+    EXPECT_TRUE(Tabs()->tabText(Tabs()->currentIndex()).startsWith("Dz. U. 1990 Nr 55 poz. 321 — o zmianie"));
     Window->WaitForIndex(); // the strip is filled when the search answers
     auto* strip = Tabs()->currentWidget()->findChild<QLabel*>("lZmienia");
     ASSERT_NE(strip, nullptr);

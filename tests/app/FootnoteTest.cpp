@@ -125,9 +125,9 @@ TEST_F(Footnotes, AJournalThatTheLibraryHasOpensAsANewTab)
     ASSERT_EQ(Tabs()->count(), 2);
     EXPECT_EQ(Tabs()->currentIndex(), 1);
     // Named by its reference and its act's title, never by its file.
-    EXPECT_EQ(Window->windowTitle().toStdString(), "Lexoria: Dz.U.1990.55.321 – Ustawa z dnia 28 lipca 1990 r. o zmianie ustawy – Kodeks cywilny");
-    EXPECT_EQ(Tabs()->tabText(1).toStdString(), "Dz.U.1990.55.321 – Ustawa z dnia 28 lipca 1990 r. o zmianie ustawy…");
-    EXPECT_EQ(Tabs()->tabToolTip(1), Window->windowTitle().mid(9));
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Lexoria: Dz. U. 1990 Nr 55 poz. 321 — o zmianie ustawy – Kodeks cywilny");
+    EXPECT_EQ(Tabs()->tabText(1).toStdString(), "Dz. U. 1990 Nr 55 poz. 321 — o zmianie ustawy – Kodeks cywilny");
+    EXPECT_EQ(Tabs()->tabToolTip(1).toStdString(), "Dz. U. 1990 Nr 55 poz. 321 — Ustawa z dnia 28 lipca 1990 r. o zmianie ustawy – Kodeks cywilny");
     EXPECT_TRUE(QString::fromStdString(Window->DocumentTitles()[1]).endsWith("Dz.U.1990.55.321.txt"));
     Window->Zapisz1Click(); // the save dialog proposes the reference; the script cancels it
     EXPECT_EQ(Dlg->LastProposedName, "Dz.U.1990.55.321");

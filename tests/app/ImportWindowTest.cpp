@@ -105,7 +105,9 @@ TEST_F(ImportWindow, ADroppedJournalEntryOpensWithWhatItChanges)
     ASSERT_NE(Window->ActiveTab(), nullptr);
     EXPECT_TRUE(Window->ActiveTab()->Id() == TDocumentId::ForJournal(2017, 0, 5));
     EXPECT_EQ(Tabs()->tabToolTip(Tabs()->currentIndex()).toStdString(),
-              "Dz.U.2017.0.5 – Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy – Kodeks cywilny");
+              "Dz. U. 2017 poz. 5 — Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy – Kodeks cywilny");
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()).toStdString(), "Dz. U. 2017 poz. 5 — o zmianie ustawy – Kodeks cywilny");
+    EXPECT_EQ(Window->windowTitle().toStdString(), "Lexoria: Dz. U. 2017 poz. 5 — o zmianie ustawy – Kodeks cywilny");
     EXPECT_TRUE(fs::is_regular_file(Library() / "sources" / "journals" / "Dz.U.2017.0.5.txt"));
 
     auto* strip = Tabs()->currentWidget()->findChild<QLabel*>("lZmienia");

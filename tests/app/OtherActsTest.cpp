@@ -88,7 +88,7 @@ TEST_F(OtherActs, ListedAfterTheCodesUnderTheirHeadingAndOpenedByBoxAndKeys)
     QApplication::processEvents();
     ASSERT_TRUE(Tabs());
     ASSERT_EQ(Tabs()->count(), 1);
-    EXPECT_TRUE(Front().startsWith("Dz.U.2003.60.535")) << Front().toStdString();
+    EXPECT_TRUE(Front() == "Dz. U. 2003 Nr 60 poz. 535 — Prawo upadłościowe") << Front().toStdString();
     EXPECT_EQ(Checked(), QStringList{"Prawo upadłościowe"});
 
     // Arrows move the selection and open nothing; Enter opens the act selected.
@@ -99,7 +99,7 @@ TEST_F(OtherActs, ListedAfterTheCodesUnderTheirHeadingAndOpenedByBoxAndKeys)
     QTest::keyClick(Codes, Qt::Key_Return);
     QApplication::processEvents();
     ASSERT_EQ(Tabs()->count(), 2);
-    EXPECT_TRUE(Front().startsWith("Dz.U.1997.115.741")) << Front().toStdString();
+    EXPECT_TRUE(Front() == "Dz. U. 1997 Nr 115 poz. 741 — o gospodarce nieruchomościami") << Front().toStdString();
     EXPECT_EQ(Checked(), (QStringList{"Prawo upadłościowe", "Ustawa o gospodarce nieruchomościami"}));
 
     // A code beside them, and back: the list's selection follows the tab in front.
@@ -130,7 +130,7 @@ TEST_F(OtherActs, GoToOpensAnActByItsTitle)
     EXPECT_FALSE(box->isVisible());
     ASSERT_TRUE(Tabs());
     ASSERT_EQ(Tabs()->count(), 1);
-    EXPECT_TRUE(Front().startsWith("Dz.U.2003.60.535")) << Front().toStdString();
+    EXPECT_TRUE(Front() == "Dz. U. 2003 Nr 60 poz. 535 — Prawo upadłościowe") << Front().toStdString();
     EXPECT_EQ(Checked(), QStringList{"Prawo upadłościowe"});
     EXPECT_EQ(Codes->currentRow(), 16);
 }
@@ -161,7 +161,7 @@ TEST_F(OtherActs, TheFilterLeavesTheTitlesThatHoldWhatIsTyped)
     QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->CheckBoxRect(17).center());
     QApplication::processEvents();
     ASSERT_TRUE(Tabs());
-    EXPECT_TRUE(Front().startsWith("Dz.U.1997.115.741")) << Front().toStdString();
+    EXPECT_TRUE(Front() == "Dz. U. 1997 Nr 115 poz. 741 — o gospodarce nieruchomościami") << Front().toStdString();
     QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(filter, Qt::Key_Backspace);
     EXPECT_EQ(visible().size(), 18);

@@ -172,7 +172,7 @@ TEST_F(LibrarySearchPanel, AJournalInFrontLeavesTheCodeListWithoutASelection)
     Search("Dz.U.1990.55.321");
     ASSERT_GT(Results()->count(), 1);
     QTest::mouseClick(Results()->viewport(), Qt::LeftButton, {}, Results()->visualItemRect(Results()->item(1)).center());
-    ASSERT_TRUE(Tabs()->tabText(Tabs()->currentIndex()).startsWith("Dz.U.1990.55.321 – Ustawa"));
+    ASSERT_TRUE(Tabs()->tabText(Tabs()->currentIndex()).startsWith("Dz. U. 1990 Nr 55 poz. 321 — o zmianie"));
     EXPECT_EQ(CodeList()->currentRow(), -1);
     EXPECT_TRUE(CodeList()->selectedItems().isEmpty());
     for (int row : {13, 12}) { // the rows its number once selected
