@@ -135,6 +135,24 @@ TEST_F(OtherActs, GoToOpensAnActByItsTitle)
     EXPECT_EQ(Codes->currentRow(), 16);
 }
 
+// A journal entry gone to by its address in any form is named by the address as the Journal
+// cites it and what its title says after the date, cut at a word on the tab, whole in the
+// caption, with the kind and date in the tab's tip.
+TEST_F(OtherActs, AnEntryIsNamedByItsCitedAddressAndItsSubject)
+{
+    QTest::keyClick(Window.get(), Qt::Key_G, Qt::ControlModifier);
+    auto* box = Window->findChild<TGoToBox*>("fPrzejdz");
+    ASSERT_TRUE(box && box->isVisible());
+    QTest::keyClicks(box->Edit(), "art. 1 Dz. U. z 1996 r. Nr 24, poz. 110");
+    QTest::keyClick(box->Edit(), Qt::Key_Return);
+    ASSERT_TRUE(Tabs());
+    EXPECT_EQ(Front().toStdString(), "Dz. U. 1996 Nr 24 poz. 110 — o zmianie ustawy – Kodeks pracy oraz o zmianie…");
+    EXPECT_EQ(Window->windowTitle().toStdString(),
+              "Lexoria: Dz. U. 1996 Nr 24 poz. 110 — o zmianie ustawy – Kodeks pracy oraz o zmianie niektórych ustaw");
+    EXPECT_EQ(Tabs()->tabToolTip(Tabs()->currentIndex()).toStdString(),
+              "Dz. U. 1996 Nr 24 poz. 110 — Ustawa z dnia 2 lutego 1996 r. o zmianie ustawy – Kodeks pracy oraz o zmianie niektórych ustaw");
+}
+
 // With more than the fifteen codes a filter stands above the list: what is typed leaves the
 // titles that hold it, in any case and without diacritics, the heading with its acts.
 TEST_F(OtherActs, TheFilterLeavesTheTitlesThatHoldWhatIsTyped)
