@@ -357,10 +357,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [at, mask] : flips) bytes[at % bytes.size()] ^= char(mask);
 
     static constexpr SearchScope Scopes[] = {SearchScope::Library, SearchScope::Codes, SearchScope::Journals,
-                                             SearchScope::Document};
-    const SearchScope scope = Scopes[how % 4];
-    const std::string document = how & 4 ? "Dz.U.2005.12.345" : "Kodeks cywilny";
-    const std::set<std::string> skip = how & 8 ? std::set<std::string>{f.Contents.Files.front().Path} : std::set<std::string>{};
+                                             SearchScope::Document, SearchScope::OtherActs};
+    const SearchScope scope = Scopes[how % 5];
+    const std::string document = how / 5 % 2 ? "Dz.U.2005.12.345" : "Kodeks cywilny";
+    const std::set<std::string> skip =
+        how / 10 % 2 ? std::set<std::string>{f.Contents.Files.front().Path} : std::set<std::string>{};
+    const std::size_t first = how / 20 % 2;
     static constexpr const char* Queries[] = {"ustawa", "\"kodeks reguluje\"", "zasiedz*", "kodeks -zmiany", "Dz.U.2005.12.345"};
     // The reader alone: an answer or SQLite's error.
     try {
@@ -376,7 +378,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
     try {
         LibrarySearch search(*f.Library, file);
-        for (const char* q : Queries) search.Search(ParseQuery(q), scope, document, how >> 4 & 1, 20);
+        for (const char* q : Queries) search.Search(ParseQuery(q), scope, document, first, 20);
         search.ChangedBy({2005, 12, 345});
     } catch (const NotAnIndexError&) {
     }
