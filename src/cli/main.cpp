@@ -225,7 +225,17 @@ Place Locate(const Options& o)
         place.Dictionary = *o.Dictionary;
     }
     // A library that does not match the list of files its writer left is not read at all.
-    if (const std::string refusal = CheckLibraryFiles(place.Folder, place.Dictionary); !refusal.empty()) throw NotFound(refusal);
+    if (const std::string refusal = CheckLibraryFiles(place.Folder, place.Dictionary); !refusal.empty()) {
+        // A folder named by --data alone may be an imported library whose own dictionary lies
+        // beside it while the program's is the sample's: its list of files tells them apart,
+        // so the one it names is read rather than the library refused.
+        std::error_code ec;
+        const fs::path own = ParentFolder(place.Folder) / DictionaryFileName;
+        if (!o.Data || o.Dictionary || own == place.Dictionary || !fs::exists(own, ec) ||
+            !CheckLibraryFiles(place.Folder, own).empty())
+            throw NotFound(refusal);
+        place.Dictionary = own;
+    }
     return place;
 }
 

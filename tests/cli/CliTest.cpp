@@ -775,6 +775,27 @@ TEST(CliExport, APdfSetsEachFootnoteAtTheFootOfItsMarkersPage)
     EXPECT_GE(pageOf("numer 200,"), last - 1) << "the text goes on";
 }
 
+// A library packed elsewhere, named by --data alone, is read with the dictionary beside it
+// that its list of files names, not refused for the program's own (the sample's); a folder
+// whose neighbour is no match either is still refused.
+TEST(CliData, APackedLibraryNamedByItsDataFolderReadsWithItsOwnDictionary)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "src");
+    std::ofstream(dir / "src" / "kp.txt") << "@name Kodeks pracy\nArt. 1. Pracownik ma prawo do wypoczynku.\n";
+    ASSERT_EQ(RunCli("pack " + Quote(dir / "src") + " " + Quote(dir / "lib")).Exit, 0);
+    const std::string data = " --data " + Quote(dir / "lib" / "Lexoria") + " ";
+    const Result catalogue = RunCli("catalogue" + data);
+    EXPECT_EQ(catalogue.Exit, 0);
+    EXPECT_NE(catalogue.Out.find("Kodeks pracy"), std::string::npos) << catalogue.Out;
+    const Result dump = RunCli("dump" + data + "'Kodeks pracy'");
+    EXPECT_EQ(dump.Exit, 0);
+    EXPECT_NE(dump.Out.find("Pracownik ma prawo do wypoczynku"), std::string::npos) << dump.Out;
+
+    std::filesystem::resize_file(dir / "lib" / "Zuvadaruv.sko", 100);
+    EXPECT_EQ(RunCli("dump" + data + "'Kodeks pracy' 2>/dev/null").Exit, 1);
+}
+
 // A name the library does not hold is refused before anything is written: the name rule
 // would read an unknown title as the last code, and a missing journal entry as nothing.
 TEST(CliNames, UnknownNamesAreRefusedAndLongJournalReferencesTaken)
