@@ -142,6 +142,20 @@ void TPolishForms::LoadInBackground()
     std::call_once(Loader.Once, [] { Loader.Thread = std::thread([] { Shared(); }); });
 }
 
+bool TPolishForms::Available()
+{
+    const fs::path stem = DefaultStem();
+    std::error_code ec;
+    return !stem.empty() && fs::is_regular_file(stem.string() + ".aff", ec) && fs::is_regular_file(stem.string() + ".dic", ec);
+}
+
+void TPolishForms::ForEachKnown(
+    const std::function<void(const std::string& word, const std::vector<std::string>& stems)>& each) const
+{
+    std::lock_guard lock(F->Lock);
+    for (const auto& [word, stems] : F->Known) each(word, stems);
+}
+
 fs::path TPolishForms::DefaultStem()
 {
     if (const char* chosen = std::getenv("LEXORIA_HUNSPELL")) return chosen;
@@ -162,6 +176,7 @@ void AddForms(TQuery& query, const TPolishForms& forms)
     if (query.Exact) return;
     const auto add = [&](TQueryTerm& term) {
         term.Forms.clear();
+        term.Variants.clear();
         if (term.Exact || term.Prefix || term.Written.size() != term.Tokens.size()) return;
         for (const std::string& w : term.Written) term.Forms.push_back(forms.Stems(w));
     };

@@ -9,6 +9,7 @@
 // first thread that asks, and every thread shares it after that.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,6 +38,10 @@ public:
     // thread waits for the first). Null when the system has none: the search then matches
     // written forms only. LEXORIA_HUNSPELL names another stem (empty: none at all).
     static const TPolishForms* Shared();
+    // Whether the system has the shared dictionary's files (without loading them).
+    static bool Available();
+    // Every word stemmed so far (in small letters, Windows-1250) with its forms.
+    void ForEachKnown(const std::function<void(const std::string& word, const std::vector<std::string>& stems)>& each) const;
     // Starts loading the shared dictionary on a thread of its own (once), so that a window's
     // first use of it need not wait on its own thread.
     static void LoadInBackground();

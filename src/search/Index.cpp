@@ -163,6 +163,11 @@ void CreateSchema(sql::Database& db)
 
 constexpr const char* CitationsIndex = "CREATE INDEX citations_ref ON citations(ref);";
 constexpr const char* FrequentTable = "CREATE TABLE frequent(term TEXT PRIMARY KEY, rows INTEGER) WITHOUT ROWID;";
+// Every word of the library (in small letters, UTF-8) with each of its dictionary forms
+// (folded; '' for a word the dictionary does not know): a query's words find their forms
+// here, and the written words of those forms, without loading the dictionary.
+constexpr const char* FormsTable = "CREATE TABLE forms(word TEXT, stem TEXT, PRIMARY KEY(word, stem)) WITHOUT ROWID;"
+                                   "CREATE INDEX forms_stem ON forms(stem);";
 
 // Every entry of sqlite_master (type, name, table, SQL) that a build makes, in name order.
 using TSchema = std::vector<std::array<std::string, 4>>;
@@ -183,6 +188,7 @@ const TSchema& OurSchema()
         CreateSchema(db);
         db.Exec(CitationsIndex);
         db.Exec(FrequentTable);
+        db.Exec(FormsTable);
         return ReadSchema(db);
     }();
     return schema;
@@ -350,7 +356,7 @@ IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, 
             return version.Text(0).starts_with(IndexVersionStem) ? IndexState::Missing : IndexState::Damaged;
         // An index made without the dictionary of forms, now that there is one (or the other
         // way round), is built anew as one of another version would be.
-        if (IndexHasForms(db) != (TPolishForms::Shared() != nullptr)) return IndexState::Missing;
+        if (IndexHasForms(db) != TPolishForms::Available()) return IndexState::Missing;
         std::vector<TIndexedFile> recorded;
         sql::Statement files(db, "SELECT path, size, modified FROM files ORDER BY rowid");
         while (files.Step()) recorded.push_back({files.Text(0), files.Int(1), files.Int(2)});
@@ -444,8 +450,16 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
     db.Exec(("CREATE VIRTUAL TABLE temp.lexoria_build_vocab USING fts5vocab(main, 'fts', 'row');"
             + std::string(FrequentTable) +
             "INSERT INTO frequent SELECT term, doc FROM temp.lexoria_build_vocab WHERE doc >= 1000;"
-            "DROP TABLE temp.lexoria_build_vocab;"
-            "COMMIT").c_str());
+            "DROP TABLE temp.lexoria_build_vocab;" + FormsTable).c_str());
+    if (forms) {
+        sql::Statement form(db, "INSERT OR IGNORE INTO forms VALUES (?1, ?2)");
+        forms->ForEachKnown([&](const std::string& word, const std::vector<std::string>& stems) {
+            const std::string utf8 = Cp1250ToUtf8(word);
+            if (stems.empty()) form.Bind(1, utf8).Bind(2, std::string_view()).Run();
+            for (const std::string& stem : stems) form.Bind(1, utf8).Bind(2, stem).Run();
+        });
+    }
+    db.Exec("COMMIT");
 }
 
 bool BuildIndexFile(const fs::path& path, TPliki& pliki, const fs::path& dataFolder, const TLibraryContents& library,
@@ -796,6 +810,58 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
               [](const THit& a, const THit& b) { return std::tie(a.Rank, a.Key) < std::tie(b.Rank, b.Key); });
     for (std::size_t i = 0; i < found.size() && i < limit; ++i) results.Hits.push_back(std::move(found[i].Hit));
     return results;
+}
+
+void TSearchIndex::AddForms(TQuery& query)
+{
+    if (!FForms || query.Exact) return;
+    sql::Statement stems(FDb, "SELECT stem FROM forms WHERE word = ?1");
+    sql::Statement written(FDb, "SELECT DISTINCT word FROM forms WHERE stem = ?1");
+    sql::Statement lemma(FDb, "SELECT 1 FROM forms WHERE stem = ?1 LIMIT 1");
+    const auto add = [&](TQueryTerm& term) {
+        term.Forms.clear();
+        term.Variants.clear();
+        if (term.Exact || term.Prefix || term.Written.size() != term.Tokens.size()) return;
+        for (const std::string& w : term.Written) {
+            // The index's own reading of a word of the library; the dictionary's for another.
+            stems.Bind(1, Cp1250ToUtf8(LowerCase(w)));
+            bool known = false;
+            std::vector<std::string> forms;
+            while (stems.Step()) {
+                known = true;
+                if (std::string stem = stems.Text(0); !stem.empty()) forms.push_back(std::move(stem));
+            }
+            stems.Reset();
+            // A word the library does not hold: most often a dictionary form typed as such
+            // ("kara", where the library has "kary" and "karą"), which is a form of itself;
+            // any other is asked of the dictionary, which then loads (a tenth of a second).
+            if (!known) {
+                const std::string folded = Cp1250ToUtf8(Fold(w));
+                lemma.Bind(1, folded);
+                if (lemma.Step())
+                    forms.push_back(folded);
+                else if (const TPolishForms* dictionary = TPolishForms::Shared())
+                    forms = dictionary->Stems(w);
+                lemma.Reset();
+            }
+            std::vector<std::string> variants;
+            for (const std::string& stem : forms) {
+                written.Bind(1, stem);
+                while (written.Step()) {
+                    std::string cp;
+                    if (Utf8ToCp1250(written.Text(0), cp)) variants.push_back(Cp1250ToUtf8(Fold(cp)));
+                }
+                written.Reset();
+            }
+            std::sort(variants.begin(), variants.end());
+            variants.erase(std::unique(variants.begin(), variants.end()), variants.end());
+            term.Forms.push_back(std::move(forms));
+            term.Variants.push_back(std::move(variants));
+        }
+    };
+    for (auto& group : query.Groups)
+        for (TQueryTerm& term : group) add(term);
+    for (TQueryTerm& term : query.Excluded) add(term);
 }
 
 std::vector<TSearchIndex::TChange> TSearchIndex::ChangedBy(const TJournalRef& entry)

@@ -129,6 +129,10 @@ public:
 
     // Whether its words' dictionary forms are indexed (a query's forms are used only then).
     bool HasForms() const { return FForms; }
+    // Gives each word of the query its dictionary forms and their written words, as the index
+    // keeps them (see AddForms of Forms.h); a word the library does not hold is asked of the
+    // dictionary. Nothing for an index without forms.
+    void AddForms(TQuery& query);
 
 private:
     // What ranking needs of the index, read at the first search: row lengths, documents.

@@ -103,7 +103,6 @@ TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, cons
                                     std::size_t first, std::size_t limit)
 {
     TSearchAnswer answer;
-    // Every form of each word, where the system has the dictionary of forms.
     TQuery query = asked;
     // An entry named without its issue ("DU/1964/93"): the one of that year and position the
     // library holds.
@@ -112,13 +111,15 @@ TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, cons
                 FLibrary.ResolveAddress(TJournalAddress{query.Reference->Year, -1, query.Reference->Position});
             id && id->IsJournal())
             query.Reference->Number = id->Number;
-    if (const TPolishForms* forms = TPolishForms::Shared())
-        AddForms(query, *forms);
-    else
-        answer.WithoutForms = !asked.Exact;
+    // Every form of each word, where the system has the dictionary of forms: as the index
+    // that answers keeps them.
+    query = WithoutForms(std::move(query));
+    answer.WithoutForms = !asked.Exact && !TPolishForms::Available();
     const std::size_t wanted = first + limit;
     const auto fromMemory = [&](const char* note) {
         if (!FMemory) FMemory = std::make_unique<TSearchIndex>(FLibrary.Pliki(), FLibrary.DataFolder(), Contents());
+        query = WithoutForms(std::move(query));
+        FMemory->AddForms(query);
         answer.Results = FMemory->Search(query, scope, documentName, wanted);
         answer.Note = note;
     };
@@ -132,6 +133,7 @@ TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, cons
             state = InspectIndex(FPath, contents, &stale, FStop);
         }
         if (state == IndexState::Current || state == IndexState::Stale) {
+            IndexFile().AddForms(query);
             answer.Results = IndexFile().Search(query, scope, documentName, wanted,
                                                         state == IndexState::Stale ? stale : std::set<std::string>{});
             // A stale index's unchanged volumes are compared with the library only here: a hit

@@ -305,8 +305,8 @@ std::vector<TQueryTerm> Alternatives(const TQueryTerm& term)
 TQuery WithoutForms(TQuery query)
 {
     for (auto& group : query.Groups)
-        for (TQueryTerm& t : group) t.Forms.clear();
-    for (TQueryTerm& t : query.Excluded) t.Forms.clear();
+        for (TQueryTerm& t : group) t.Forms.clear(), t.Variants.clear();
+    for (TQueryTerm& t : query.Excluded) t.Forms.clear(), t.Variants.clear();
     return query;
 }
 
@@ -324,7 +324,7 @@ std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, co
     const auto anyForms = [&] {
         for (const auto& group : query.Groups)
             for (const TQueryTerm& term : group)
-                if (term.HasForms()) return true;
+                if (term.HasForms() && term.Variants.size() != term.Tokens.size()) return true;
         return false;
     };
     const TPolishForms* dictionary = written.size() == folded.size() && anyForms() ? TPolishForms::Shared() : nullptr;
@@ -340,11 +340,13 @@ std::vector<bool> MatchedTokens(const TQuery& query, std::string_view folded, co
         for (const TQueryTerm& term : group) {
             const std::size_t n = term.Tokens.size();
             const bool forms = term.HasForms() && term.Forms.size() == n;
+            const bool variants = forms && term.Variants.size() == n;
             for (std::size_t i = 0; i + n <= words.size(); ++i) {
                 bool all = true;
                 for (std::size_t k = 0; all && k < n; ++k)
                     all = fits(words[i + k], term.Tokens[k], term.Prefix && k + 1 == n) ||
-                          (forms && formOf(i + k, term.Forms[k]));
+                          (variants ? std::binary_search(term.Variants[k].begin(), term.Variants[k].end(), words[i + k])
+                                    : forms && formOf(i + k, term.Forms[k]));
                 if (all)
                     for (std::size_t k = 0; k < n; ++k) matched[i + k] = true;
             }

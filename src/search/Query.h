@@ -21,6 +21,9 @@ struct TQueryTerm {
     // Each token's dictionary forms (folded, UTF-8; see AddForms), empty where the dictionary
     // does not know it. All empty: the term matches its written forms only.
     std::vector<std::vector<std::string>> Forms;
+    // Each token's every written form that has one of its forms (folded, UTF-8, sorted), as
+    // the index knows them; empty: the dictionary is asked word by word instead.
+    std::vector<std::vector<std::string>> Variants;
     bool HasForms() const;
 };
 

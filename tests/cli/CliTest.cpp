@@ -538,6 +538,10 @@ TEST(CliSearch, EveryFormByDefaultTheWrittenFormWithExactOrWithoutTheDictionary)
         EXPECT_GT(std::stoi(forms.substr(forms.find(':') + 1)), std::stoi(total(plain).substr(total(plain).find(':') + 1)))
             << word;
     }
+    // A form the library does not hold, and the dictionary form itself, find the same
+    // provisions as a form it holds.
+    EXPECT_EQ(total(RunCliWithErrors("search --limit 0 szkodą", with)), total(all));
+    EXPECT_EQ(total(RunCliWithErrors("search --limit 0 szkodę", with)), total(all));
     // The results: the written form first, every form marked.
     const Answer szkode = RunCliWithErrors("search --limit 3 --in 'kodeks cywilny' szkodę", with);
     EXPECT_NE(szkode.Out.find("[szkodę]"), std::string::npos) << szkode.Out;
