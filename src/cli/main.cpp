@@ -16,6 +16,8 @@
 #include "Library.h"
 #include "LibrarySearch.h"
 #include "DataFolder.h"
+#include "EliClient.h"
+#include "EliRecords.h"
 #include "Errors.h"
 #include "FileAccess.h"
 #include "Json.h"
@@ -62,6 +64,8 @@ const char* Usage =
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
     "  lexoria-cli convert PLIK.pdf\n"
     "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
+    "  lexoria-cli online search [--eli-url ADRES] [--data FOLDER] [--type ustawa|rozporządzenie|obwieszczenie]\n"
+    "                            [--in-force] [--year ROK] [--limit N] [--offset N] SŁOWA...\n"
     "  lexoria-cli --help | --version\n"
     "\n"
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo adres w Dzienniku Ustaw (\"Dz.U.2005.12.345\",\n"
@@ -750,6 +754,139 @@ int Import(const std::vector<std::string>& args)
     return 0;
 }
 
+// A count given on the command line: digits only, within what the database takes.
+int CountOption(const std::string& option, const std::string& n)
+{
+    if (n.empty() || n.size() > 9 || n.find_first_not_of("0123456789") != std::string::npos)
+        throw UsageError(option + " wymaga liczby całkowitej, 0 lub większej");
+    return std::stoi(n);
+}
+
+// A failure of the database (or of reaching it): its reason on stderr, exit 1.
+class OnlineFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The acts of the official database whose titles hold the words, a page of them, in the
+// database's order, with those the library already holds marked.
+int OnlineSearch(const std::vector<std::string>& args)
+{
+    TEliSettings settings = TEliSettings::FromEnvironment();
+    std::optional<fs::path> data;
+    std::vector<std::string> words;
+    QUrlQuery query;
+    std::optional<int> year, limit, offset;
+    std::string type;
+    bool inForce = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw UsageError(a + " wymaga wartości");
+            return args[++i];
+        };
+        if (a == "--eli-url") {
+            const QUrl url(QString::fromStdString(value()));
+            if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) || url.host().isEmpty())
+                throw UsageError("--eli-url wymaga adresu http(s)://SERWER/...");
+            settings.Base = url;
+        } else if (a == "--data") {
+            data = fs::path(value());
+        } else if (a == "--type") {
+            const std::string t = value();
+            if (t == "ustawa") type = "Ustawa";
+            else if (t == "rozporządzenie") type = "Rozporządzenie";
+            else if (t == "obwieszczenie") type = "Obwieszczenie";
+            else throw UsageError("--type przyjmuje: ustawa, rozporządzenie, obwieszczenie");
+        } else if (a == "--in-force") {
+            inForce = true;
+        } else if (a == "--year") {
+            year = CountOption(a, value());
+        } else if (a == "--limit") {
+            limit = CountOption(a, value());
+        } else if (a == "--offset") {
+            offset = CountOption(a, value());
+        } else if (a.rfind("--", 0) == 0) {
+            throw UsageError("nieznana opcja " + a);
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (words.empty()) throw UsageError("online search wymaga SŁÓW tytułu");
+    std::string title;
+    for (const std::string& w : words) title += (title.empty() ? "" : " ") + w;
+    // The library holds Journal of Laws entries only: the search asks for those.
+    query.addQueryItem(QStringLiteral("publisher"), QStringLiteral("DU"));
+    query.addQueryItem(QStringLiteral("title"), QString::fromStdString(title));
+    if (!type.empty()) query.addQueryItem(QStringLiteral("type"), QString::fromStdString(type));
+    if (inForce) query.addQueryItem(QStringLiteral("inForce"), QStringLiteral("1"));
+    if (year) query.addQueryItem(QStringLiteral("year"), QString::number(*year));
+    if (limit) query.addQueryItem(QStringLiteral("limit"), QString::number(*limit));
+    if (offset) query.addQueryItem(QStringLiteral("offset"), QString::number(*offset));
+
+    // What is held is told by the library; without one found, nothing is held.
+    std::unique_ptr<Library> library;
+    try {
+        Options o;
+        o.Data = data;
+        library = std::make_unique<Library>(o, false);
+    } catch (const NotFound&) {
+        if (data) throw; // a folder named on the command line must be a library
+    }
+
+    TEliClient client(settings);
+    const TEliReply reply = client.GetAndWait(QStringLiteral("/acts/search"), query);
+    if (!reply.Ok()) throw OnlineFailure(reply.Message);
+    std::string why;
+    const std::optional<TEliSearchPage> page = ReadSearchPage(reply.Body, why);
+    if (!page) throw OnlineFailure("Baza aktów prawnych odpowiedziała niezgodnie z oczekiwaniem: " + why);
+
+    auto field = [](std::string& out, const char* name, const std::string& value) {
+        out += "\"";
+        out += name;
+        out += "\": ";
+        if (value.empty())
+            out += "null";
+        else
+            json::AppendString(out, value);
+    };
+    std::string out = "{\"total\": " + std::to_string(page->Total) + ", \"results\": [";
+    for (std::size_t i = 0; i < page->Acts.size(); ++i) {
+        const TEliAct& act = page->Acts[i];
+        bool held = false;
+        if (library && act.Publisher == "DU" && act.Year && act.Position) {
+            TJournalAddress address{*act.Year, act.Volume ? *act.Volume : -1, *act.Position};
+            if (address.Year >= FirstYearWithoutIssues) address.Number = 0;
+            held = library->Data->ResolveAddress(address).has_value();
+        }
+        if (i) out += ", ";
+        out += "{";
+        field(out, "address", act.Address);
+        out += ", ";
+        field(out, "eli", act.Eli);
+        out += ", ";
+        field(out, "title", act.Title);
+        out += ", ";
+        field(out, "type", act.Type);
+        out += ", ";
+        field(out, "status", act.Status);
+        out += ", ";
+        field(out, "date", act.Promulgation);
+        out += std::string(", \"held\": ") + (held ? "true" : "false") + "}";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+int Online(const std::vector<std::string>& args)
+{
+    if (args.empty()) throw UsageError("online wymaga polecenia: search");
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args[0] == "search") return OnlineSearch(rest);
+    throw UsageError("nieznane polecenie online " + args[0]);
+}
+
 // The system's refusal of a file operation, in Polish: what was being done, to which file, and
 // why. The library's own text ("filesystem error: cannot create directories: Not a
 // directory [out]") names the operation in English before the reason.
@@ -822,9 +959,13 @@ int main(int argc, char** argv)
         if (command == "search") return Search(args);
         if (command == "convert") return Convert(args);
         if (command == "import") return Import(args);
+        if (command == "online") return Online(args);
         throw UsageError("nieznane polecenie " + command);
     } catch (const PackError& e) {
         std::cerr << "lexoria-cli: " << Cp1250::ToUtf8(e.what()) << '\n';
+        return 1;
+    } catch (const OnlineFailure& e) {
+        std::cerr << "lexoria-cli: " << e.what() << '\n';
         return 1;
     } catch (const NotFound& e) {
         std::cerr << "lexoria-cli: " << e.what() << '\n';

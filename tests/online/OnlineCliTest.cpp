@@ -1,0 +1,162 @@
+// lexoria-cli online: what it asks the database and what it makes of the answers, the
+// database being a local server with recorded answers and failures on request.
+
+#include "EliServer.h"
+#include "RunCli.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+using namespace lexoria::test;
+
+namespace {
+
+class OnlineCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (IsapFolder().empty()) GTEST_SKIP() << "no ../shared/isap with the recorded answers in this clone";
+    }
+    // Short pauses between retries: what is tested is that they happen, not how long they are.
+    Answer Run(const std::string& args, const std::string& env = {})
+    {
+        return RunCliWithErrors("online " + args, "LEXORIA_ELI_URL=" + FServer.Url() + " LEXORIA_ELI_PAUSE_MS=20 " + env);
+    }
+    static QJsonObject Json(const std::string& out)
+    {
+        return QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+    }
+    TEliServer FServer;
+};
+
+TEST_F(OnlineCli, SearchAsksWithTheFiltersAndPrintsThePageInTheDatabasesOrder)
+{
+    const Answer a = Run("search --type ustawa --in-force --year 2021 --limit 3 --offset 6 kodeks postępowania");
+    ASSERT_EQ(a.Exit, 0) << a.Err;
+    ASSERT_EQ(FServer.Requests().size(), 1u);
+    EXPECT_EQ(FServer.Requests()[0], "/acts/search?publisher=DU&title=kodeks%20post%C4%99powania&type=Ustawa&inForce=1"
+                                     "&year=2021&limit=3&offset=6");
+    // The total is the database's totalCount (32), not the count of the items given.
+    EXPECT_EQ(a.Out.rfind("{\"total\": 32, \"results\": [{\"address\": \"WDU20250001691\", \"eli\": \"DU/2025/1691\", "
+                          "\"title\": \"Obwieszczenie Marszałka Sejmu Rzeczypospolitej Polskiej z dnia 7 listopada",
+                          0),
+              0u)
+        << a.Out;
+    const QJsonArray results = Json(a.Out)["results"].toArray();
+    ASSERT_EQ(results.size(), 3);
+    QStringList elis;
+    for (const auto& r : results) elis << r.toObject()["eli"].toString();
+    EXPECT_EQ(elis, (QStringList{"DU/2025/1691", "DU/2024/572", "DU/2021/1491"}));
+    const QJsonObject expired = results[1].toObject();
+    EXPECT_EQ(expired["status"].toString(), "wygaśnięcie aktu");
+    EXPECT_EQ(expired["date"].toString(), "2024-04-15");
+    EXPECT_EQ(expired["type"].toString(), "Obwieszczenie");
+    EXPECT_EQ(expired["held"], false);
+    EXPECT_EQ(expired.keys(), (QStringList{"address", "date", "eli", "held", "status", "title", "type"}));
+}
+
+// An item's missing or mistyped field is that act's gap; the acts the library holds are marked.
+TEST_F(OnlineCli, SearchMarksHeldActsAndLeavesGapsWhereFieldsAreMissing)
+{
+    FServer.Script("/acts/search",
+                   {{200, R"({"count": 1, "offset": 0, "totalCount": 2, "items": [
+                        {"ELI": "DU/1960/168", "address": "WDU19600300168", "publisher": "DU", "year": 1960,
+                         "volume": 30, "pos": 168, "title": "Kodeks postępowania administracyjnego", "type": "Ustawa",
+                         "status": "obowiązujący", "promulgation": "1960-06-21"},
+                        {"publisher": "DU", "year": 2031, "pos": 7, "title": 5, "type": null, "status": ["x"]},
+                        "not an act"]})"}});
+    const Answer a = Run("search --data " + Quote(std::filesystem::path(LEXORIA_SAMPLE_DIR) / "Lexoria") + " kodeks");
+    ASSERT_EQ(a.Exit, 0) << a.Err;
+    EXPECT_EQ(a.Out, "{\"total\": 2, \"results\": [{\"address\": \"WDU19600300168\", \"eli\": \"DU/1960/168\", \"title\": "
+                     "\"Kodeks postępowania administracyjnego\", \"type\": \"Ustawa\", \"status\": \"obowiązujący\", "
+                     "\"date\": \"1960-06-21\", \"held\": true}, {\"address\": null, \"eli\": \"DU/2031/7\", \"title\": null, "
+                     "\"type\": null, \"status\": null, \"date\": null, \"held\": false}]}\n");
+}
+
+struct Failure {
+    const char* Name;
+    std::vector<TCanned> Answers;
+    int Exit;
+    const char* Says; // on stderr, or on stdout when it succeeds
+    std::size_t Requests;
+};
+
+TEST_F(OnlineCli, SearchRetriesWhatIsWorthRetryingAndRefusesWrongAnswers)
+{
+    const std::string page = R"({"count": 0, "items": [], "offset": 0, "totalCount": 0})";
+    TCanned busy{429, "", "text/plain", {{"Retry-After", "1"}}};
+    const std::vector<Failure> cases = {
+        {"500 twice, then an answer", {{500, "x", "text/plain"}, {503, "x", "text/plain"}, {200, page}}, 0, "\"total\": 0", 3},
+        {"500 each time: three retries", {{500}, {500}, {500}, {500}, {200, page}}, 1, "HTTP 500 po 4 próbach", 4},
+        {"429 waits as Retry-After says", {busy, {200, page}}, 0, "\"total\": 0", 2},
+        {"404 is not retried", {{404, "<html/>", "text/html"}}, 1, "Nie ma tego w bazie aktów prawnych (HTTP 404", 1},
+        {"400 is not retried", {{400, "", "text/plain"}}, 1, "błędem HTTP 400", 1},
+        {"not JSON", {{200, "<html><body>Przerwa techniczna</body></html>", "text/html"}}, 1,
+         "odpowiedziała niezgodnie z oczekiwaniem: odpowiedź nie jest w formacie JSON", 1},
+        {"JSON, but no object", {{200, "[1, 2]"}}, 1, "odpowiedź nie jest obiektem JSON", 1},
+        {"no items", {{200, R"({"count": 0, "totalCount": 0})"}}, 1, "brak listy aktów (\"items\")", 1},
+        {"a total of another type", {{200, R"({"items": [], "totalCount": "32"})"}}, 1, "(\"totalCount\")", 1},
+        {"a body cut short", {{200, page + std::string(400, ' '), "application/json", {}, 0, true}}, 1,
+         "Odpowiedź bazy aktów prawnych urwała się", 1},
+        {"a redirect to another host", {{302, "", "text/plain", {{"Location", "https://example.org/eli/acts/search"}}}}, 1,
+         "przekierowania są dozwolone tylko do https na tym samym serwerze", 1},
+        {"a redirect to http on the same host", {{301, "", "text/plain", {{"Location", "http://127.0.0.1:1/eli/x"}}}}, 1,
+         "przekierowała zapytanie pod inny adres (http://127.0.0.1:1/eli/x)", 1},
+    };
+    for (const Failure& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEliServer server;
+        server.Script("/acts/search", c.Answers);
+        const Answer a = RunCliWithErrors("online search kodeks",
+                                          "LEXORIA_ELI_URL=" + server.Url() + " LEXORIA_ELI_PAUSE_MS=20");
+        EXPECT_EQ(a.Exit, c.Exit) << a.Err;
+        EXPECT_NE((c.Exit ? a.Err : a.Out).find(c.Says), std::string::npos) << a.Err << a.Out;
+        if (c.Exit) {
+            EXPECT_EQ(a.Out, "");
+        }
+        EXPECT_EQ(server.Requests().size(), c.Requests);
+    }
+}
+
+TEST_F(OnlineCli, SearchWithoutAConnectionOrAnAnswerInTimeSaysSo)
+{
+    // A port nobody listens on: the server's own, after it closed.
+    int closed = 0;
+    {
+        TEliServer gone;
+        closed = gone.Port();
+    }
+    Answer a = RunCliWithErrors("online search --eli-url http://127.0.0.1:" + std::to_string(closed) + "/eli kodeks");
+    EXPECT_EQ(a.Exit, 1);
+    EXPECT_EQ(a.Out, "");
+    EXPECT_EQ(a.Err.rfind("lexoria-cli: Brak połączenia z bazą aktów prawnych: serwer odmówił połączenia", 0), 0u) << a.Err;
+
+    FServer.Script("/acts/search", {{200, "{}", "application/json", {}, 4000}});
+    a = Run("search kodeks", "LEXORIA_ELI_TIMEOUT=1");
+    EXPECT_EQ(a.Exit, 1);
+    EXPECT_NE(a.Err.find("Baza aktów prawnych nie odpowiedziała w ciągu 1 s"), std::string::npos) << a.Err;
+}
+
+TEST_F(OnlineCli, SearchRefusesBadOptionsBeforeAskingAnything)
+{
+    for (const char* args : {"search", "search --type ustawy kodeks", "search --limit -1 kodeks", "search --year x kodeks",
+                             "search --eli-url ftp://x/eli kodeks", "fetch kodeks"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(Run(args).Exit, 2);
+    }
+    EXPECT_TRUE(FServer.Requests().empty());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The local server's thread runs Qt's event loop.
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
