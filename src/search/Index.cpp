@@ -521,6 +521,9 @@ TSearchIndex::TSearchIndex(const fs::path& path, std::function<bool()> stop) : F
 {
     FDb.BusyTimeout(2000);
     OpenWarily(FDb, std::move(stop));
+    // Pages read through a mapping of the file, not copied by a read call each: a build
+    // never writes an index in place (it replaces the file whole), so the mapping stays valid.
+    FDb.Exec("PRAGMA mmap_size = 4294967296;");
     sql::Statement version(FDb, "SELECT value FROM meta WHERE key = 'version'");
     if (!version.Step() || version.Text(0) != IndexVersion) throw sql::Error("not an index of this version", SQLITE_NOTADB);
     RegisterCollect(FDb);
