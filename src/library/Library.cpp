@@ -12,6 +12,7 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 namespace lexoria {
@@ -407,15 +408,21 @@ namespace {
 // the files of journal entries, which hold one line or none.
 std::string ListTitleInFile(const std::filesystem::path& file)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0 || size > 4096) return {};
-    std::ifstream in(file, std::ios::binary);
-    std::string line;
-    std::getline(in, line);
-    if (!std::getline(in, line)) return {};
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+    // One read of at most a byte more than such a file may hold: a library of hundreds of
+    // acts reads them all as the window starts.
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return {};
+    char bytes[4097];
+    const std::size_t size = std::fread(bytes, 1, sizeof bytes, in);
+    std::fclose(in);
+    if (size == 0 || size > 4096) return {};
+    const std::string_view text(bytes, size);
+    const std::size_t first = text.find('\n');
+    if (first == std::string_view::npos || first + 1 == text.size()) return {};
+    std::string_view line = text.substr(first + 1);
+    line = line.substr(0, line.find('\n'));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return std::string(line);
 }
 
 } // namespace
@@ -443,10 +450,17 @@ const std::vector<TOtherAct>& TLibrary::OtherActs() const
         std::string title = OtherActTitle(it->path());
         if (!title.empty()) FOtherActs->push_back({id, std::move(title)});
     }
-    std::sort(FOtherActs->begin(), FOtherActs->end(), [](const TOtherAct& a, const TOtherAct& b) {
-        const std::string fa = Fold(a.Title), fb = Fold(b.Title);
-        return fa != fb ? fa < fb : a.Id < b.Id;
+    // Each title folded once, not at every comparison.
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(FOtherActs->size());
+    for (std::size_t i = 0; i < FOtherActs->size(); ++i) keys.emplace_back(Fold((*FOtherActs)[i].Title), i);
+    std::sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : (*FOtherActs)[a.second].Id < (*FOtherActs)[b.second].Id;
     });
+    std::vector<TOtherAct> sorted;
+    sorted.reserve(keys.size());
+    for (const auto& key : keys) sorted.push_back(std::move((*FOtherActs)[key.second]));
+    *FOtherActs = std::move(sorted);
     return *FOtherActs;
 }
 

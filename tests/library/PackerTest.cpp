@@ -1,6 +1,10 @@
 #include "DecodeHelpers.h"
+#include "Fixtures.h"
+#include "Library.h"
 #include "Packer.h"
 #include "Folding.h"
+
+#include <fstream>
 
 using namespace lexoria;
 using namespace lexoria::test;
@@ -140,6 +144,30 @@ TEST(Packer, AnOtherActsTitleIsWhatItsAvailabilityFileHolds)
           {"@name Dz.U.2003.60.535", "@title ", "Tekst."}}) {
         EXPECT_THROW(Pack({{"test.txt", bad}}), PackError) << bad[1];
     }
+}
+
+// The library lists an act by the second line of its availability file, whatever the line
+// ends; an entry's file (one line or none) and a file too large to be one of ours list nothing.
+TEST(Packer, AnAvailabilityFileIsReadBackAsTheTitleItListsBy)
+{
+    TempDir dir;
+    const struct {
+        std::string Bytes, Listed;
+    } cases[] = {
+        {"Ustawa z dnia 28 lutego 2003 r. Prawo upad\xB3o\x9C" "ciowe\nPrawo upad\xB3o\x9C" "ciowe\n", "Prawo upad\xB3o\x9C" "ciowe"},
+        {"Cytowany\r\nWymieniony\r\n", "Wymieniony"},
+        {"Cytowany\nWymieniony", "Wymieniony"},
+        {"Ustawa z dnia 1 lutego 2005 r. o zmianie ustawy", ""},
+        {"Ustawa z dnia 1 lutego 2005 r. o zmianie ustawy\n", ""},
+        {"", ""},
+        {"Cytowany\nWymieniony\n" + std::string(4096, 'x'), ""},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path file = dir.Path() / "Dz.U.2003.60.535.txt";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.Bytes;
+        EXPECT_EQ(OtherActTitle(file), c.Listed) << c.Bytes.substr(0, 60);
+    }
+    EXPECT_EQ(OtherActTitle(dir.Path() / "none.txt"), "");
 }
 
 TEST(Packer, JournalsGoToTheirYearWithAnAvailabilityFile)
