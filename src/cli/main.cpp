@@ -66,6 +66,7 @@ const char* Usage =
     "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
     "  lexoria-cli online search [--eli-url ADRES] [--data FOLDER] [--type ustawa|rozporządzenie|obwieszczenie]\n"
     "                            [--in-force] [--year ROK] [--limit N] [--offset N] SŁOWA...\n"
+    "  lexoria-cli online get [--eli-url ADRES] [--library FOLDER] [--layout U|T|O] ADRES\n"
     "  lexoria-cli --help | --version\n"
     "\n"
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo adres w Dzienniku Ustaw (\"Dz.U.2005.12.345\",\n"
@@ -683,30 +684,10 @@ int Convert(const std::vector<std::string>& args)
     return 0;
 }
 
-// Official PDFs into the user's own library.
-int Import(const std::vector<std::string>& args)
+// The files into the user's library (DIR, or the user's own), then what was imported as JSON;
+// before: fields printed first ("\"eli\": ..., ").
+int ImportAndPrint(fs::path folder, const std::vector<fs::path>& files, bool replace, const std::string& before)
 {
-    fs::path folder;
-    std::vector<fs::path> files;
-    bool replace = false;
-    bool options = true; // after "--", every argument is a file
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!options) {
-            files.emplace_back(args[i]);
-        } else if (args[i] == "--") {
-            options = false;
-        } else if (args[i] == "--library") {
-            if (i + 1 >= args.size()) throw UsageError("--library wymaga wartości");
-            folder = args[++i];
-        } else if (args[i] == "--replace") {
-            replace = true;
-        } else if (args[i].rfind("--", 0) == 0) {
-            throw UsageError("nieznana opcja " + args[i]);
-        } else {
-            files.emplace_back(args[i]);
-        }
-    }
-    if (files.empty()) throw UsageError("import przyjmuje co najmniej jeden PLIK.pdf");
     const TPdfTimeLimit limit = PdfTimeLimit();
     if (folder.empty()) folder = UserLibraryFolder();
     if (folder.empty()) throw NotFound("nie wiadomo, gdzie jest folder użytkownika: podaj --library FOLDER");
@@ -726,7 +707,7 @@ int Import(const std::vector<std::string>& args)
         throw NotFound(e.what());
     }
     if (terminal) std::cerr << '\n';
-    std::string out = "{\"library\": ";
+    std::string out = "{" + before + "\"library\": ";
     json::AppendString(out, folder.string());
     out += ", \"imported\": [";
     for (std::size_t i = 0; i < acts.size(); ++i) {
@@ -754,6 +735,33 @@ int Import(const std::vector<std::string>& args)
     return 0;
 }
 
+// Official PDFs into the user's own library.
+int Import(const std::vector<std::string>& args)
+{
+    fs::path folder;
+    std::vector<fs::path> files;
+    bool replace = false;
+    bool options = true; // after "--", every argument is a file
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (!options) {
+            files.emplace_back(args[i]);
+        } else if (args[i] == "--") {
+            options = false;
+        } else if (args[i] == "--library") {
+            if (i + 1 >= args.size()) throw UsageError("--library wymaga wartości");
+            folder = args[++i];
+        } else if (args[i] == "--replace") {
+            replace = true;
+        } else if (args[i].rfind("--", 0) == 0) {
+            throw UsageError("nieznana opcja " + args[i]);
+        } else {
+            files.emplace_back(args[i]);
+        }
+    }
+    if (files.empty()) throw UsageError("import przyjmuje co najmniej jeden PLIK.pdf");
+    return ImportAndPrint(folder, files, replace, {});
+}
+
 // A count given on the command line: digits only, within what the database takes.
 int CountOption(const std::string& option, const std::string& n)
 {
@@ -767,6 +775,15 @@ class OnlineFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// --eli-url: where the database's interface is, for tests and mirrors.
+QUrl EliUrlOption(const std::string& value)
+{
+    const QUrl url(QString::fromStdString(value));
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) || url.host().isEmpty())
+        throw UsageError("--eli-url wymaga adresu http(s)://SERWER/...");
+    return url;
+}
 
 // The acts of the official database whose titles hold the words, a page of them, in the
 // database's order, with those the library already holds marked.
@@ -786,10 +803,7 @@ int OnlineSearch(const std::vector<std::string>& args)
             return args[++i];
         };
         if (a == "--eli-url") {
-            const QUrl url(QString::fromStdString(value()));
-            if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) || url.host().isEmpty())
-                throw UsageError("--eli-url wymaga adresu http(s)://SERWER/...");
-            settings.Base = url;
+            settings.Base = EliUrlOption(value());
         } else if (a == "--data") {
             data = fs::path(value());
         } else if (a == "--type") {
@@ -879,11 +893,158 @@ int OnlineSearch(const std::vector<std::string>& args)
     return 0;
 }
 
+// The record of an act, read; a failure to ask or an answer that is no record ends the command.
+TEliRecord AskRecord(TEliClient& client, const TEliPlace& act)
+{
+    const TEliReply reply =
+        client.GetAndWait(QStringLiteral("/acts/DU/%1/%2").arg(act.Year).arg(act.Position));
+    if (!reply.Ok()) throw OnlineFailure(reply.Message);
+    std::string why;
+    std::optional<TEliRecord> record = ReadRecord(reply.Body, why);
+    if (!record) throw OnlineFailure("Baza aktów prawnych odpowiedziała niezgodnie z oczekiwaniem: " + why);
+    return *record;
+}
+
+std::optional<TEliText> TextOfType(const TEliRecord& record, const std::string& type)
+{
+    for (const TEliText& t : record.Texts)
+        if (t.Type == type) return t;
+    return std::nullopt;
+}
+
+// A file name the database gives is used in a path of ours: only plain names.
+bool PlainFileName(const std::string& name)
+{
+    return !name.empty() && name.size() < 100 && name[0] != '.' &&
+           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == std::string::npos;
+}
+
+// Downloads an act's most current text and imports it: the Chancellery's U file of the act
+// when it has one, else the newest official consolidated text (by year and position, whatever
+// order the record lists them in), else the text as announced; --layout picks one of them.
+int OnlineGet(const std::vector<std::string>& args)
+{
+    TEliSettings settings = TEliSettings::FromEnvironment();
+    fs::path folder;
+    std::string layout;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw UsageError(a + " wymaga wartości");
+            return args[++i];
+        };
+        if (a == "--eli-url") settings.Base = EliUrlOption(value());
+        else if (a == "--library") folder = value();
+        else if (a == "--layout") {
+            layout = value();
+            if (layout != "U" && layout != "T" && layout != "O") throw UsageError("--layout przyjmuje: U, T, O");
+        } else if (a.rfind("--", 0) == 0) throw UsageError("nieznana opcja " + a);
+        else names.push_back(a);
+    }
+    if (names.size() != 1) throw UsageError("online get przyjmuje dokładnie jeden ADRES");
+    std::string cp1250;
+    std::optional<TJournalAddress> address;
+    if (Utf8ToCp1250(names[0], cp1250)) address = ParseJournalAddress(cp1250);
+    if (!address) throw UsageError("to nie jest adres w Dzienniku Ustaw: " + names[0]);
+    const TEliPlace base{address->Year, address->Position};
+
+    TEliClient client(settings);
+    const TEliRecord record = AskRecord(client, base);
+    TEliPlace from = base;
+    std::optional<TEliText> text;
+    if (layout.empty() || layout == "U") text = TextOfType(record, "U");
+    if (!text && (layout.empty() || layout == "T")) {
+        std::vector<TEliPlace> consolidated;
+        for (const std::string& id : record.Consolidated)
+            if (const auto place = ReadJournalEli(id)) consolidated.push_back(*place);
+        if (!consolidated.empty()) {
+            from = *std::max_element(consolidated.begin(), consolidated.end());
+            text = TextOfType(AskRecord(client, from), "T");
+            if (!text) from = base;
+        }
+    }
+    if (!text && (layout.empty() || layout == "O")) text = TextOfType(record, "O");
+    if (!text) {
+        const std::string what = layout == "U" ? "tekstu ujednoliconego (U)"
+                                 : layout == "T" ? "tekstu jednolitego (T)"
+                                 : layout == "O" ? "tekstu ogłoszonego (O)"
+                                                 : "tekstu do pobrania";
+        throw OnlineFailure("Akt " + names[0] + " nie ma w bazie aktów prawnych " + what);
+    }
+    if (!PlainFileName(text->FileName))
+        throw OnlineFailure("Baza aktów prawnych odpowiedziała niezgodnie z oczekiwaniem: nazwa pliku \"" + text->FileName + "\"");
+
+    const TEliReply file = client.GetAndWait(QStringLiteral("/acts/DU/%1/%2/text/%3/%4")
+                                                 .arg(from.Year)
+                                                 .arg(from.Position)
+                                                 .arg(QString::fromStdString(text->Type), QString::fromStdString(text->FileName)));
+    if (!file.Ok()) throw OnlineFailure(file.Message);
+    // A PDF starts so and ends with its end-of-file mark near its last bytes; a page of an
+    // error or a file cut short does not.
+    const QByteArray& pdf = file.Body;
+    if (!pdf.startsWith("%PDF-") || !pdf.right(1024).contains("%%EOF"))
+        throw OnlineFailure("Pobrany plik " + text->FileName + " nie jest pełnym plikiem PDF (" + std::to_string(pdf.size()) +
+                            " bajtów, typ \"" + file.ContentType.toStdString() + "\")");
+    const fs::path cache = XdgUserFolder("XDG_CACHE_HOME", ".cache");
+    if (cache.empty()) throw NotFound("nie wiadomo, gdzie jest folder pamięci podręcznej (XDG_CACHE_HOME, HOME)");
+    const fs::path downloads = cache / "lexoria" / "downloads";
+    fs::create_directories(downloads);
+    const fs::path target = downloads / text->FileName;
+    const fs::path part = downloads / (text->FileName + ".part");
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(pdf.constData(), pdf.size());
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(part, ec);
+            throw NotFound("nie można zapisać pobranego pliku \"" + part.string() + "\"");
+        }
+    }
+    fs::rename(part, target);
+
+    // The file must be the act asked for: a database that served another act's file under
+    // this name would otherwise replace a text in the library with the wrong one.
+    {
+        SortedFileWordList words;
+        TImportProgress progress;
+        progress.TimeLimit = PdfTimeLimit();
+        TConvertedFile converted;
+        try {
+            converted = ConvertPdf(target, words, progress);
+        } catch (const ImportError& e) {
+            throw NotFound(e.what());
+        }
+        const auto same = [](const std::string& utf8, const TEliPlace& place) {
+            std::optional<TJournalAddress> a;
+            const int code = CodeOfActTitle(utf8);
+            if (code >= 0) a = CodeAddresses[std::size_t(code)];
+            else a = ParseJournalAddress(Cp1250::FromUtf8(utf8));
+            return a && a->Year == place.Year && a->Position == place.Position;
+        };
+        if (!same(converted.Act.Document, base) && !same(converted.Act.TextAddress, from))
+            throw OnlineFailure("Pobrany plik " + text->FileName + " nie jest tekstem aktu " + names[0] + ", lecz " +
+                                (converted.Act.TextAddress.empty() ? converted.Act.Document : converted.Act.TextAddress) +
+                                " (\"" + converted.Act.Title + "\"); nic nie zaimportowano");
+    }
+
+    std::string before = "\"eli\": ";
+    json::AppendString(before, "DU/" + std::to_string(from.Year) + "/" + std::to_string(from.Position));
+    before += ", \"text\": ";
+    json::AppendString(before, text->Type);
+    before += ", \"download\": ";
+    json::AppendString(before, target.string());
+    before += ", ";
+    return ImportAndPrint(folder, {target}, false, before);
+}
+
 int Online(const std::vector<std::string>& args)
 {
-    if (args.empty()) throw UsageError("online wymaga polecenia: search");
+    if (args.empty()) throw UsageError("online wymaga polecenia: search albo get");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "search") return OnlineSearch(rest);
+    if (args[0] == "get") return OnlineGet(rest);
     throw UsageError("nieznane polecenie online " + args[0]);
 }
 

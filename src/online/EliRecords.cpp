@@ -6,6 +6,7 @@
 #include <QJsonParseError>
 
 #include <cmath>
+#include <cstdio>
 
 namespace lexoria {
 
@@ -51,7 +52,9 @@ TEliAct ReadAct(const QJsonObject& item)
     return a;
 }
 
-std::optional<TEliSearchPage> ReadSearchPage(const QByteArray& body, std::string& why)
+namespace {
+
+std::optional<QJsonObject> ReadObject(const QByteArray& body, std::string& why)
 {
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(body, &error);
@@ -64,7 +67,45 @@ std::optional<TEliSearchPage> ReadSearchPage(const QByteArray& body, std::string
         why = "odpowiedź nie jest obiektem JSON";
         return std::nullopt;
     }
-    const QJsonObject root = doc.object();
+    return doc.object();
+}
+
+} // namespace
+
+std::optional<TEliRecord> ReadRecord(const QByteArray& body, std::string& why)
+{
+    const std::optional<QJsonObject> root = ReadObject(body, why);
+    if (!root) return std::nullopt;
+    TEliRecord r;
+    r.Act = ReadAct(*root);
+    r.LegalStatusDate = Text(*root, "legalStatusDate");
+    for (const QJsonValue v : root->value(QLatin1String("texts")).toArray()) {
+        const QJsonObject t = v.toObject();
+        TEliText text{Text(t, "type"), Text(t, "fileName")};
+        if (!text.Type.empty() && !text.FileName.empty()) r.Texts.push_back(text);
+    }
+    const QJsonObject references = root->value(QLatin1String("references")).toObject();
+    for (const QJsonValue v : references.value(QStringLiteral("Inf. o tekście jednolitym")).toArray()) {
+        const std::string id = Text(v.toObject(), "id");
+        if (!id.empty()) r.Consolidated.push_back(id);
+    }
+    return r;
+}
+
+std::optional<TEliPlace> ReadJournalEli(const std::string& eli)
+{
+    int year = 0, pos = 0;
+    char rest = 0;
+    if (eli.rfind("DU/", 0) != 0 || std::sscanf(eli.c_str() + 3, "%d/%d%c", &year, &pos, &rest) != 2 || year <= 0 || pos <= 0)
+        return std::nullopt;
+    return TEliPlace{year, pos};
+}
+
+std::optional<TEliSearchPage> ReadSearchPage(const QByteArray& body, std::string& why)
+{
+    const std::optional<QJsonObject> object = ReadObject(body, why);
+    if (!object) return std::nullopt;
+    const QJsonObject& root = *object;
     const QJsonValue items = root.value(QLatin1String("items"));
     if (!items.isArray()) {
         why = "w odpowiedzi brak listy aktów (\"items\")";

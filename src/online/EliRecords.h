@@ -28,6 +28,27 @@ struct TEliSearchPage {
     std::vector<TEliAct> Acts; // in the database's order
 };
 
+// One act's own record (GET /acts/DU/{year}/{pos}): what it is, its files, and the acts it
+// refers to that choosing a text needs.
+struct TEliText {
+    std::string Type;     // "U", "T", "O", "I", "H"
+    std::string FileName; // "D19640093Lj.pdf"
+};
+struct TEliRecord {
+    TEliAct Act;
+    std::string LegalStatusDate;          // a consolidated text's legal state
+    std::vector<TEliText> Texts;
+    std::vector<std::string> Consolidated; // "Inf. o tekście jednolitym": ELIs, as given
+};
+std::optional<TEliRecord> ReadRecord(const QByteArray& body, std::string& why);
+
+// An ELI's year and position ("DU/2026/795"); none for another publisher or what does not read.
+struct TEliPlace {
+    int Year = 0, Position = 0;
+    auto operator<=>(const TEliPlace&) const = default;
+};
+std::optional<TEliPlace> ReadJournalEli(const std::string& eli);
+
 // The page, or none with the reason (Polish, UTF-8) in `why`.
 std::optional<TEliSearchPage> ReadSearchPage(const QByteArray& body, std::string& why);
 

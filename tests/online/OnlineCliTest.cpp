@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <map>
+
 using namespace lexoria::test;
 
 namespace {
@@ -141,10 +145,146 @@ TEST_F(OnlineCli, SearchWithoutAConnectionOrAnAnswerInTimeSaysSo)
     EXPECT_NE(a.Err.find("Baza aktów prawnych nie odpowiedziała w ciągu 1 s"), std::string::npos) << a.Err;
 }
 
+// Every file under a folder with its bytes: "byte for byte as it was".
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::end(it); ++it) {
+        std::string& bytes = files[std::filesystem::relative(it->path(), folder).string()];
+        if (!it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        bytes = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+std::string ReadRecorded(const std::string& name)
+{
+    std::ifstream in(IsapFolder() / "eli" / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The record of Kodeks cywilny as the database gives it, changed: a JSON edit of its fields.
+std::string CivilCodeRecord(const std::function<void(QJsonObject&)>& change)
+{
+    QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(ReadRecorded("DU_1964_93.json"))).object();
+    change(o);
+    return QJsonDocument(o).toJson().toStdString();
+}
+
+void DropText(QJsonObject& o, const QString& type)
+{
+    QJsonArray kept;
+    for (const auto& t : o["texts"].toArray())
+        if (t.toObject()["type"].toString() != type) kept.append(t);
+    o["texts"] = kept;
+}
+
+struct Choice {
+    const char* Name;
+    std::string Args;
+    std::string Record; // the base act's record; empty: the recorded one
+    std::vector<std::string> Requests;
+    const char* Text, *Layout; // Layout: as the importer names it; null: not checked
+    const char* Document = "Kodeks cywilny";
+};
+
+// Which file is fetched: U of the base act, else the newest T however the record orders the
+// consolidated texts, else O; --layout asks for one. Each is imported and printed.
+TEST_F(OnlineCli, GetFetchesTheMostCurrentTextAndImportsIt)
+{
+    const std::string noU = CivilCodeRecord([](QJsonObject& o) {
+        DropText(o, "U");
+        // The newest consolidated text last: it is found by year and position, not by order.
+        QJsonObject refs = o["references"].toObject();
+        QJsonArray given = refs["Inf. o tekście jednolitym"].toArray(), reversed;
+        for (qsizetype i = given.size(); i-- > 0;) reversed.append(given[i]);
+        refs["Inf. o tekście jednolitym"] = reversed;
+        o["references"] = refs;
+    });
+    const std::vector<Choice> cases = {
+        {"U of the base act", "DU/1964/93", "", {"/acts/DU/1964/93", "/acts/DU/1964/93/text/U/D19640093Lj.pdf"}, "U",
+         "tekst ujednolicony"},
+        {"the newest T without a U", "'Dz. U. z 1964 r. Nr 16, poz. 93'", noU,
+         {"/acts/DU/1964/93", "/acts/DU/2026/795", "/acts/DU/2026/795/text/T/D20260795L.pdf"}, "T", "tekst jednolity"},
+        {"T asked for", "--layout T DU/1964/93", "",
+         {"/acts/DU/1964/93", "/acts/DU/2026/795", "/acts/DU/2026/795/text/T/D20260795L.pdf"}, "T", "tekst jednolity"},
+        {"O where the act has nothing else", "Dz.U.2017.5", R"({"ELI": "DU/2017/5", "texts": [{"type": "O", "fileName": "D20170005.pdf"}]})",
+         {"/acts/DU/2017/5", "/acts/DU/2017/5/text/O/D20170005.pdf"}, "O", nullptr, "Dz.U.2017.0.5"},
+    };
+    for (const Choice& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEliServer server;
+        if (!c.Record.empty()) server.Script(c.Requests[0], {{200, c.Record}});
+        TempDir library, cache;
+        const Answer a = RunCliWithErrors("online get --library " + Quote(library.Path()) + " " + c.Args,
+                                          "LEXORIA_ELI_URL=" + server.Url() + " XDG_CACHE_HOME=" + Quote(cache.Path()));
+        ASSERT_EQ(a.Exit, 0) << a.Err;
+        EXPECT_EQ(server.Requests(), c.Requests);
+        const QJsonObject out = Json(a.Out);
+        EXPECT_EQ(out["text"].toString().toStdString(), c.Text);
+        const QJsonObject imported = out["imported"].toArray()[0].toObject();
+        EXPECT_EQ(imported["document"].toString().toStdString(), c.Document);
+        if (c.Layout) {
+            EXPECT_EQ(imported["layout"].toString().toStdString(), c.Layout);
+        }
+        EXPECT_EQ(EntryNames(cache / "lexoria" / "downloads").size(), 1u);
+    }
+}
+
+struct Refusal {
+    const char* Name;
+    std::string Path;
+    std::vector<TCanned> Answers;
+    std::string Args, Says;
+};
+
+TEST_F(OnlineCli, GetRefusalsLeaveTheLibraryByteForByteAsItWas)
+{
+    TempDir library, cache;
+    const std::string env = "LEXORIA_ELI_URL=" + FServer.Url() + " LEXORIA_ELI_PAUSE_MS=20 XDG_CACHE_HOME=" + Quote(cache.Path());
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(IsapFolder() / "dz-u-2017-poz-1.pdf")).Exit, 0);
+    const auto before = Snapshot(library.Path());
+    const std::string pdf = "/acts/DU/1964/93/text/U/D19640093Lj.pdf";
+    const std::string onlyH = CivilCodeRecord([](QJsonObject& o) {
+        o["texts"] = QJsonArray{QJsonObject{{"type", "H"}, {"fileName", "text.html"}}};
+        o.remove("references");
+    });
+    const std::string realPdf = ReadRecorded("../kodeks-cywilny-2025.pdf");
+    const std::vector<Refusal> cases = {
+        {"not in the database", "/acts/DU/1964/93", {{404, "", "text/html"}}, "DU/1964/93", "HTTP 404"},
+        {"a record that is no JSON", "/acts/DU/1964/93", {{200, "<html/>", "text/html"}}, "DU/1964/93",
+         "nie jest w formacie JSON"},
+        {"no text to fetch", "/acts/DU/1964/93", {{200, onlyH}}, "DU/1964/93", "nie ma w bazie aktów prawnych tekstu do pobrania"},
+        {"no T asked for", "/acts/DU/1964/93", {{200, onlyH}}, "--layout T DU/1964/93", "tekstu jednolitego (T)"},
+        {"a page of an error for the PDF", pdf, {{200, "<html>Błąd</html>", "text/html"}}, "DU/1964/93",
+         "nie jest pełnym plikiem PDF"},
+        {"a PDF cut short", pdf, {{200, realPdf, "application/pdf", {}, 0, true}}, "DU/1964/93", "urwała się"},
+        {"a PDF without its end", pdf, {{200, realPdf.substr(0, realPdf.size() / 2), "application/pdf"}}, "DU/1964/93",
+         "nie jest pełnym plikiem PDF"},
+        {"another act's PDF", pdf, {{200, ReadRecorded("../dz-u-2017-poz-1.pdf"), "application/pdf"}}, "DU/1964/93",
+         "Pobrany plik D19640093Lj.pdf nie jest tekstem aktu DU/1964/93, lecz Dz.U.2017.0.1"},
+        {"a PDF the importer refuses", pdf, {{200, "%PDF-1.4\n1 0 obj <<>> endobj\ntrailer <<>>\n%%EOF\n", "application/pdf"}},
+         "DU/1964/93", "D19640093Lj.pdf"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FServer.Script(c.Path, c.Answers);
+        const Answer a = RunCliWithErrors("online get --library " + Quote(library.Path()) + " " + c.Args, env);
+        EXPECT_EQ(a.Exit, 1);
+        EXPECT_EQ(a.Out, "");
+        EXPECT_NE(a.Err.find(c.Says), std::string::npos) << a.Err;
+        EXPECT_TRUE(Snapshot(library.Path()) == before);
+        for (const std::string& name : EntryNames(cache / "lexoria" / "downloads"))
+            EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    }
+}
+
 TEST_F(OnlineCli, SearchRefusesBadOptionsBeforeAskingAnything)
 {
     for (const char* args : {"search", "search --type ustawy kodeks", "search --limit -1 kodeks", "search --year x kodeks",
-                             "search --eli-url ftp://x/eli kodeks", "fetch kodeks"}) {
+                             "search --eli-url ftp://x/eli kodeks", "fetch kodeks", "get", "get kodeks", "get --layout X DU/1964/93"}) {
         SCOPED_TRACE(args);
         EXPECT_EQ(Run(args).Exit, 2);
     }
