@@ -169,19 +169,24 @@ TEST_F(OtherActs, TheFilterLeavesTheTitlesThatHoldWhatIsTyped)
     QTest::mouseClick(filter, Qt::LeftButton);
     QTest::keyClicks(filter, "upadlosc");
     EXPECT_EQ(visible(), (QStringList{"Inne akty", "Prawo upadłościowe"}));
-    filter->clear();
+    const auto erase = [&] { // as a user empties the box: a click in it, all selected, deleted
+        QTest::mouseClick(filter, Qt::LeftButton);
+        ASSERT_TRUE(filter->hasFocus());
+        QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(filter, Qt::Key_Backspace);
+    };
+    erase();
     QTest::keyClicks(filter, "KODEKS KARNY");
     EXPECT_EQ(visible(), (QStringList{"Kodeks karny skarbowy", "Kodeks karny wykonawczy", "Kodeks karny"}));
     // A title left in the list opens as before, at its own row.
-    filter->clear();
+    erase();
     QTest::keyClicks(filter, "nieruchom");
     ASSERT_EQ(visible(), (QStringList{"Inne akty", "Ustawa o gospodarce nieruchomościami"}));
     QTest::mouseClick(Codes->viewport(), Qt::LeftButton, {}, Codes->CheckBoxRect(17).center());
     QApplication::processEvents();
     ASSERT_TRUE(Tabs());
     EXPECT_TRUE(Front() == "Dz. U. 1997 Nr 115 poz. 741 — o gospodarce nieruchomościami") << Front().toStdString();
-    QTest::keyClick(filter, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(filter, Qt::Key_Backspace);
+    erase();
     EXPECT_EQ(visible().size(), 18);
 }
 
