@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -78,6 +79,12 @@ public:
         std::lock_guard lock(FMutex);
         return FRequests;
     }
+    // When each of them arrived.
+    std::vector<std::chrono::steady_clock::time_point> Arrivals() const
+    {
+        std::lock_guard lock(FMutex);
+        return FArrivals;
+    }
 
 private:
     void Run()
@@ -129,6 +136,7 @@ private:
         std::string path = target.substr(0, target.find('?'));
         {
             std::lock_guard lock(FMutex);
+            FArrivals.push_back(std::chrono::steady_clock::now());
             FRequests.push_back(target.rfind("/eli", 0) == 0 ? target.substr(4) : target);
             if (path.rfind("/eli", 0) == 0) path = path.substr(4);
             auto it = FScript.find(path);
@@ -184,6 +192,7 @@ private:
     int FPort = 0;
     std::map<std::string, std::deque<TCanned>> FScript;
     std::vector<std::string> FRequests;
+    std::vector<std::chrono::steady_clock::time_point> FArrivals;
 };
 
 } // namespace lexoria::test
