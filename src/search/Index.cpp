@@ -717,7 +717,8 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
         if (term.Tokens.size() != 1 || term.Prefix) continue;
         // A frequent word's count was kept when the index was built; a rarer one's list of
         // rows is short enough to count now.
-        sql::Statement frequent(FDb, "SELECT rows FROM frequent WHERE term = ?1");
+        const TPrepared frequentUse = Prepared("SELECT rows FROM frequent WHERE term = ?1");
+        sql::Statement& frequent = *frequentUse;
         frequent.Bind(1, term.Tokens[0]);
         if (frequent.Step()) {
             c.PhraseHits[i] = frequent.Int(0);
@@ -727,7 +728,8 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
             FDb.Exec("CREATE VIRTUAL TABLE IF NOT EXISTS temp.lexoria_vocab USING fts5vocab(main, 'fts', 'row')");
             t.Vocabulary = true;
         }
-        sql::Statement vocab(FDb, "SELECT doc FROM temp.lexoria_vocab WHERE term = ?1");
+        const TPrepared vocabUse = Prepared("SELECT doc FROM temp.lexoria_vocab WHERE term = ?1");
+        sql::Statement& vocab = *vocabUse;
         vocab.Bind(1, term.Tokens[0]);
         c.PhraseHits[i] = vocab.Step() ? vocab.Int(0) : 0;
     }
@@ -744,7 +746,8 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
     std::string sql = c.Keep == 0 && whole ? "SELECT count(*) FROM fts WHERE fts MATCH ?1"
                                            : "SELECT count(*) FROM fts WHERE fts MATCH ?1 AND lexoria_collect(fts, ?2)";
     if (scope == SearchScope::Document) sql += " AND rowid BETWEEN ?3 AND ?4";
-    sql::Statement pass(FDb, sql);
+    const TPrepared passUse = Prepared(sql);
+    sql::Statement& pass = *passUse;
     pass.Bind(1, match);
     if (!(c.Keep == 0 && whole) && sqlite3_bind_pointer(pass.Handle(), 2, &c, "lexoria_collect", nullptr) != SQLITE_OK)
         throw sql::Error("lexoria_collect", SQLITE_ERROR);
@@ -764,7 +767,8 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
         if (!whole || phrases.size() > 1) {
             TQuery alone;
             alone.Groups.push_back({phrases[weighLater]});
-            sql::Statement count(FDb, "SELECT count(*) FROM fts WHERE fts MATCH ?1");
+            const TPrepared countUse = Prepared("SELECT count(*) FROM fts WHERE fts MATCH ?1");
+            sql::Statement& count = *countUse;
             count.Bind(1, FtsExpression(alone));
             hits = count.Step() ? count.Int(0) : 0;
         }
@@ -789,7 +793,8 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
         std::tuple<bool, int, int, int, int, std::int32_t, int, std::int32_t> Key;
     };
     std::vector<THit> found;
-    sql::Statement provision(FDb, "SELECT doc, kind, label, line, footnote FROM provisions WHERE id = ?1");
+    const TPrepared provisionUse = Prepared("SELECT doc, kind, label, line, footnote FROM provisions WHERE id = ?1");
+    sql::Statement& provision = *provisionUse;
     for (const TCandidate& cand : candidates) {
         provision.Bind(1, cand.Row);
         if (!provision.Step()) throw sql::Error("a row without its provision", SQLITE_CORRUPT);
@@ -815,12 +820,23 @@ TSearchResults TSearchIndex::SearchWords(const TQuery& query, SearchScope scope,
     return results;
 }
 
+TSearchIndex::TPrepared TSearchIndex::Prepared(const std::string& sql)
+{
+    std::unique_ptr<sql::Statement>& s = FPrepared[sql];
+    if (!s) s = std::make_unique<sql::Statement>(FDb, sql);
+    s->Reset(); // a use that an error ended may have left it mid-way
+    return TPrepared(*s);
+}
+
 void TSearchIndex::AddForms(TQuery& query)
 {
     if (!FForms || query.Exact) return;
-    sql::Statement stems(FDb, "SELECT stem FROM forms WHERE word = ?1");
-    sql::Statement written(FDb, "SELECT DISTINCT word FROM forms WHERE stem = ?1");
-    sql::Statement lemma(FDb, "SELECT 1 FROM forms WHERE stem = ?1 LIMIT 1");
+    const TPrepared stemsUse = Prepared("SELECT stem FROM forms WHERE word = ?1");
+    sql::Statement& stems = *stemsUse;
+    const TPrepared writtenUse = Prepared("SELECT DISTINCT word FROM forms WHERE stem = ?1");
+    sql::Statement& written = *writtenUse;
+    const TPrepared lemmaUse = Prepared("SELECT 1 FROM forms WHERE stem = ?1 LIMIT 1");
+    sql::Statement& lemma = *lemmaUse;
     const auto add = [&](TQueryTerm& term) {
         term.Forms.clear();
         term.Variants.clear();

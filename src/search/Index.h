@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -141,8 +142,24 @@ private:
     TSearchResults SearchWords(const TQuery& query, SearchScope scope, const std::string& documentName,
                                std::size_t limit, const std::set<std::string>& skip);
 
+    // A statement kept prepared between questions (SQLite would parse it again each time),
+    // reset when this use of it ends.
+    class TPrepared {
+    public:
+        explicit TPrepared(sql::Statement& s) : F(s) {}
+        TPrepared(const TPrepared&) = delete;
+        TPrepared& operator=(const TPrepared&) = delete;
+        ~TPrepared() { F.Reset(); }
+        sql::Statement& operator*() const { return F; }
+
+    private:
+        sql::Statement& F;
+    };
+    TPrepared Prepared(const std::string& sql);
+
     sql::Database FDb;
     std::unique_ptr<TTables> FTables;
+    std::map<std::string, std::unique_ptr<sql::Statement>> FPrepared; // by their SQL
     bool FForms = false; // the index keeps its words' dictionary forms
 };
 
