@@ -39,6 +39,7 @@
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -686,7 +687,8 @@ int Convert(const std::vector<std::string>& args)
 
 // The files into the user's library (DIR, or the user's own), then what was imported as JSON;
 // before: fields printed first ("\"eli\": ..., ").
-int ImportAndPrint(fs::path folder, const std::vector<fs::path>& files, bool replace, const std::string& before)
+int ImportAndPrint(fs::path folder, const std::vector<fs::path>& files, bool replace, const std::string& before,
+                   std::function<std::string(const TImportedAct&)> refuse = {})
 {
     const TPdfTimeLimit limit = PdfTimeLimit();
     if (folder.empty()) folder = UserLibraryFolder();
@@ -695,6 +697,7 @@ int ImportAndPrint(fs::path folder, const std::vector<fs::path>& files, bool rep
     const bool terminal = isatty(2);
     TImportProgress progress;
     progress.TimeLimit = limit;
+    progress.Refuse = std::move(refuse);
     progress.Pages = [&](std::size_t file, int page, int pages) {
         if (terminal) std::cerr << "\r" << files[file].filename().string() << ": " << page << "/" << pages << std::flush;
     };
@@ -1006,16 +1009,7 @@ int OnlineGet(const std::vector<std::string>& args)
 
     // The file must be the act asked for: a database that served another act's file under
     // this name would otherwise replace a text in the library with the wrong one.
-    {
-        SortedFileWordList words;
-        TImportProgress progress;
-        progress.TimeLimit = PdfTimeLimit();
-        TConvertedFile converted;
-        try {
-            converted = ConvertPdf(target, words, progress);
-        } catch (const ImportError& e) {
-            throw NotFound(e.what());
-        }
+    const auto refuse = [&](const TImportedAct& act) -> std::string {
         const auto same = [](const std::string& utf8, const TEliPlace& place) {
             std::optional<TJournalAddress> a;
             const int code = CodeOfActTitle(utf8);
@@ -1023,11 +1017,10 @@ int OnlineGet(const std::vector<std::string>& args)
             else a = ParseJournalAddress(Cp1250::FromUtf8(utf8));
             return a && a->Year == place.Year && a->Position == place.Position;
         };
-        if (!same(converted.Act.Document, base) && !same(converted.Act.TextAddress, from))
-            throw OnlineFailure("Pobrany plik " + text->FileName + " nie jest tekstem aktu " + names[0] + ", lecz " +
-                                (converted.Act.TextAddress.empty() ? converted.Act.Document : converted.Act.TextAddress) +
-                                " (\"" + converted.Act.Title + "\"); nic nie zaimportowano");
-    }
+        if (same(act.Document, base) || same(act.TextAddress, from)) return {};
+        return "Pobrany plik " + text->FileName + " nie jest tekstem aktu " + names[0] + ", lecz " +
+               (act.TextAddress.empty() ? act.Document : act.TextAddress) + " (\"" + act.Title + "\"); nic nie zaimportowano";
+    };
 
     std::string before = "\"eli\": ";
     json::AppendString(before, "DU/" + std::to_string(from.Year) + "/" + std::to_string(from.Position));
@@ -1036,7 +1029,7 @@ int OnlineGet(const std::vector<std::string>& args)
     before += ", \"download\": ";
     json::AppendString(before, target.string());
     before += ", ";
-    return ImportAndPrint(folder, {target}, false, before);
+    return ImportAndPrint(folder, {target}, false, before, refuse);
 }
 
 int Online(const std::vector<std::string>& args)

@@ -264,6 +264,8 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
     try {
         for (std::size_t i = 0; i < files.size(); ++i) {
             converted.push_back(ConvertPdf(files[i], words, progress, i));
+            if (progress.Refuse)
+                if (const std::string why = progress.Refuse(converted.back().Act); !why.empty()) throw ImportError(why);
             if (progress.Cancelled && progress.Cancelled()) return {};
         }
     } catch (const ImportCancelled&) {

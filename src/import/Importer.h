@@ -53,6 +53,9 @@ struct TImportProgress {
     std::function<void(std::size_t file, int page, int pages)> Pages; // while a file is read
     std::function<bool()> Cancelled;                                  // asked between steps
     std::function<void(const std::string&)> Waiting;                  // told why the import waits (another writer)
+    // Asked of each file once it is read, before anything is written: a reason (UTF-8) refuses
+    // the import as ImportError (a download that is another act than the one asked for).
+    std::function<std::string(const TImportedAct&)> Refuse;
     TPdfTimeLimit TimeLimit = PdfTimeLimitFromEnvironment();          // for each PDF tool
 };
 
