@@ -132,6 +132,9 @@ void TSha256::Block(const std::uint8_t* p)
 
 void TSha256::Add(const void* data, std::size_t size)
 {
+    // An empty file comes as no bytes at no address: nothing to copy, and memcpy may not be
+    // handed a null pointer even for none.
+    if (size == 0) return;
     const auto* p = static_cast<const std::uint8_t*>(data);
     FLength += size;
     if (FBuffered > 0) {
