@@ -94,28 +94,23 @@ const TNavigator::TCode* TNavigator::DocumentText(const TDocumentId& id)
     if (id.IsCode()) return CodeText(id.Code);
     const auto known = FDocuments.find(id);
     if (known != FDocuments.end()) return known->second.Index ? &known->second : nullptr;
-    TCode& entry = FDocuments[id];
-    if (!FLibrary || !FLibrary->Holds(id)) return nullptr;
-    try {
-        entry.Plik = FLibrary->Open(id).Plik;
-    } catch (const std::exception&) {
-        return nullptr; // a document that cannot be read leads no link into it
-    }
-    entry.Index = std::make_unique<TArticleIndex>(entry.Plik);
-    return &entry;
+    return Load(FDocuments[id], id);
 }
 
 const TNavigator::TCode* TNavigator::CodeText(int code)
 {
     const auto known = FCodes.find(code);
     if (known != FCodes.end()) return known->second.Index ? &known->second : nullptr;
-    TCode& entry = FCodes[code];
-    const TDocumentId id = TDocumentId::ForCode(code);
+    return Load(FCodes[code], TDocumentId::ForCode(code));
+}
+
+const TNavigator::TCode* TNavigator::Load(TCode& entry, const TDocumentId& id)
+{
     if (!FLibrary || !FLibrary->Holds(id)) return nullptr;
     try {
         entry.Plik = FLibrary->Open(id).Plik;
     } catch (const std::exception&) {
-        return nullptr; // a code that cannot be read leads no link into it
+        return nullptr;
     }
     entry.Index = std::make_unique<TArticleIndex>(entry.Plik);
     return &entry;

@@ -77,6 +77,9 @@ private:
     const TCode* CodeText(int code);
     // Any document's text and index, read once: a code's as CodeText gives it.
     const TCode* DocumentText(const TDocumentId& id);
+    // Reads a document into its entry of either cache; one that cannot be read leads no link
+    // into it, and its empty entry says so the next time.
+    const TCode* Load(TCode& entry, const TDocumentId& id);
 
     QWidget* FWindow;
     TLibrary* FLibrary = nullptr;
