@@ -42,6 +42,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
+
+#include <numeric>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -474,6 +476,20 @@ void TfLexoria::LoadCatalogue()
                              QStringLiteral(")"));
         }
     });
+    // The list sized for the fifteen codes would hide the other acts below its edge, with
+    // nothing but a scroll bar to tell that they are there: it grows to show the heading and
+    // the first few acts, at the table of contents' expense, never beyond half the column.
+    if (auto* lists = qobject_cast<QSplitter*>(FCodeList->parentWidget())) {
+        QList<int> sizes = lists->sizes();
+        const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+        const int rows = int(FLibrary->Catalogue().size()) + 1 + std::min<int>(int(others.size()), 4);
+        const int wanted = std::min(rows * FCodeList->sizeHintForRow(0) + 2 * FCodeList->frameWidth(), total / 2);
+        if (sizes.size() > 1 && sizes[0] < wanted && total > 0) {
+            sizes[1] = std::max(0, sizes[1] - (wanted - sizes[0]));
+            sizes[0] = wanted;
+            lists->setSizes(sizes);
+        }
+    }
     FilterCodeList();
 }
 

@@ -8,6 +8,18 @@ namespace {
 
 bool IsHeadingKind(int k) { return k >= KindFirstHeading && k <= KindLastHeading; }
 
+// A line of text that opens with a numbered point ("1. Na podstawie …", "2) …"). A heading's
+// further lines are its name, which never starts so; such a line is the body that follows a
+// title block with no article in between: the notice an official consolidated text opens
+// with, whose points would otherwise all be drawn as one long centred heading.
+bool NumberedPoint(const TWiersz& line)
+{
+    const std::string_view text = line[0].Text;
+    std::size_t i = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > 0 && i + 1 < text.size() && (text[i] == '.' || text[i] == ')') && text[i + 1] == ' ';
+}
+
 class LineRenderer {
 public:
     LineRenderer(TRVDocument& view, TStringList& contents, TAktywne& aktywne, std::vector<std::int32_t>* checkpoints)
@@ -16,7 +28,7 @@ public:
     void Line(const TWiersz& line)
     {
         const int k = line[0].Kind;
-        if (k >= KindArtUpper && k <= KindParagraph) {
+        if ((k >= KindArtUpper && k <= KindParagraph) || (FInHeading && k == KindText && NumberedPoint(line))) {
             FInHeading = false;
             FHeadingCount = 0;
         } else if (IsHeadingKind(k)) {

@@ -118,6 +118,15 @@ TEST_F(OtherActs, ListedAfterTheCodesUnderTheirHeadingAndOpenedByBoxAndKeys)
     EXPECT_EQ(Checked(), (QStringList{"Kodeks cywilny", "Ustawa o gospodarce nieruchomościami"}));
 }
 
+// The acts are seen where the user looks, not hidden below the fifteen codes' height with only
+// a scroll bar to tell of them.
+TEST_F(OtherActs, TheHeadingAndTheActsAreInViewWithoutScrolling)
+{
+    const QRect seen = Codes->viewport()->rect();
+    for (int row : {0, 15, 16, 17})
+        EXPECT_TRUE(seen.contains(Codes->visualItemRect(Codes->item(row)))) << Codes->item(row)->text().toStdString();
+}
+
 // Go to names an other act by its title as it names a code, and opens it with its mark.
 TEST_F(OtherActs, GoToOpensAnActByItsTitle)
 {

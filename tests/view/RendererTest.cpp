@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace lexoria;
 using namespace lexoria::test;
 
@@ -54,6 +56,28 @@ TEST(Renderer, BodyLinesAndAHeadingContinuedByALineWithoutPrefix)
                                     "T0:Art", "T0:. 1. Tekst.", "N0: "}));
     EXPECT_EQ(r.Contents, TStringList{R18 + "Rozdzia\xB3 1"});
     EXPECT_EQ(r.View.CheckpointCount(), 1u);
+}
+
+// An official consolidated text opens with its title block and the notice that announced it,
+// with no article between them: the notice's numbered points are body text, not one long
+// centred heading; a heading's name that merely holds a number stays in the heading.
+TEST(Renderer, ANumberedPointEndsATitleBlockWithNoArticleAfterIt)
+{
+    const Rendered r = Render({{{6, "USTAWA"}},
+                               {{0, "z dnia 23 kwietnia 1964 r."}},
+                               {{0, "1. Na podstawie art. 16 ust. 1 og\xB3\x61sza si\xEA tekst."}},
+                               {{0, "2) ustaw\xB9 z dnia 5 sierpnia 2025 r."}},
+                               {{18, "Rozdzia\xB3"}, {0, " 1"}},
+                               {{0, "2026 r. w sprawach"}},
+                               {{2, "Art"}, {0, ". 1. Tekst."}}});
+    const std::vector<std::string> items = Describe(r.View);
+    const auto has = [&](const std::string& item) { return std::find(items.begin(), items.end(), item) != items.end(); };
+    EXPECT_TRUE(has("C2:USTAWA"));
+    EXPECT_TRUE(has("C2:z dnia 23 kwietnia 1964 r."));
+    EXPECT_TRUE(has("T0:1. Na podstawie art. 16 ust. 1 og\xB3\x61sza si\xEA tekst."));
+    EXPECT_TRUE(has("N0:2) ustaw\xB9 z dnia 5 sierpnia 2025 r.") || has("T0:2) ustaw\xB9 z dnia 5 sierpnia 2025 r."));
+    EXPECT_TRUE(has("C2:Rozdzia\xB3 1"));
+    EXPECT_TRUE(has("C2:2026 r. w sprawach"));
 }
 
 TEST(Renderer, AMarkerInAHeadingFlushesItAndTheCheckpointFollowsTheLine)
