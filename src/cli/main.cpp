@@ -17,6 +17,7 @@
 #include "LibrarySearch.h"
 #include "DataFolder.h"
 #include "EliClient.h"
+#include "EliDownload.h"
 #include "EliRecords.h"
 #include "Errors.h"
 #include "FileAccess.h"
@@ -896,32 +897,6 @@ int OnlineSearch(const std::vector<std::string>& args)
     return 0;
 }
 
-// The record of an act, read; a failure to ask or an answer that is no record ends the command.
-TEliRecord AskRecord(TEliClient& client, const TEliPlace& act)
-{
-    const TEliReply reply =
-        client.GetAndWait(QStringLiteral("/acts/DU/%1/%2").arg(act.Year).arg(act.Position));
-    if (!reply.Ok()) throw OnlineFailure(reply.Message);
-    std::string why;
-    std::optional<TEliRecord> record = ReadRecord(reply.Body, why);
-    if (!record) throw OnlineFailure("Baza aktów prawnych odpowiedziała niezgodnie z oczekiwaniem: " + why);
-    return *record;
-}
-
-std::optional<TEliText> TextOfType(const TEliRecord& record, const std::string& type)
-{
-    for (const TEliText& t : record.Texts)
-        if (t.Type == type) return t;
-    return std::nullopt;
-}
-
-// A file name the database gives is used in a path of ours: only plain names.
-bool PlainFileName(const std::string& name)
-{
-    return !name.empty() && name.size() < 100 && name[0] != '.' &&
-           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") == std::string::npos;
-}
-
 // Downloads an act's most current text and imports it: the Chancellery's U file of the act
 // when it has one, else the newest official consolidated text (by year and position, whatever
 // order the record lists them in), else the text as announced; --layout picks one of them.
@@ -929,7 +904,7 @@ int OnlineGet(const std::vector<std::string>& args)
 {
     TEliSettings settings = TEliSettings::FromEnvironment();
     fs::path folder;
-    std::string layout;
+    EliLayout layout = EliLayout::Automatic;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -940,8 +915,10 @@ int OnlineGet(const std::vector<std::string>& args)
         if (a == "--eli-url") settings.Base = EliUrlOption(value());
         else if (a == "--library") folder = value();
         else if (a == "--layout") {
-            layout = value();
-            if (layout != "U" && layout != "T" && layout != "O") throw UsageError("--layout przyjmuje: U, T, O");
+            const std::string letter = value();
+            const std::optional<EliLayout> chosen = letter.empty() ? std::nullopt : ReadEliLayout(letter);
+            if (!chosen) throw UsageError("--layout przyjmuje: U, T, O");
+            layout = *chosen;
         } else if (a.rfind("--", 0) == 0) throw UsageError("nieznana opcja " + a);
         else names.push_back(a);
     }
@@ -950,86 +927,23 @@ int OnlineGet(const std::vector<std::string>& args)
     std::optional<TJournalAddress> address;
     if (Utf8ToCp1250(names[0], cp1250)) address = ParseJournalAddress(cp1250);
     if (!address) throw UsageError("to nie jest adres w Dzienniku Ustaw: " + names[0]);
-    const TEliPlace base{address->Year, address->Position};
+    const fs::path downloads = DownloadsFolder();
+    if (downloads.empty()) throw NotFound("nie wiadomo, gdzie jest folder pamięci podręcznej (XDG_CACHE_HOME, HOME)");
 
     TEliClient client(settings);
-    const TEliRecord record = AskRecord(client, base);
-    TEliPlace from = base;
-    std::optional<TEliText> text;
-    if (layout.empty() || layout == "U") text = TextOfType(record, "U");
-    if (!text && (layout.empty() || layout == "T")) {
-        std::vector<TEliPlace> consolidated;
-        for (const std::string& id : record.Consolidated)
-            if (const auto place = ReadJournalEli(id)) consolidated.push_back(*place);
-        if (!consolidated.empty()) {
-            from = *std::max_element(consolidated.begin(), consolidated.end());
-            text = TextOfType(AskRecord(client, from), "T");
-            if (!text) from = base;
-        }
-    }
-    if (!text && (layout.empty() || layout == "O")) text = TextOfType(record, "O");
-    if (!text) {
-        const std::string what = layout == "U" ? "tekstu ujednoliconego (U)"
-                                 : layout == "T" ? "tekstu jednolitego (T)"
-                                 : layout == "O" ? "tekstu ogłoszonego (O)"
-                                                 : "tekstu do pobrania";
-        throw OnlineFailure("Akt " + names[0] + " nie ma w bazie aktów prawnych " + what);
-    }
-    if (!PlainFileName(text->FileName))
-        throw OnlineFailure("Baza aktów prawnych odpowiedziała niezgodnie z oczekiwaniem: nazwa pliku \"" + text->FileName + "\"");
+    TEliDownload download(client);
+    const TEliDownloaded got = download.StartAndWait({address->Year, address->Position}, layout, downloads, names[0]);
+    if (!got.Ok) throw OnlineFailure(got.Message);
 
-    const TEliReply file = client.GetAndWait(QStringLiteral("/acts/DU/%1/%2/text/%3/%4")
-                                                 .arg(from.Year)
-                                                 .arg(from.Position)
-                                                 .arg(QString::fromStdString(text->Type), QString::fromStdString(text->FileName)));
-    if (!file.Ok()) throw OnlineFailure(file.Message);
-    // A PDF starts so and ends with its end-of-file mark near its last bytes; a page of an
-    // error or a file cut short does not.
-    const QByteArray& pdf = file.Body;
-    if (!pdf.startsWith("%PDF-") || !pdf.right(1024).contains("%%EOF"))
-        throw OnlineFailure("Pobrany plik " + text->FileName + " nie jest pełnym plikiem PDF (" + std::to_string(pdf.size()) +
-                            " bajtów, typ \"" + file.ContentType.toStdString() + "\")");
-    const fs::path cache = XdgUserFolder("XDG_CACHE_HOME", ".cache");
-    if (cache.empty()) throw NotFound("nie wiadomo, gdzie jest folder pamięci podręcznej (XDG_CACHE_HOME, HOME)");
-    const fs::path downloads = cache / "lexoria" / "downloads";
-    fs::create_directories(downloads);
-    const fs::path target = downloads / text->FileName;
-    const fs::path part = downloads / (text->FileName + ".part");
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(pdf.constData(), pdf.size());
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(part, ec);
-            throw NotFound("nie można zapisać pobranego pliku \"" + part.string() + "\"");
-        }
-    }
-    fs::rename(part, target);
-
-    // The file must be the act asked for: a database that served another act's file under
-    // this name would otherwise replace a text in the library with the wrong one.
-    const auto refuse = [&](const TImportedAct& act) -> std::string {
-        const auto same = [](const std::string& utf8, const TEliPlace& place) {
-            std::optional<TJournalAddress> a;
-            const int code = CodeOfActTitle(utf8);
-            if (code >= 0) a = CodeAddresses[std::size_t(code)];
-            else a = ParseJournalAddress(Cp1250::FromUtf8(utf8));
-            return a && a->Year == place.Year && a->Position == place.Position;
-        };
-        if (same(act.Document, base) || same(act.TextAddress, from)) return {};
-        return "Pobrany plik " + text->FileName + " nie jest tekstem aktu " + names[0] + ", lecz " +
-               (act.TextAddress.empty() ? act.Document : act.TextAddress) + " (\"" + act.Title + "\"); nic nie zaimportowano";
-    };
-
+    const auto refuse = [&](const TImportedAct& act) { return WrongAct(act, got, names[0]); };
     std::string before = "\"eli\": ";
-    json::AppendString(before, "DU/" + std::to_string(from.Year) + "/" + std::to_string(from.Position));
+    json::AppendString(before, "DU/" + std::to_string(got.From.Year) + "/" + std::to_string(got.From.Position));
     before += ", \"text\": ";
-    json::AppendString(before, text->Type);
+    json::AppendString(before, got.Type);
     before += ", \"download\": ";
-    json::AppendString(before, target.string());
+    json::AppendString(before, got.File.string());
     before += ", ";
-    return ImportAndPrint(folder, {target}, false, before, refuse);
+    return ImportAndPrint(folder, {got.File}, false, before, refuse);
 }
 
 int Online(const std::vector<std::string>& args)

@@ -53,6 +53,7 @@ TEliSettings TEliSettings::FromEnvironment()
 struct TEliClient::Request {
     QUrl Url;
     std::function<void(const TEliReply&)> Done;
+    std::function<void(qint64)> Received;
     int Tries = 0;
     QPointer<QNetworkReply> Reply;
     QTimer* Timer = nullptr; // the pause before a retry, or the timeout of the running try
@@ -73,7 +74,8 @@ TEliClient::TEliClient(TEliSettings settings, QObject* parent) : QObject(parent)
 
 TEliClient::~TEliClient() { CancelAll(); }
 
-void TEliClient::Get(const QString& path, const QUrlQuery& query, std::function<void(const TEliReply&)> done)
+void TEliClient::Get(const QString& path, const QUrlQuery& query, std::function<void(const TEliReply&)> done,
+                     std::function<void(qint64 received)> received)
 {
     auto r = std::make_shared<Request>();
     QUrl url = FSettings.Base;
@@ -83,6 +85,7 @@ void TEliClient::Get(const QString& path, const QUrlQuery& query, std::function<
     url.setQuery(query);
     r->Url = url;
     r->Done = std::move(done);
+    r->Received = std::move(received);
     FActive.push_back(r);
     Schedule(r, 0);
 }
@@ -182,6 +185,10 @@ void TEliClient::Send(std::shared_ptr<Request> r)
     connect(reply, &QNetworkReply::sslErrors, this, [reply](const QList<QSslError>&) {
         reply->setProperty("lexoriaTlsError", true);
     });
+    if (r->Received)
+        connect(reply, &QNetworkReply::downloadProgress, this, [r](qint64 received, qint64) {
+            if (!r->Over && r->Received) r->Received(received);
+        });
     connect(reply, &QNetworkReply::finished, this, [this, r, reply] { Finished(r, reply); });
 }
 

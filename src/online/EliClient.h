@@ -61,7 +61,9 @@ public:
 
     // path below the base ("/acts/search", "/acts/DU/1964/93"). The callback runs once, on
     // this object's thread, after the last try.
-    void Get(const QString& path, const QUrlQuery& query, std::function<void(const TEliReply&)> done);
+    // received: told the bytes of the body so far while it arrives (a file's download).
+    void Get(const QString& path, const QUrlQuery& query, std::function<void(const TEliReply&)> done,
+             std::function<void(qint64 received)> received = {});
 
     // The same, waiting in a local event loop (the CLI has no window to keep responsive).
     TEliReply GetAndWait(const QString& path, const QUrlQuery& query = {});
