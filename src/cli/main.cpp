@@ -16,9 +16,11 @@
 #include "Library.h"
 #include "LibrarySearch.h"
 #include "DataFolder.h"
+#if LEXORIA_CLI_FULL
 #include "EliClient.h"
 #include "EliDownload.h"
 #include "EliRecords.h"
+#endif
 #include "Errors.h"
 #include "FileAccess.h"
 #include "Json.h"
@@ -27,11 +29,16 @@
 #include "Packer.h"
 #include "Pliki.h"
 #include "Renderer.h"
+#include "SystemReason.h"
+#include "TextFiles.h"
+#if LEXORIA_CLI_FULL
 #include "SaveFiles.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#endif
+
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cctype>
@@ -169,7 +176,14 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
     return o;
 }
 
+#if LEXORIA_CLI_FULL
+// The folder of the lexoria-cli that handed the command over, which looks for libraries and
+// dictionaries as if it ran the command itself.
+fs::path HandedFrom;
+fs::path ProgramFolder() { return HandedFrom; }
+#else
 fs::path ProgramFolder() { return fs::path(QCoreApplication::applicationDirPath().toStdString()); }
+#endif
 
 // The data folder and the dictionary: given, or found as the browser finds them. A library
 // found nowhere is an error that lists the places looked at.
@@ -400,6 +414,7 @@ int Export(const std::vector<std::string>& args)
     RenderLines(doc.Plik, view, contents, aktywne);
 
     const TRVStyle styles = DocumentStyleTable();
+#if LEXORIA_CLI_FULL
     if (o.Pdf) {
         // The browser's pages on A4, text in black on white, titled with the document's title
         // as the catalogue writes it (a journal entry's reference).
@@ -417,6 +432,11 @@ int Export(const std::vector<std::string>& args)
     std::string reason;
     const bool saved = o.Html ? SaveAsHtml(view, styles, *o.Html, "Lexoria", "rvimg", true, black, &reason)
                               : SaveAsText(view, *o.Text, TextLineWidth, &reason);
+#else
+    // The HTML and PDF files are the helper's (HandOver); plain text is saved here.
+    std::string reason;
+    const bool saved = SaveAsText(view, *o.Text, TextLineWidth, &reason);
+#endif
     if (!saved) throw std::runtime_error("nie można zapisać \"" + (o.Html ? *o.Html : *o.Text).string() + "\": " + reason);
     return 0;
 }
@@ -766,6 +786,7 @@ int Import(const std::vector<std::string>& args)
     return ImportAndPrint(folder, files, replace, {});
 }
 
+#if LEXORIA_CLI_FULL
 // A count given on the command line: digits only, within what the database takes.
 int CountOption(const std::string& option, const std::string& n)
 {
@@ -954,6 +975,7 @@ int Online(const std::vector<std::string>& args)
     if (args[0] == "get") return OnlineGet(rest);
     throw UsageError("nieznane polecenie online " + args[0]);
 }
+#endif
 
 // The system's refusal of a file operation, in Polish: what was being done, to which file, and
 // why. The library's own text ("filesystem error: cannot create directories: Not a
@@ -988,16 +1010,62 @@ std::string FilesystemMessage(const fs::filesystem_error& e)
     return text + ": " + reason;
 }
 
+#if !LEXORIA_CLI_FULL
+// Drawing (an HTML file's marker pictures, a PDF's pages) needs Qt Gui, and the official
+// database Qt Network, which together load some forty more shared libraries: those commands
+// are done by a helper program, lexoria-cli-full, so that every other command starts without
+// them. The helper is this program with them; it gets the command's arguments unchanged,
+// after the folder of this program, and answers on the same standard streams with the same
+// exit status (it replaces this process).
+bool ForTheHelper(const std::string& command, const std::vector<std::string>& args)
+{
+    if (command == "online") return true;
+    return command == "export" && std::any_of(args.begin(), args.end(), [](const std::string& a) {
+               return a == "--html" || a == "--pdf";
+           });
+}
+
+[[noreturn]] void HandOver(const std::string& command, const std::vector<std::string>& args)
+{
+    // Beside this program in the build tree; in its libexec folder when installed.
+    const fs::path folder = ProgramFolder();
+    const fs::path places[] = {folder / "lexoria-cli-full", folder / LEXORIA_LIBEXEC_FROM_BIN / "lexoria-cli-full"};
+    std::error_code ec;
+    for (const fs::path& helper : places) {
+        if (!fs::is_regular_file(helper, ec)) continue;
+        std::vector<std::string> strings = {helper.string(), folder.string(), command};
+        strings.insert(strings.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (std::string& s : strings) pointers.push_back(s.data());
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
+        std::cerr << "lexoria-cli: nie można uruchomić " << helper.string() << ": " << SystemReason(errno) << '\n';
+        std::exit(1);
+    }
+    std::cerr << "lexoria-cli: brak programu lexoria-cli-full; szukano w:\n  " << places[0].string() << "\n  "
+              << places[1].lexically_normal().string() << '\n';
+    std::exit(1);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+#if LEXORIA_CLI_FULL
+    // Run by lexoria-cli (HandOver): its folder first, then the command as it was given.
+    if (argc < 2) return 2;
+    HandedFrom = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
     // Laying out pages needs fonts, which only a Gui application has; it needs no display.
     const bool pages = std::find(args.begin(), args.end(), "--pdf") != args.end();
     if (pages && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app =
         pages ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+#else
+    std::vector<std::string> args(argv + 1, argv + argc);
+    QCoreApplication app(argc, argv);
+#endif
     if (!args.empty() && args[0] == "--version") {
         std::cout << "lexoria-cli " << LEXORIA_VERSION << '\n';
         return 0;
@@ -1013,6 +1081,9 @@ int main(int argc, char** argv)
     }
     const std::string command = args[0];
     args.erase(args.begin());
+#if !LEXORIA_CLI_FULL
+    if (ForTheHelper(command, args)) HandOver(command, args);
+#endif
     // What a killed writer left is finished or undone before anything is read.
     TidyAfterCrashes(DefaultIndexPath());
     try {
@@ -1027,14 +1098,18 @@ int main(int argc, char** argv)
         if (command == "search") return Search(args);
         if (command == "convert") return Convert(args);
         if (command == "import") return Import(args);
+#if LEXORIA_CLI_FULL
         if (command == "online") return Online(args);
+#endif
         throw UsageError("nieznane polecenie " + command);
     } catch (const PackError& e) {
         std::cerr << "lexoria-cli: " << Cp1250::ToUtf8(e.what()) << '\n';
         return 1;
+#if LEXORIA_CLI_FULL
     } catch (const OnlineFailure& e) {
         std::cerr << "lexoria-cli: " << e.what() << '\n';
         return 1;
+#endif
     } catch (const NotFound& e) {
         std::cerr << "lexoria-cli: " << e.what() << '\n';
         return 1;

@@ -18,22 +18,6 @@
 
 namespace lexoria {
 
-namespace {
-
-// The bytes go into a fresh file beside the chosen one, which they replace only when all of
-// them are on the disk (SafeWrite.h): a save that fails (a full disk, a folder gone) leaves
-// the file it was to replace as it was, and a link at the name is replaced, never followed.
-bool WriteAll(const std::filesystem::path& file, std::string_view bytes, std::string* error)
-{
-    if (const std::error_code ec = ReplaceFileContents(file, bytes)) {
-        if (error) *error = SystemReason(ec.value());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
 QPageLayout A4Page() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
 bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& palette, const QPageLayout& page,
@@ -82,13 +66,6 @@ bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& 
     return false;
 }
 
-bool ReadOnly(const std::filesystem::path& file)
-{
-    std::error_code ec;
-    const auto perms = std::filesystem::status(file, ec).permissions();
-    return !ec && (perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none;
-}
-
 bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::filesystem::path& fileName,
                 std::string_view title, std::string_view imagePrefix, bool overwriteImages,
                 const ColorResolver& colors, std::string* error, const TNotes& notes)
@@ -120,13 +97,7 @@ bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::file
         written.emplace(std::make_pair(list, index), name);
         return name;
     };
-    return WriteAll(fileName, HtmlDocument(view, styles, title, colors, images, notes), error);
-}
-
-bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth, std::string* error,
-                const TNotes& notes)
-{
-    return WriteAll(fileName, TextDocument(view, lineWidth, notes), error);
+    return WriteWhole(fileName, HtmlDocument(view, styles, title, colors, images, notes), error);
 }
 
 } // namespace lexoria

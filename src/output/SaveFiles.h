@@ -3,6 +3,7 @@
 // or plain text. These are the only files the program writes.
 
 #include "SafeWrite.h"
+#include "TextFiles.h"
 #include "Writers.h"
 
 #include "SystemReason.h"
@@ -23,8 +24,6 @@ namespace lexoria {
 bool SaveAsHtml(const TRVDocument& view, const TRVStyle& styles, const std::filesystem::path& fileName,
                 std::string_view title, std::string_view imagePrefix, bool overwriteImages,
                 const ColorResolver& colors, std::string* error = nullptr, const TNotes& notes = {});
-bool SaveAsText(const TRVDocument& view, const std::filesystem::path& fileName, int lineWidth = TextLineWidth,
-                std::string* error = nullptr, const TNotes& notes = {});
 
 // Writes the document's lines fromLine..toLine (counted through the whole document from 0;
 // toLine -1: to the end), laid out for the page, as a PDF file of real text: white pages,
@@ -37,9 +36,5 @@ bool SaveAsPdf(const TRVDocument& view, const TRVStyle& styles, const QPalette& 
                std::string* error = nullptr, const std::vector<TStringList>* notes = nullptr);
 // An A4 page, portrait: what a PDF is laid out for when there is no printer to ask.
 QPageLayout A4Page();
-
-
-// Whether a file's permissions forbid its owner to write it.
-bool ReadOnly(const std::filesystem::path& file);
 
 } // namespace lexoria

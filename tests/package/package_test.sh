@@ -31,6 +31,9 @@ export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/.local/share" XDG_DATA_DIRS="$t
 [ "$("$tmp/x/usr/bin/lexoria-cli" --version)" = "lexoria-cli $version" ] || fail "--version"
 titles=$("$tmp/x/usr/bin/lexoria-cli" catalogue)
 [ "$(printf '%s\n' "$titles" | grep -c .)" = 15 ] || fail "the sample's catalogue: $titles"
+# An HTML file is drawn by the command line's helper, found in its libexec folder.
+"$tmp/x/usr/bin/lexoria-cli" export "Kodeks cywilny" --html "$tmp/kc.html" 2>/dev/null || fail "export --html"
+[ -s "$tmp/kc.html" ] && [ -s "$tmp/rvimg1.bmp" ] || fail "export --html wrote no file and picture"
 "$tmp/x/usr/bin/lexoria" --self-check >"$tmp/gui.txt" 2>/dev/null || fail "the browser found no library"
 [ "$(head -n1 "$tmp/gui.txt")" = "library: $tmp/x/usr/share/lexoria/Lexoria/" ] || fail "browser: $(head -n1 "$tmp/gui.txt")"
 [ "$(tail -n +2 "$tmp/gui.txt")" = "$titles" ] || fail "the browser's code list differs from the catalogue"

@@ -1,0 +1,17 @@
+# Fails when the program links a shared library it must start without.
+#   cmake -DREADELF=... -DPROGRAM=... -DREFUSED="libQt6Gui;libQt6Network" -P NeededLibraries.cmake
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "readelf failed on ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]*\\]" needed "${dynamic}")
+if(NOT needed)
+  message(FATAL_ERROR "no NEEDED entries read from ${PROGRAM}")
+endif()
+foreach(library IN LISTS REFUSED)
+  foreach(entry IN LISTS needed)
+    if(entry MATCHES "\\[${library}\\.")
+      message(FATAL_ERROR "${PROGRAM} links ${entry}")
+    endif()
+  endforeach()
+endforeach()
