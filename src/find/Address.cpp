@@ -136,10 +136,10 @@ std::size_t ReadLabel(std::string_view text, std::string& label)
     return end;
 }
 
-std::size_t InlineParagraph(std::string_view rest, std::size_t labelEnd)
+std::size_t InlineParagraph(std::string_view rest, std::size_t labelEnd, std::string_view openings)
 {
     std::size_t k = labelEnd < rest.size() ? labelEnd + 1 : labelEnd;
-    while (k < rest.size() && (rest[k] == ' ' || rest[k] == '<')) ++k;
+    while (k < rest.size() && (rest[k] == ' ' || openings.find(rest[k]) != std::string_view::npos)) ++k;
     return k < rest.size() && rest[k] == Section ? k + 1 : std::string_view::npos;
 }
 

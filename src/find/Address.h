@@ -55,8 +55,10 @@ TAddressResult ParseAddress(std::string_view utf8, const std::vector<std::string
 std::size_t ReadLabel(std::string_view text, std::string& label);
 // Where the label of a paragraph held by an article line starts ("Art. 3. ยง 1." or
 // "Art. 556^4. <ยง 1.>"), just after its "ยง"; npos when the line holds none. labelEnd: what
-// ReadLabel returned for the article's label.
-std::size_t InlineParagraph(std::string_view textAfterPrefix, std::size_t labelEnd);
+// ReadLabel returned for the article's label. openings: the marks that may stand before that
+// "ง": "<" of a wording to come; a reader of every wording adds "[" of a wording a change
+// replaces ("Art. 647^1. [ง 1. ...]"), which go to passes over for the wording that follows.
+std::size_t InlineParagraph(std::string_view textAfterPrefix, std::size_t labelEnd, std::string_view openings = "<");
 
 // The codes and what an address or a reference in the text may call them (Windows-1250),
 // besides the title itself.

@@ -1,0 +1,73 @@
+#include "VersionDiff.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace lexoria {
+
+std::string_view ChangeName(UnitChangeKind change)
+{
+    switch (change) {
+    case UnitChangeKind::Added: return "added";
+    case UnitChangeKind::Removed: return "removed";
+    case UnitChangeKind::Changed: break;
+    }
+    return "changed";
+}
+
+std::vector<TUnitChange> DiffUnits(const std::vector<TUnit>& from, const std::vector<TUnit>& to)
+{
+    const auto key = [](const TUnit& u) {
+        std::string k = u.Article;
+        k.push_back('\x01');
+        return k += u.Paragraph;
+    };
+    std::unordered_map<std::string, std::size_t> fromByLabel;
+    fromByLabel.reserve(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i) fromByLabel.emplace(key(from[i]), i);
+
+    std::vector<TUnitChange> changes;
+    std::vector<bool> matched(from.size(), false);
+    std::vector<std::size_t> partner(to.size(), SIZE_MAX);
+    for (std::size_t j = 0; j < to.size(); ++j)
+        if (const auto at = fromByLabel.find(key(to[j])); at != fromByLabel.end()) {
+            partner[j] = at->second;
+            matched[at->second] = true;
+        }
+    const auto removed = [&](const TUnit& u) {
+        if (!u.Absent()) changes.push_back({u.Label(), UnitChangeKind::Removed, {}, u.Line, -1});
+    };
+    std::size_t nextFrom = 0; // the units of the first version before it are placed
+    for (std::size_t j = 0; j < to.size(); ++j) {
+        const TUnit& t = to[j];
+        const std::size_t i = partner[j];
+        if (i == SIZE_MAX) {
+            if (!t.Absent()) changes.push_back({t.Label(), UnitChangeKind::Added, {}, -1, t.Line});
+            continue;
+        }
+        for (; nextFrom < i; ++nextFrom)
+            if (!matched[nextFrom]) removed(from[nextFrom]);
+        nextFrom = std::max(nextFrom, i + 1);
+        const TUnit& f = from[i];
+        if (f.Absent() && t.Absent()) continue;
+        if (f.Absent())
+            changes.push_back({t.Label(), UnitChangeKind::Added, {}, f.Line, t.Line});
+        else if (t.Absent())
+            changes.push_back({t.Label(), UnitChangeKind::Removed, {}, f.Line, t.Line});
+        else if (f.Text != t.Text)
+            changes.push_back({t.Label(), UnitChangeKind::Changed, DiffWords(f.Text, t.Text), f.Line, t.Line});
+    }
+    for (; nextFrom < from.size(); ++nextFrom)
+        if (!matched[nextFrom]) removed(from[nextFrom]);
+    return changes;
+}
+
+std::vector<TUnitChange> DiffVersions(const TPlik& from, const TPlik& to) { return DiffUnits(SplitUnits(from), SplitUnits(to)); }
+
+std::vector<TUnit> UnitsOf(std::vector<TUnit> units, std::string_view article, std::string_view paragraph)
+{
+    std::erase_if(units, [&](const TUnit& u) { return u.Article != article || (!paragraph.empty() && u.Paragraph != paragraph); });
+    return units;
+}
+
+} // namespace lexoria
