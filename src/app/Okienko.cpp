@@ -9,6 +9,7 @@
 #include "DataFolder.h"
 #include "Folding.h"
 #include "ActImport.h"
+#include "OnlineDialog.h"
 #include "Navigator.h"
 #include "DocumentOutput.h"
 #include "FindBar.h"
@@ -259,6 +260,8 @@ void TfLexoria::BuildMenus()
     open->setVisible(false);
     files->addSeparator()->setVisible(false);
     action(files, QStringLiteral("&Importuj akt z PDF…"), {}, &TfLexoria::ImportujClick);
+    action(files, QStringLiteral("Pobierz z &bazy aktów prawnych…"), {}, &TfLexoria::PobierzZBazyClick)
+        ->setObjectName(QStringLiteral("PobierzZBazy1"));
     files->addSeparator();
     action(files, QStringLiteral("&Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
     action(files, QStringLiteral("Zapisz z p&rzypisami…"), {}, &TfLexoria::ZapiszZPrzypisamiClick);
@@ -893,6 +896,20 @@ void TfLexoria::closeEvent(QCloseEvent* event)
 // ---- Import --------------------------------------------------------------------------------
 
 void TfLexoria::ImportujClick() { FImport->Choose(); }
+
+void TfLexoria::PobierzZBazyClick()
+{
+    if (!FOnline)
+        FOnline = new TOnlineDialog(this, FImport, [this](const TEliAct& act) {
+            if (!FLibrary || act.Publisher != "DU" || !act.Year || !act.Position) return false;
+            TJournalAddress address{*act.Year, act.Volume ? *act.Volume : -1, *act.Position};
+            if (address.Year >= FirstYearWithoutIssues) address.Number = 0;
+            return FLibrary->ResolveAddress(address).has_value();
+        });
+    FOnline->show();
+    FOnline->raise();
+    FOnline->activateWindow();
+}
 
 namespace {
 

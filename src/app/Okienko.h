@@ -34,6 +34,7 @@ class QLineEdit;
 namespace lexoria {
 
 class TActImport;
+class TOnlineDialog;
 class TBookmarksMenu;
 class TNavigator;
 class TDocumentOutput;
@@ -106,6 +107,7 @@ public:
     void OLexoria1Click();
     QStringList LibraryNotes() const; // what the about box says the library holds
     void ImportujClick(); // official PDFs into the user's library
+    void PobierzZBazyClick(); // an act found in the official database, downloaded and imported
     void ZnajdzClick(); // opens the find bar, or goes to the next match when it is open
     void PrzejdzClick();
     // Goes to an address; the reason it leads nowhere, or an empty text.
@@ -237,6 +239,7 @@ private:
     TSearchPanel* FSearch = nullptr;
     TFootnoteWindows* FFootnotes = nullptr;
     TActImport* FImport = nullptr;
+    TOnlineDialog* FOnline = nullptr; // made when first asked for: nothing is asked before
     TNavigator* FNavigator = nullptr;
     TBookmarksMenu* FBookmarks = nullptr;
     TLibraryWatch* FLibraryWatch = nullptr;

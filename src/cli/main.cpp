@@ -817,7 +817,6 @@ int OnlineSearch(const std::vector<std::string>& args)
     TEliSettings settings = TEliSettings::FromEnvironment();
     std::optional<fs::path> data;
     std::vector<std::string> words;
-    QUrlQuery query;
     std::optional<int> year, limit, offset;
     std::string type;
     bool inForce = false;
@@ -852,16 +851,14 @@ int OnlineSearch(const std::vector<std::string>& args)
         }
     }
     if (words.empty()) throw UsageError("online search wymaga SŁÓW tytułu");
-    std::string title;
-    for (const std::string& w : words) title += (title.empty() ? "" : " ") + w;
-    // The library holds Journal of Laws entries only: the search asks for those.
-    query.addQueryItem(QStringLiteral("publisher"), QStringLiteral("DU"));
-    query.addQueryItem(QStringLiteral("title"), QString::fromStdString(title));
-    if (!type.empty()) query.addQueryItem(QStringLiteral("type"), QString::fromStdString(type));
-    if (inForce) query.addQueryItem(QStringLiteral("inForce"), QStringLiteral("1"));
-    if (year) query.addQueryItem(QStringLiteral("year"), QString::number(*year));
-    if (limit) query.addQueryItem(QStringLiteral("limit"), QString::number(*limit));
-    if (offset) query.addQueryItem(QStringLiteral("offset"), QString::number(*offset));
+    TEliSearch search;
+    for (const std::string& w : words) search.Title += (search.Title.empty() ? "" : " ") + w;
+    search.Type = type;
+    search.InForce = inForce;
+    search.Year = year;
+    search.Limit = limit;
+    search.Offset = offset;
+    const QUrlQuery query = SearchQuery(search);
 
     // What is held is told by the library; without one found, nothing is held.
     std::unique_ptr<Library> library;

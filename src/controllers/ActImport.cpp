@@ -27,12 +27,13 @@ void TActImport::Choose()
     if (!files.isEmpty()) Start(files);
 }
 
-void TActImport::Start(const QStringList& files, bool replace)
+void TActImport::Start(const QStringList& files, bool replace, std::function<std::string(const TImportedAct&)> refuse)
 {
     if (FRunning || files.isEmpty()) return;
     if (FThread.joinable()) FThread.join();
     FRunning = true;
     FFiles = files;
+    FRefuse = std::move(refuse);
     FCancel = false;
     if (!FProgress) {
         FProgress = new QProgressDialog(FWindow);
@@ -52,7 +53,7 @@ void TActImport::Start(const QStringList& files, bool replace)
     for (const QString& f : files) paths.emplace_back(f.toStdU16String());
     const std::filesystem::path library = FLibrary.empty() ? UserLibraryFolder() : FLibrary;
     const std::filesystem::path sample = LocateSampleSources(FProgramFolder);
-    FThread = std::thread([this, paths, library, sample, replace] {
+    FThread = std::thread([this, paths, library, sample, replace, refuse = FRefuse] {
         std::vector<TImportedAct> acts;
         QString error, shrinking;
         try {
@@ -72,6 +73,7 @@ void TActImport::Start(const QStringList& files, bool replace)
                     Qt::QueuedConnection);
             };
             progress.Cancelled = [this] { return FCancel.load(); };
+            progress.Refuse = refuse;
             // Another program writes the library: the dialog says so while the import waits.
             progress.Waiting = [this](const std::string& message) {
                 const QString text = QString::fromStdString(message);
@@ -105,7 +107,7 @@ void TActImport::Finished(const std::vector<TImportedAct>& acts, const QString& 
     if (!shrinking.isEmpty()) {
         // Nothing has changed yet: the whole import again, this time replacing.
         if (FDialogs->OkCancel(FWindow, QStringLiteral("Importowanie aktów"), shrinking, BoxIcon::Question))
-            Start(FFiles, true);
+            Start(FFiles, true, FRefuse);
         return;
     }
     if (!error.isEmpty()) {

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -32,8 +33,10 @@ public:
     // Asks for the files, then imports them.
     void Choose();
     // Imports these files; one import at a time. replace: also where a file would leave its
-    // code with clearly fewer articles (otherwise the user is asked first).
-    void Start(const QStringList& files, bool replace = false);
+    // code with clearly fewer articles (otherwise the user is asked first). refuse: asked of
+    // each file once read, before anything is written (a download that is another act).
+    void Start(const QStringList& files, bool replace = false,
+               std::function<std::string(const TImportedAct&)> refuse = {});
     bool Running() const { return FRunning; }
     QProgressDialog* Progress() const { return FProgress; }
 
@@ -52,6 +55,7 @@ private:
     std::thread FThread;
     std::atomic<bool> FCancel{false};
     QStringList FFiles; // of the import running
+    std::function<std::string(const TImportedAct&)> FRefuse;
     bool FRunning = false;
 };
 

@@ -39,6 +39,19 @@ std::string ConnectionReason(QNetworkReply::NetworkError e, const QString& qt)
 
 } // namespace
 
+QUrlQuery SearchQuery(const TEliSearch& search)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("publisher"), QStringLiteral("DU"));
+    query.addQueryItem(QStringLiteral("title"), QString::fromStdString(search.Title));
+    if (!search.Type.empty()) query.addQueryItem(QStringLiteral("type"), QString::fromStdString(search.Type));
+    if (search.InForce) query.addQueryItem(QStringLiteral("inForce"), QStringLiteral("1"));
+    if (search.Year) query.addQueryItem(QStringLiteral("year"), QString::number(*search.Year));
+    if (search.Limit) query.addQueryItem(QStringLiteral("limit"), QString::number(*search.Limit));
+    if (search.Offset) query.addQueryItem(QStringLiteral("offset"), QString::number(*search.Offset));
+    return query;
+}
+
 TEliSettings TEliSettings::FromEnvironment()
 {
     TEliSettings s;

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +39,17 @@ struct TEliSettings {
     // LEXORIA_ELI_RATE, LEXORIA_ELI_PAUSE_MS). Values that do not read are ignored.
     static TEliSettings FromEnvironment();
 };
+
+// A search of the database's acts. The library holds Journal of Laws entries only: the search
+// asks for those.
+struct TEliSearch {
+    std::string Title;  // UTF-8 words
+    std::string Type;   // as the database names it ("Ustawa"); empty: any
+    bool InForce = false;
+    std::optional<int> Year;
+    std::optional<long long> Limit, Offset;
+};
+QUrlQuery SearchQuery(const TEliSearch& search);
 
 // How a request ended.
 enum class EliFailure { None, NoConnection, Timeout, NotFound, HttpStatus, CutShort, Redirect, Tls, Cancelled };
