@@ -63,13 +63,15 @@ namespace {
 const char* Usage =
     "użycie:\n"
     "  lexoria-cli catalogue [--data FOLDER] [NAZWA]\n"
-    "  lexoria-cli dump [--data FOLDER] [--dictionary PLIK] [--text-mode] [--catalogue-only] NAZWA\n"
-    "  lexoria-cli export [--data FOLDER] [--dictionary PLIK] NAZWA (--html PLIK | --txt PLIK | --pdf PLIK)\n"
-    "  lexoria-cli find [--data FOLDER] [--dictionary PLIK] [--whole-words] NAZWA ZAPYTANIE\n"
-    "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] ADRES\n"
-    "  lexoria-cli links [--data FOLDER] [--dictionary PLIK] NAZWA\n"
+    "  lexoria-cli dump [--data FOLDER] [--dictionary PLIK] [--text-mode] [--catalogue-only] [--version W] NAZWA\n"
+    "  lexoria-cli export [--data FOLDER] [--dictionary PLIK] [--version W] NAZWA (--html PLIK | --txt PLIK | --pdf PLIK)\n"
+    "  lexoria-cli find [--data FOLDER] [--dictionary PLIK] [--whole-words] [--version W] NAZWA ZAPYTANIE\n"
+    "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] [--version W] ADRES\n"
+    "  lexoria-cli links [--data FOLDER] [--dictionary PLIK] [--version W] NAZWA\n"
+    "  lexoria-cli versions [--data FOLDER] [--dictionary PLIK] NAZWA\n"
     "  lexoria-cli index [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--rebuild]\n"
-    "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA] [--limit N] [--exact] ZAPYTANIE\n"
+    "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA [--version W]] [--limit N] [--exact]\n"
+    "                     ZAPYTANIE\n"
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
     "  lexoria-cli convert PLIK.pdf\n"
     "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
@@ -81,6 +83,7 @@ const char* Usage =
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo adres w Dzienniku Ustaw (\"Dz.U.2005.12.345\",\n"
     "\"Dz. U. z 2005 r. Nr 12, poz. 345\", \"Dz. U. z 2025 r. poz. 1172\", \"DU/2025/1172\").\n"
     "W convert i import po \"--\" każdy argument jest PLIKIEM, także zaczynający się od \"--\".\n"
+    "W to wersja aktu, jak ją podaje versions (\"T-2026-795\"); bez --version: wersja najnowsza.\n"
     "Szczegóły: man lexoria-cli.\n";
 
 class UsageError : public std::runtime_error {
@@ -124,10 +127,11 @@ struct Options {
     bool Rebuild = false;
     bool Exact = false;
     std::size_t Limit = 20;
+    std::optional<std::string> Version; // which version of the document ("" never)
     std::vector<std::string> Names;
 };
 
-enum class Command { Catalogue, Dump, Export, Find, Goto, Index, Links, Search };
+enum class Command { Catalogue, Dump, Export, Find, Goto, Index, Links, Search, Versions };
 
 Options ParseOptions(const std::vector<std::string>& args, Command command)
 {
@@ -160,7 +164,11 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
             o.Index = fs::path(value());
         else if (command == Command::Index && a == "--rebuild")
             o.Rebuild = true;
-        else if (command == Command::Search && a == "--exact")
+        else if (command != Command::Catalogue && command != Command::Index && command != Command::Versions &&
+                 a == "--version") {
+            o.Version = value();
+            if (o.Version->empty()) throw UsageError("--version wymaga wartości");
+        } else if (command == Command::Search && a == "--exact")
             o.Exact = true;
         else if (command == Command::Search && a == "--limit") {
             const std::string n = value();
@@ -297,6 +305,23 @@ struct Library {
         Resolve(utf8, TitleMatch::Rule);
     }
     std::string Name(const TDocumentId& id) const { return Data->Title(id); }
+    // A document as the library decodes it, in the version asked for (none: the one shown).
+    TOpenedDocument Open(const TDocumentId& id, const std::optional<std::string>& version)
+    {
+        try {
+            return Data->Open(id, version.value_or(std::string()));
+        } catch (const NoVersionError& e) {
+            throw NotFound(e.what());
+        }
+    }
+    fs::path VersionFile(const TDocumentId& id, const std::string& version) const
+    {
+        try {
+            return Data->VersionFile(id, version);
+        } catch (const NoVersionError& e) {
+            throw NotFound(e.what());
+        }
+    }
     // The name the data library loads a document under (Windows-1250): a Journal address in
     // any written form becomes the code it names or the entry's own name ("Dz.U.2025.0.1172"),
     // so that the library's name rule reads it; other names pass as they are.
@@ -357,13 +382,22 @@ int Dump(const std::vector<std::string>& args)
     Library library(o, false);
     library.CheckCodeTitle(o.Names[0]);
     const std::string name = library.LoadName(o.Names[0]);
+    // Another version than the one shown is read from its own source; the catalogue is still
+    // the volume's.
+    const fs::path version = o.Version ? library.VersionFile(library.Resolve(o.Names[0]), *o.Version) : fs::path();
     library.Sink.Messages.clear(); // what opening the library said is not the document's
 
     TStringList mainLines, footnoteLines, catalogue;
     TPlik plik;
-    library.Data->Pliki().LoadDocument(library.Data->DataFolder(), name, mainLines, footnoteLines,
-                                       plik, o.TextMode ? LineMode::Text : LineMode::Collect,
-                                       o.CatalogueOnly ? BlockRead::CatalogueOnly : BlockRead::Block, catalogue);
+    const LineMode mode = o.TextMode ? LineMode::Text : LineMode::Collect;
+    library.Data->Pliki().LoadDocument(library.Data->DataFolder(), name, mainLines, footnoteLines, plik, mode,
+                                       o.CatalogueOnly || !version.empty() ? BlockRead::CatalogueOnly : BlockRead::Block,
+                                       catalogue);
+    if (!version.empty() && !o.CatalogueOnly) {
+        mainLines.clear();
+        footnoteLines.clear();
+        DecodeSourceFile(version, library.Sink, mode, mainLines, footnoteLines, plik);
+    }
 
     std::string out = "{\"catalogue\": ";
     AppendList(out, catalogue);
@@ -405,7 +439,7 @@ int Export(const std::vector<std::string>& args)
     // otherwise read as another code, a missing journal entry as an empty file.
     library.CheckCodeTitle(o.Names[0]);
     const TDocumentId id = library.Resolve(o.Names[0]);
-    TOpenedDocument doc = library.Data->Open(id);
+    TOpenedDocument doc = library.Open(id, o.Version);
     for (const std::string& m : doc.Messages) std::cerr << Cp1250::ToUtf8(m) << '\n';
     TStringList contents;
     TRVDocument view;
@@ -446,7 +480,7 @@ int Find(const std::vector<std::string>& args)
     const Options o = ParseOptions(args, Command::Find);
     if (o.Names.size() != 2) throw UsageError("find przyjmuje NAZWĘ i ZAPYTANIE");
     Library library(o);
-    const TPlik plik = library.Data->Open(library.Resolve(o.Names[0])).Plik;
+    const TPlik plik = library.Open(library.Resolve(o.Names[0]), o.Version).Plik;
     std::string query;
     std::vector<TMatch> matches;
     // A query that Windows-1250 cannot hold matches nothing.
@@ -470,7 +504,7 @@ int Links(const std::vector<std::string>& args)
     if (o.Names.size() != 1) throw UsageError("links przyjmuje dokładnie jedną NAZWĘ");
     Library library(o);
     const TDocumentId id = library.Resolve(o.Names[0]);
-    const TPlik plik = library.Data->Open(id).Plik;
+    const TPlik plik = library.Open(id, o.Version).Plik;
     // The other codes are read only when a reference names them, once each.
     std::map<int, std::optional<std::pair<TPlik, TArticleIndex>>> others;
     const auto indexOf = [&](int code) -> const TArticleIndex* {
@@ -560,7 +594,7 @@ int Goto(const std::vector<std::string>& args)
         throw NotFound("Adres nie wskazuje kodeksu, a nie podano --in NAZWA");
     }
     const std::string name = library.Name(id);
-    const TPlik plik = library.Data->Open(id).Plik;
+    const TPlik plik = library.Open(id, o.Version).Plik;
     const std::optional<std::size_t> line = FindArticle(plik, address);
     if (!line) throw NotFound(NoArticleMessage(address, name));
     std::string out = "{\"document\": ";
@@ -568,6 +602,38 @@ int Goto(const std::vector<std::string>& args)
     out += ", \"line\": " + std::to_string(*line) + ", \"text\": ";
     json::AppendString(out, Cp1250ToUtf8(LineText(plik[*line])));
     out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+// The versions of an act the user imported, newest first.
+int VersionsOf(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Versions);
+    if (o.Names.size() != 1) throw UsageError("versions przyjmuje dokładnie jedną NAZWĘ");
+    Library library(o);
+    const TDocumentId id = library.Resolve(o.Names[0]);
+    std::string out = "{\"document\": ";
+    json::AppendString(out, Cp1250ToUtf8(library.Name(id)));
+    out += ", \"versions\": [";
+    const std::vector<TVersionInfo> versions = library.Data->Versions(id);
+    for (std::size_t i = 0; i < versions.size(); ++i) {
+        const TVersionInfo& v = versions[i];
+        if (i) out += ", ";
+        out += "{\"id\": ";
+        json::AppendString(out, v.Id);
+        out += ", \"layout\": ";
+        json::AppendString(out, std::string(1, v.Layout));
+        out += ", \"source\": ";
+        json::AppendString(out, v.Source);
+        out += ", \"legal_state\": ";
+        if (v.LegalState.empty())
+            out += "null";
+        else
+            json::AppendString(out, v.LegalState);
+        out += ", \"articles\": " + std::to_string(v.Articles) + "}";
+    }
+    out += "]}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
@@ -609,7 +675,15 @@ int Search(const std::vector<std::string>& args)
     query.Exact = o.Exact;
     Library library(o);
     std::string only;
-    if (o.In) only = library.Name(library.Resolve(*o.In));
+    if (o.Version && !o.In) throw UsageError("--version w search wymaga --in NAZWA");
+    if (o.In) {
+        const TDocumentId id = library.Resolve(*o.In);
+        only = library.Name(id);
+        // The index holds the newest version of each act, the one shown.
+        if (o.Version && !library.VersionFile(id, *o.Version).empty())
+            throw NotFound("wyszukiwanie obejmuje tylko najnowszą wersję aktu; " + *o.Version +
+                           " nie jest nią (szukaj w niej: find --version " + *o.Version + ")");
+    }
     if (o.Index) RemoveStaleIndexTemporaries(*o.Index);
     LibrarySearch search(*library.Data, o.Index.value_or(fs::path()));
     try {
@@ -752,7 +826,9 @@ int ImportAndPrint(fs::path folder, const std::vector<fs::path>& files, bool rep
             out += ", \"text_address\": ";
             json::AppendString(out, a.TextAddress);
         }
-        out += std::string(", \"replaced\": ") + (a.Replaced ? "true" : "false") + "}";
+        out += std::string(", \"replaced\": ") + (a.Replaced ? "true" : "false") + ", \"version\": ";
+        json::AppendString(out, a.Version.Id);
+        out += "}";
     }
     out += "]}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -1091,6 +1167,7 @@ int main(int argc, char** argv)
         if (command == "find") return Find(args);
         if (command == "goto") return Goto(args);
         if (command == "links") return Links(args);
+        if (command == "versions") return VersionsOf(args);
         if (command == "index") return Index(args);
         if (command == "search") return Search(args);
         if (command == "convert") return Convert(args);

@@ -7,6 +7,7 @@
 #include "Packer.h"
 #include "References.h"
 #include "TextLayout.h"
+#include "Versions.h"
 
 #include <algorithm>
 #include <iterator>
@@ -2026,6 +2027,8 @@ void Converter::Finish()
     }
     FinishWarnings();
     FAct.Markup = Cp1250ToUtf8(out);
+    const char layout = FText == &JournalConsolidatedText ? 'T' : !FAct.Journal.empty() || FText == &JournalEntryText ? 'O' : 'U';
+    FAct.Version = VersionFacts(layout, FAct.Date, FAct.TextAddress, FAct.Journal, FAct.Markup);
 }
 
 } // namespace

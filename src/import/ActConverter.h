@@ -30,6 +30,7 @@
 // overlap or hold no text never make it fail, only give less to read.
 
 #include "BboxReader.h"
+#include "Versions.h"
 #include "WordList.h"
 
 #include <memory>
@@ -63,6 +64,8 @@ struct TConvertedAct {
     // (a consolidated text of the Chancellery), else its masthead's ("Warszawa, dnia 27 maja
     // 2026 r."); empty when it gives none.
     std::string Date;
+    // Which version of the act this text is: its layout, source, legal state and id.
+    TVersionInfo Version;
     std::vector<TImportWarning> Warnings;
     std::string Error; // non-empty when there is nothing to import (Markup is empty then)
 };

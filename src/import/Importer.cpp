@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -96,18 +97,6 @@ std::string TitleList()
 
 struct ImportCancelled {};
 
-// The articles of a source: its lines before "@footnotes" that open with an article's prefix.
-int ArticlesOf(const std::string& utf8)
-{
-    std::istringstream in(utf8);
-    int articles = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("@footnotes", 0) == 0) break;
-        articles += line.rfind("Art. ", 0) == 0 || line.rfind("ART. ", 0) == 0;
-    }
-    return articles;
-}
-
 } // namespace
 
 FewerArticlesError::FewerArticlesError(fs::path file, std::string document, int articles, int before)
@@ -189,7 +178,8 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
         converted.Act.Footnotes = act.Footnotes;
         converted.Act.MarginNotes = act.MarginNotes;
         converted.Act.Warnings = std::move(act.Warnings);
-        converted.Markup = ImportNote(file, act.Date) + act.Markup;
+        converted.Act.Version = act.Version;
+        converted.Markup = ImportNote(file, act.Date) + VersionNotes(act.Version) + act.Markup;
         return converted;
     }
     const int code = CodeOfActTitle(act.Title);
@@ -212,12 +202,13 @@ TConvertedFile ConvertPdf(const fs::path& file, WordList& words, const TImportPr
     converted.Act.MarginNotes = act.MarginNotes;
     converted.Act.Layout = act.Layout;
     converted.Act.TextAddress = act.TextAddress;
+    converted.Act.Version = act.Version;
     converted.Act.Warnings = std::move(act.Warnings);
     // The library lists a code under the catalogue's title, whatever the PDF calls it, and
     // any other act under its address with the title of its title block.
     converted.Markup = std::move(act.Markup);
     const std::size_t first = converted.Markup.rfind("@name ", 0) == 0 ? converted.Markup.find('\n') : std::string::npos;
-    converted.Markup = ImportNote(file, act.Date) + "@name " + converted.Act.Document + "\n" +
+    converted.Markup = ImportNote(file, act.Date) + VersionNotes(act.Version) + "@name " + converted.Act.Document + "\n" +
                        (code >= 0 ? "" : "@title " + act.Title + "\n") +
                        (first == std::string::npos ? converted.Markup : converted.Markup.substr(first + 1));
     return converted;
@@ -250,6 +241,153 @@ std::string Refusal(const fs::path& folder)
     return {};
 }
 
+
+// One version of an act while an install is prepared.
+struct TVersionText {
+    TVersionInfo Info;
+    std::string Text; // UTF-8 source
+    bool Fresh = false; // converted now: no pack has read it yet
+    const fs::path* Pdf = nullptr; // the file it was converted from, when fresh
+};
+
+// A user's library's sources as an install writes them, by their paths under sources/ and
+// under versions/ ("codes/00-kodeks-cywilny/U-2025-11-13.txt"); UTF-8 texts.
+struct TLibrarySources {
+    fs::path Base; // where the sources were read from, for messages
+    std::map<std::string, std::string> Sources, Versions;
+    std::map<std::string, const fs::path*> Fresh; // "sources/…" or "versions/…" converted now -> its PDF
+
+    // The versions of the act whose source is path, taken out of the library (the sample's
+    // text, which is none, stays).
+    std::vector<TVersionText> TakeVersions(const std::string& path)
+    {
+        std::vector<TVersionText> versions;
+        const auto take = [&](std::map<std::string, std::string>& from, const std::string& name, const std::string& key) {
+            const auto at = from.find(name);
+            if (at == from.end()) return;
+            std::optional<TVersionInfo> info = VersionOfSource(at->second);
+            if (!info) return;
+            const auto fresh = Fresh.find(key);
+            versions.push_back({*info, std::move(at->second), fresh != Fresh.end(), fresh != Fresh.end() ? fresh->second : nullptr});
+            if (fresh != Fresh.end()) Fresh.erase(fresh);
+            from.erase(at);
+        };
+        take(Sources, path, std::string(SourcesFolderName) + "/" + path);
+        const std::string place = VersionsPlace(path).generic_string() + "/";
+        std::vector<std::string> kept;
+        for (auto it = Versions.lower_bound(place); it != Versions.end() && it->first.rfind(place, 0) == 0; ++it)
+            kept.push_back(it->first);
+        for (const std::string& name : kept) take(Versions, name, std::string(VersionsFolderName) + "/" + name);
+        return versions;
+    }
+    // Puts an act's versions back: the newest by legal state as its source, the others beside.
+    void PutVersions(const std::string& path, std::vector<TVersionText> versions)
+    {
+        std::stable_sort(versions.begin(), versions.end(),
+                         [](const TVersionText& a, const TVersionText& b) { return NewerVersion(a.Info, b.Info); });
+        for (std::size_t i = 0; i < versions.size(); ++i) {
+            const std::string name = i == 0 ? path : VersionsPlace(path).generic_string() + "/" + versions[i].Info.Id + ".txt";
+            (i == 0 ? Sources : Versions)[name] = std::move(versions[i].Text);
+            if (versions[i].Fresh)
+                Fresh[std::string(i == 0 ? SourcesFolderName : VersionsFolderName) + "/" + name] = versions[i].Pdf;
+        }
+    }
+};
+
+// The .txt files under a folder by their relative paths.
+std::map<std::string, std::string> ReadTexts(const fs::path& base)
+{
+    std::map<std::string, std::string> texts;
+    std::error_code ec;
+    if (!base.empty() && fs::is_directory(base, ec))
+        for (const auto& entry : fs::recursive_directory_iterator(base, ec))
+            if (entry.is_regular_file(ec) && entry.path().extension() == ".txt")
+                texts[fs::relative(entry.path(), base).generic_string()] = Read(entry.path());
+    return texts;
+}
+
+// From here on one writer at a time: the sources read are the ones the install replaces.
+// Null when the wait for another writer was cancelled.
+std::unique_ptr<TLibraryLock> LockLibrary(const fs::path& folder, const TImportProgress& progress)
+{
+    std::unique_ptr<TLibraryLock> lock;
+    try {
+        lock = std::make_unique<TLibraryLock>(folder);
+        if (!lock->Lock(progress.Waiting, progress.Cancelled)) return nullptr;
+        RecoverLibraryFolder(folder);
+    } catch (const ImportError&) {
+        throw;
+    } catch (const std::system_error& e) {
+        throw ImportError(WriteError(folder, e.code()).what());
+    } catch (const std::exception& e) {
+        throw ImportError(e.what());
+    }
+    if (const std::string refused = Refusal(folder); !refused.empty()) throw ImportError(Named(folder, refused));
+    return lock;
+}
+
+// The sources: the library's own, or on the first import the sample's; and the versions kept.
+TLibrarySources ReadLibrarySources(const fs::path& folder, const fs::path& sampleSources)
+{
+    std::error_code ec;
+    const bool ours = fs::is_directory(folder / SourcesFolderName, ec);
+    TLibrarySources library;
+    library.Base = ours ? folder / SourcesFolderName : sampleSources;
+    library.Sources = ReadTexts(library.Base);
+    if (ours) library.Versions = ReadTexts(folder / VersionsFolderName);
+    return library;
+}
+
+// Packs the sources and installs them with the versions as a new generation of the folder.
+// Every version converted now is packed too, alone, so that a text the library cannot hold
+// is refused now rather than when the user opens it; a refusal names its PDF.
+// False when cancelled before anything was written.
+bool InstallLibrarySources(const fs::path& folder, const TLibrarySources& library, const TImportProgress& progress)
+{
+    const auto refused = [&](const PackError& e) {
+        const std::string what = Cp1250ToUtf8(e.what());
+        for (const auto& [name, pdf] : library.Fresh) {
+            const std::size_t slash = name.find('/');
+            if (pdf && what.rfind(name.substr(slash + 1) + ":", 0) == 0)
+                return ImportError(Named(*pdf, "nie da się zapisać tekstu: " + what));
+        }
+        return ImportError(Named(library.Base, "nie da się zapisać źródeł: " + what));
+    };
+    TPackedLibrary packed;
+    try {
+        std::vector<TSourceFile> inputs;
+        for (const auto& [name, text] : library.Sources) inputs.push_back(FromUtf8(name, text));
+        packed = Pack(inputs);
+        for (const auto& [name, pdf] : library.Fresh)
+            if (name.rfind(std::string(VersionsFolderName) + "/", 0) == 0) {
+                const std::string path = name.substr(std::string_view(VersionsFolderName).size() + 1);
+                Pack({FromUtf8(path, library.Versions.at(path))});
+            }
+    } catch (const PackError& e) {
+        throw refused(e);
+    }
+    if (progress.Cancelled && progress.Cancelled()) return false;
+    try {
+        InstallPackedLibrary(packed, folder, [&](const fs::path& generation) {
+            for (const auto& [name, text] : library.Sources) {
+                const fs::path file = generation / SourcesFolderName / fs::path(name);
+                fs::create_directories(file.parent_path());
+                WriteNewFileSynced(file, text.data(), text.size());
+            }
+            // Written even when empty: what a generation lacks, the next one carries over.
+            fs::create_directories(generation / VersionsFolderName);
+            for (const auto& [name, text] : library.Versions) {
+                const fs::path file = generation / VersionsFolderName / fs::path(name);
+                fs::create_directories(file.parent_path());
+                WriteNewFileSynced(file, text.data(), text.size());
+            }
+        });
+    } catch (const WriteError& e) {
+        throw ImportError(e.what());
+    }
+    return true;
+}
+
 } // namespace
 
 std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<fs::path>& files, const fs::path& sampleSources,
@@ -272,79 +410,40 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
         return {};
     }
 
-    // From here on one writer at a time: the sources read are the ones the install replaces.
-    std::unique_ptr<TLibraryLock> lock;
-    try {
-        lock = std::make_unique<TLibraryLock>(folder);
-        if (!lock->Lock(progress.Waiting, progress.Cancelled)) return {};
-        RecoverLibraryFolder(folder);
-    } catch (const ImportError&) {
-        throw;
-    } catch (const std::system_error& e) {
-        throw ImportError(WriteError(folder, e.code()).what());
-    } catch (const std::exception& e) {
-        throw ImportError(e.what());
-    }
-    if (const std::string refused = Refusal(folder); !refused.empty()) throw ImportError(Named(folder, refused));
-    std::error_code ec;
-    const bool ours = fs::is_directory(folder / SourcesFolderName, ec);
+    std::unique_ptr<TLibraryLock> lock = LockLibrary(folder, progress);
+    if (!lock) return {};
+    TLibrarySources library = ReadLibrarySources(folder, sampleSources);
 
-    // The sources: the library's own, or on the first import the sample's, by their paths
-    // under the sources folder; each imported act replaces its code's.
-    std::map<std::string, std::string> sources; // relative path -> UTF-8 text
-    const fs::path base = ours ? folder / SourcesFolderName : sampleSources;
-    if (!base.empty() && fs::is_directory(base, ec))
-        for (const auto& entry : fs::recursive_directory_iterator(base, ec))
-            if (entry.is_regular_file(ec) && entry.path().extension() == ".txt")
-                sources[fs::relative(entry.path(), base).generic_string()] = Read(entry.path());
-    std::map<std::string, const TConvertedFile*> fromPdf; // which source came from which file
-    const auto sampleText = [&](const std::string& path, const std::string& text) {
-        const fs::path sample = sampleSources.empty() ? fs::path() : sampleSources / fs::path(path);
-        return !sample.empty() && fs::is_regular_file(sample, ec) && Read(sample) == text;
-    };
+    std::vector<std::string> paths; // each converted file's source path
     for (TConvertedFile& c : converted) {
         std::string path;
-        for (const auto& [name, text] : sources)
+        for (const auto& [name, text] : library.Sources)
             if (NameOf(text) == c.Act.Document) path = name;
         if (path.empty()) {
             const int code = CodeOfActTitle(c.Act.Document);
             path = code >= 0 ? SourceFileName(code) : "journals/" + c.Act.Document + ".txt";
         }
-        // A text imported before is the user's: one clearly shorter replaces it only when
-        // asked to. The sample's own text is only a demonstration.
-        const auto old = sources.find(path);
-        const bool before = ours && old != sources.end() && !sampleText(path, old->second);
-        if (!replace && before && ClearlyFewerArticles(c.Act.Articles, ArticlesOf(old->second)))
-            throw FewerArticlesError(c.Act.File, c.Act.Document, c.Act.Articles, ArticlesOf(old->second));
-        c.Act.Replaced = before || fromPdf.count(path) != 0;
-        sources[path] = c.Markup;
-        fromPdf[path] = &c;
+        std::vector<TVersionText> versions = library.TakeVersions(path);
+        // The same version imported before is the user's: one clearly shorter replaces it only
+        // when asked to. A version of another source replaces nothing, and the sample's own
+        // text is no version at all: only a demonstration.
+        const auto same = std::find_if(versions.begin(), versions.end(),
+                                       [&](const TVersionText& v) { return v.Info.Id == c.Act.Version.Id; });
+        if (same != versions.end()) {
+            if (!replace && !same->Fresh && ClearlyFewerArticles(c.Act.Articles, same->Info.Articles))
+                throw FewerArticlesError(c.Act.File, c.Act.Document, c.Act.Articles, same->Info.Articles);
+            c.Act.Replaced = true;
+            versions.erase(same);
+        }
+        versions.push_back({c.Act.Version, c.Markup, true, &c.Act.File});
+        library.PutVersions(path, std::move(versions));
+        paths.push_back(path);
     }
-
-    TPackedLibrary library;
-    try {
-        std::vector<TSourceFile> inputs;
-        for (const auto& [name, text] : sources) inputs.push_back(FromUtf8(name, text));
-        library = Pack(inputs);
-    } catch (const PackError& e) {
-        // Name the PDF whose conversion the packer refused, else the source.
-        std::string what = Cp1250ToUtf8(e.what());
-        for (const auto& [name, c] : fromPdf)
-            if (what.rfind(name + ":", 0) == 0) throw ImportError(Named(c->Act.File, "nie da się zapisać tekstu: " + what));
-        throw ImportError(Named(base, "nie da się zapisać źródeł: " + what));
+    for (std::size_t i = 0; i < converted.size(); ++i) {
+        const std::optional<TVersionInfo> shown = VersionOfSource(library.Sources[paths[i]]);
+        converted[i].Act.Version.Shown = shown && shown->Id == converted[i].Act.Version.Id;
     }
-    if (progress.Cancelled && progress.Cancelled()) return {};
-    try {
-        InstallPackedLibrary(library, folder, [&](const fs::path& generation) {
-            for (const auto& [name, text] : sources) {
-                const fs::path file = generation / SourcesFolderName / fs::path(name);
-                fs::create_directories(file.parent_path());
-                WriteNewFileSynced(file, text.data(), text.size());
-            }
-        });
-    } catch (const WriteError& e) {
-        throw ImportError(e.what());
-    }
+    if (!InstallLibrarySources(folder, library, progress)) return {};
     std::vector<TImportedAct> acts;
     for (TConvertedFile& c : converted) acts.push_back(std::move(c.Act));
     return acts;

@@ -8,6 +8,7 @@
 
 #include "ActConverter.h"
 #include "PdfReader.h"
+#include "Versions.h"
 
 #include <filesystem>
 #include <functional>
@@ -46,7 +47,10 @@ struct TImportedAct {
     std::vector<TImportWarning> Warnings;
     std::string Layout;      // UTF-8: the layout the file was read as ("tekst jednolity")
     std::string TextAddress; // the text's own Journal address where it gives one ("Dz.U.2026.0.795")
-    bool Replaced = false;   // it replaced a text of the act imported before (not the sample's)
+    // It replaced the same version of the act imported before (not the sample's, and not
+    // another version: that stays beside it).
+    bool Replaced = false;
+    TVersionInfo Version; // which version of the act it is; Shown: the act's newest, the one shown
 };
 
 struct TImportProgress {
@@ -72,17 +76,17 @@ TConvertedFile ConvertPdf(const std::filesystem::path& file, WordList& words, co
 // a library of another kind or a sources folder that is not a library's, a folder that
 // cannot be written (the reason in Polish), or another writer that holds the folder's lock
 // past its time (LibraryLock.h: the import waits for it, telling progress.Waiting);
-// FewerArticlesError for a file that would leave its code with clearly fewer articles than an
-// imported text it replaces, unless replace; a cancelled import returns nothing imported. In
+// FewerArticlesError for a file that would leave its code with clearly fewer articles than the
+// same version imported before, which it replaces, unless replace (a version of another
+// source replaces nothing: it is kept beside the others, the newest by legal state shown); a cancelled import returns nothing imported. In
 // all these cases the folder is as it was.
 std::vector<TImportedAct> ImportActs(const std::filesystem::path& folder, const std::vector<std::filesystem::path>& files,
                                      const std::filesystem::path& sampleSources, WordList& words,
                                      const TImportProgress& progress = {}, bool replace = false);
 
-// An imported source opens with comments that the packer passes over: the file it came from
-// and, when that file gives one, the date of its text.
-inline constexpr const char* ImportedFromNote = "# Zaimportowano z pliku: ";
-inline constexpr const char* TextDateNote = "# Data tekstu: ";
+// An imported source opens with comments that the packer passes over: the file it came from,
+// when that file gives one the date of its text, and which version of the act it is
+// (ImportedFromNote, TextDateNote and the version notes of Versions.h).
 
 // A text imported into a library, as its source tells (UTF-8).
 struct TImportedText {

@@ -6,6 +6,7 @@
 #include "Errors.h"
 #include "Folding.h"
 #include "Generations.h"
+#include "Packer.h"
 #include "JournalAddress.h"
 #include "Manifest.h"
 #include "References.h"
@@ -521,6 +522,66 @@ TOpenedDocument TLibrary::Open(const TDocumentId& id)
     FPliki->LoadDocument(FDataFolder, id.IsCode() ? doc.Title : id.JournalName(), mainLines, doc.FootnoteLines, doc.Plik, LineMode::Collect, BlockRead::Block,
                          catalogue);
     // Every line after the title gets a main line of its own.
+    doc.TitleLines = doc.Plik.size() > mainLines.size() ? doc.Plik.size() - mainLines.size() : 0;
+    return doc;
+}
+
+std::filesystem::path TLibrary::LibraryFolder() const
+{
+    return FGeneration.empty() ? ParentFolder(FDataFolder) : FGeneration;
+}
+
+namespace {
+
+// The name a document's source is written under (UTF-8): a code's title, an entry's reference.
+std::string SourceNameOf(const TLibrary& library, const TDocumentId& id)
+{
+    return id.IsCode() ? Cp1250ToUtf8(library.Title(id)) : id.JournalName();
+}
+
+} // namespace
+
+std::vector<TVersionInfo> TLibrary::Versions(const TDocumentId& id) const
+{
+    if (!Holds(id)) return {};
+    return ActVersions(LibraryFolder(), SourceNameOf(*this, id)).Versions;
+}
+
+std::filesystem::path TLibrary::VersionFile(const TDocumentId& id, const std::string& version) const
+{
+    if (version.empty()) return {};
+    const TActVersions act = Holds(id) ? ActVersions(LibraryFolder(), SourceNameOf(*this, id)) : TActVersions{};
+    for (std::size_t i = 0; i < act.Versions.size(); ++i)
+        if (act.Versions[i].Id == version) return act.Versions[i].Shown ? std::filesystem::path() : act.Files[i];
+    throw NoVersionError(version);
+}
+
+void DecodeSourceFile(const std::filesystem::path& file, MessageSink& sink, LineMode lines, TStringList& mainLines,
+                      TStringList& footnoteLines, TPlik& plik)
+{
+    // Packed as an import packs it, and decoded as the packer checks what it wrote.
+    const TPackedLibrary packed = Pack({ReadSourceFile(file)});
+    TPliki pliki(sink);
+    pliki.LoadDictionaryFrom(packed.Dictionary);
+    if (packed.Blocks.empty()) return;
+    pliki.SetWorkBuffer(packed.Blocks.begin()->second);
+    pliki.DecodeBlock(mainLines, footnoteLines, lines, plik);
+}
+
+TOpenedDocument TLibrary::Open(const TDocumentId& id, const std::string& version)
+{
+    const std::filesystem::path file = VersionFile(id, version);
+    if (file.empty()) return Open(id);
+    TOpenedDocument doc;
+    doc.Id = id;
+    doc.Title = Title(id);
+    struct Collect {
+        Sink& S;
+        ~Collect() { S.Collecting = nullptr; }
+    } collect{*FSink};
+    FSink->Collecting = &doc.Messages;
+    TStringList mainLines;
+    DecodeSourceFile(file, *FSink, LineMode::Collect, mainLines, doc.FootnoteLines, doc.Plik);
     doc.TitleLines = doc.Plik.size() > mainLines.size() ? doc.Plik.size() - mainLines.size() : 0;
     return doc;
 }

@@ -8,6 +8,7 @@
 #include "DataFolder.h"
 #include "DocumentId.h"
 #include "Pliki.h"
+#include "Versions.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -55,6 +56,12 @@ enum class TitleMatch {
     Rule,   // as the data library's name rule compares: only ASCII letters change case
     AnyCase // every letter of the code page in any case
 };
+
+// Decodes one source file as the library would decode it once packed: packed alone in memory
+// and its block decoded with that pack's dictionary, the library's messages going to sink.
+// PackError when the source is not one the library can hold.
+void DecodeSourceFile(const std::filesystem::path& file, MessageSink& sink, LineMode lines, TStringList& mainLines,
+                      TStringList& footnoteLines, TPlik& plik);
 
 class TLibrary {
 public:
@@ -124,6 +131,20 @@ public:
 
     // Reads and decodes a document, as the browser shows it (collect mode).
     TOpenedDocument Open(const TDocumentId& id);
+    // The same of one version of it (Versions.h): "" or the version shown is the document as
+    // above; another is read from its source, packed in memory and decoded exactly as the
+    // library decodes the shown one. NoVersionError for a version the act does not have.
+    TOpenedDocument Open(const TDocumentId& id, const std::string& version);
+    // The source file of a version that is not the one shown; empty for "" and for the one
+    // shown (the packed document is that one). NoVersionError for a version the act lacks.
+    std::filesystem::path VersionFile(const TDocumentId& id, const std::string& version) const;
+    // The versions of a document the user imported, newest first; none for a document with no
+    // imported text (the sample's text is no version). Read from the folder each time: an
+    // import may have come in between.
+    std::vector<TVersionInfo> Versions(const TDocumentId& id) const;
+    // The library folder that holds the sources and versions beside the data folder read: the
+    // generation read, else the data folder's parent.
+    std::filesystem::path LibraryFolder() const;
 
     // The data library object underneath, for the operations that need it whole (the search
     // index, the CLI's dump).

@@ -537,6 +537,28 @@ void WriteBytes(const std::filesystem::path& file, const Bytes& bytes) { WriteNe
 
 } // namespace
 
+TSourceFile ReadSourceFile(const std::filesystem::path& file)
+{
+    TSourceFile source;
+    std::string path;
+    // Messages quote sources in Windows-1250.
+    source.Path = Utf8ToCp1250(file.string(), path) ? path : file.string();
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw FileOpenError("Cannot open file \"" + file.string() + "\"",
+                            "nie można otworzyć pliku \"" + file.string() + "\": " + CannotOpenReason(file, errno));
+    std::size_t lineNo = 0;
+    for (std::string utf8; std::getline(in, utf8);) {
+        ++lineNo;
+        if (!utf8.empty() && utf8.back() == '\r') utf8.pop_back();
+        std::string text;
+        if (!Utf8ToCp1250(utf8, text))
+            throw PackError(source.Path, lineNo, Pl("to nie jest UTF-8 albo jest tu znak, którego nie ma w Windows-1250"));
+        source.Lines.push_back(std::move(text));
+    }
+    return source;
+}
+
 std::vector<TSourceFile> ReadSources(const std::filesystem::path& folder)
 {
     namespace fs = std::filesystem;
@@ -545,26 +567,7 @@ std::vector<TSourceFile> ReadSources(const std::filesystem::path& folder)
         if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     std::vector<TSourceFile> sources;
-    for (const fs::path& file : files) {
-        TSourceFile source;
-        std::string path;
-        // Messages quote sources in Windows-1250.
-        source.Path = Utf8ToCp1250(file.string(), path) ? path : file.string();
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            throw FileOpenError("Cannot open file \"" + file.string() + "\"",
-                                "nie można otworzyć pliku \"" + file.string() + "\": " + CannotOpenReason(file, errno));
-        std::size_t lineNo = 0;
-        for (std::string utf8; std::getline(in, utf8);) {
-            ++lineNo;
-            if (!utf8.empty() && utf8.back() == '\r') utf8.pop_back();
-            std::string text;
-            if (!Utf8ToCp1250(utf8, text))
-                throw PackError(source.Path, lineNo, Pl("to nie jest UTF-8 albo jest tu znak, którego nie ma w Windows-1250"));
-            source.Lines.push_back(std::move(text));
-        }
-        sources.push_back(std::move(source));
-    }
+    for (const fs::path& file : files) sources.push_back(ReadSourceFile(file));
     return sources;
 }
 

@@ -72,6 +72,8 @@ Bytes AvailabilityBytes(const TPackedLibrary& library, const std::string& name);
 // held in Windows-1250. A line that is not UTF-8, or holds a character the code page lacks,
 // is a PackError naming its file and line.
 std::vector<TSourceFile> ReadSources(const std::filesystem::path& folder);
+// One source file, read so.
+TSourceFile ReadSourceFile(const std::filesystem::path& file);
 
 // Puts a packed library into outputDir as the program lays it out: the dictionary
 // Zuvadaruv.sko beside the data folder Lexoria/ (volumes and "Dzienniki Ustaw"), as a new

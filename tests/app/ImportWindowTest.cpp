@@ -353,9 +353,9 @@ void DrawLongCivilCode(const fs::path& file, bool newer)
 }
 
 // The official Kodeks cywilny dropped on the window, then its binding text announced in the
-// Journal: the status bar says which text came and that it replaced the one before, and the
-// tab shows the code with the Marshal's notice under its title.
-TEST_F(ImportWindow, TheJournalsTextOfACodeReplacesTheChancellerysText)
+// Journal: the status bar says which text came (a newer version, which replaces nothing), and
+// the tab shows the code with the Marshal's notice under its title.
+TEST_F(ImportWindow, TheJournalsTextOfACodeIsShownOverTheChancellerysText)
 {
     const fs::path isap = fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
     const fs::path u = isap / "kodeks-cywilny-2025.pdf", t = isap / "kodeks-cywilny-2026-tj.pdf";
@@ -375,7 +375,7 @@ TEST_F(ImportWindow, TheJournalsTextOfACodeReplacesTheChancellerysText)
     ASSERT_TRUE(Drop({t}));
     WaitForImport();
     ASSERT_TRUE(Dlg->Messages.empty()) << Dlg->Messages.front().toStdString();
-    EXPECT_TRUE(saidOnce("Zaimportowano: Kodeks cywilny (tekst jednolity); zastąpiono wcześniej zaimportowany tekst"));
+    EXPECT_TRUE(saidOnce("Zaimportowano: Kodeks cywilny (tekst jednolity)"));
     ASSERT_NE(Window->ActiveTab(), nullptr);
     EXPECT_EQ(Window->ActiveTab()->Title(), "Kodeks cywilny");
     const std::vector<std::string> lines = TabLines(Window->ActiveTab()->Plik());

@@ -348,11 +348,12 @@ TEST(CliImport, OfficialCivilCodeRepeatedOrCutShortDoesNotReplaceTheCode)
 }
 
 // The binding consolidated text of Kodeks cywilny announced in the Journal of Laws, imported
-// over the Chancellery's text of it: the import says which layout it read, the text's own
-// address and that it replaced the earlier text; the code opens with its title and the
-// Marshal's notice under it, go to finds a raised label, and the code answers to the text's
-// own address and to that of the text the notice says it was made from.
-TEST(CliImport, JournalTextReplacesTheChancelleryText)
+// after the Chancellery's text of it: the import says which layout it read, the text's own
+// address and which version it is, a new one beside the earlier text, not a replacement; the
+// code opens with its title and the Marshal's notice under it, go to finds a raised label,
+// and the code answers to the text's own address and to that of the text the notice says it
+// was made from.
+TEST(CliImport, JournalTextIsAddedBesideTheChancelleryText)
 {
     const std::filesystem::path isap = std::filesystem::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
     const std::filesystem::path u = isap / "kodeks-cywilny-2025.pdf", t = isap / "kodeks-cywilny-2026-tj.pdf";
@@ -361,14 +362,16 @@ TEST(CliImport, JournalTextReplacesTheChancelleryText)
     const std::string import = "import --library " + Quote(library.Path()) + " ";
     const Result first = RunCli(import + Quote(u));
     ASSERT_EQ(first.Exit, 0);
-    EXPECT_NE(first.Out.find("\"warnings\": 0, \"layout\": \"tekst ujednolicony\", \"replaced\": false}"), std::string::npos)
+    EXPECT_NE(first.Out.find("\"warnings\": 0, \"layout\": \"tekst ujednolicony\", \"replaced\": false, "
+                             "\"version\": \"U-2025-11-13\"}"),
+              std::string::npos)
         << first.Out;
     const Result second = RunCli(import + Quote(t));
     ASSERT_EQ(second.Exit, 0);
     EXPECT_NE(second.Out.find("\"document\": \"Kodeks cywilny\", \"title\": \"Kodeks cywilny\", \"pages\": 119, "
                               "\"articles\": 1296, \"footnotes\": 18, "
                               "\"margin_notes\": 0, \"warnings\": 0, \"layout\": \"tekst jednolity\", "
-                              "\"text_address\": \"Dz.U.2026.0.795\", \"replaced\": true}"),
+                              "\"text_address\": \"Dz.U.2026.0.795\", \"replaced\": false, \"version\": \"T-2026-795\"}"),
               std::string::npos)
         << second.Out;
     const std::string options =

@@ -5,20 +5,25 @@
 #include "PdfDrawing.h"
 
 #include <filesystem>
+#include <string>
 
 namespace lexoria::test {
 
-inline void DrawCivilCode(const std::filesystem::path& file)
+// date: the one printed at the page foot; art415: the text of art. 415, which versions of the
+// code may word differently.
+inline void DrawCivilCode(const std::filesystem::path& file, const std::string& date = "2025-11-13",
+                          const std::string& art415 = "Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej "
+                                                      "naprawienia.")
 {
     PdfDrawing d(file);
-    d.Header(1, 1).Date();
+    d.Header(1, 1).Date(date);
     d.Y = 148.6;
     d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
     d.Centred("KSIĘGA PIERWSZA").Centred("CZĘŚĆ OGÓLNA");
     d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
     d.Article("Art. 22^1. Za konsumenta uważa się osobę fizyczną dokonującą z przedsiębiorcą czynności prawnej niezwiązanej "
               "bezpośrednio z jej działalnością gospodarczą lub zawodową.");
-    d.Article("Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+    d.Article("Art. 415. " + art415);
 }
 
 inline void DrawLabourCode(const std::filesystem::path& file)

@@ -916,8 +916,13 @@ TEST_F(PdfImport, FirstImportStartsFromTheSampleAndASecondKeepsTheFirst)
         EXPECT_EQ(ReadAll(sources / name), ReadAll(e.path())) << name;
     }
     const std::string imported = ReadAll(sources / "codes" / "00-kodeks-cywilny.txt");
-    // Under the catalogue's title, after the notes of the file it came from and that file's date.
-    EXPECT_EQ(imported.rfind("# Zaimportowano z pliku: kc.pdf\n# Data tekstu: 2025-11-13\n@name Kodeks cywilny\n", 0), 0u)
+    // Under the catalogue's title, after the notes of the file it came from, that file's date and
+    // which version of the code it is.
+    EXPECT_EQ(imported.rfind("# Zaimportowano z pliku: kc.pdf\n# Data tekstu: 2025-11-13\n# Wersja: U-2025-11-13\n"
+                             "# Układ: U\n# Źródło: tekst ujednolicony z 13 listopada 2025 r.\n"
+                             "# Stan prawny: 2025-11-13\n@name Kodeks cywilny\n",
+                             0),
+              0u)
         << imported;
     EXPECT_NE(imported.find("\nArt. 22^1. Za konsumenta"), std::string::npos) << imported;
 

@@ -39,6 +39,7 @@ protected:
     {
         Pdfs = new TempDir;
         DrawCivilCode(*Pdfs / "kc.pdf");
+        DrawCivilCode(*Pdfs / "kc-2024.pdf", "2024-02-01");
         DrawLabourCode(*Pdfs / "kp.pdf");
     }
     static void TearDownTestSuite()
@@ -92,10 +93,12 @@ void CopyAsPlainFolders(const fs::path& from, const fs::path& to)
 {
     fs::create_directories(to);
     for (const char* entry : {"Lexoria", "Zuvadaruv.sko", "sources"}) fs::copy(from / entry, to / entry, fs::copy_options::recursive);
+    // The versions kept beside the sources, where there are any.
+    if (!fs::is_empty(from / "versions")) fs::copy(from / "versions", to / "versions", fs::copy_options::recursive);
 }
 
-// What a finished install leaves: the three places linked through the pointer to the one
-// generation, which holds those three and its mark; nothing else but the user's bookmarks.
+// What a finished install leaves: the four places linked through the pointer to the one
+// generation, which holds those four and its mark; nothing else but the user's bookmarks.
 void ExpectOneGeneration(const fs::path& library)
 {
     const fs::path generation = CurrentGeneration(library);
@@ -103,9 +106,10 @@ void ExpectOneGeneration(const fs::path& library)
     const std::string gen = generation.filename().string();
     std::vector<std::string> names = NamesIn(library);
     std::erase(names, "bookmarks.json"); // the user's, beside the library
-    EXPECT_EQ(names, (std::vector<std::string>{"Lexoria", "Zuvadaruv.sko", "current", gen, "sources"}));
-    EXPECT_EQ(NamesIn(generation), (std::vector<std::string>{".lexoria-generation", "Lexoria", "Zuvadaruv.sko", "sources"}));
-    for (const char* entry : {"Lexoria", "Zuvadaruv.sko", "sources"})
+    EXPECT_EQ(names, (std::vector<std::string>{"Lexoria", "Zuvadaruv.sko", "current", gen, "sources", "versions"}));
+    EXPECT_EQ(NamesIn(generation),
+              (std::vector<std::string>{".lexoria-generation", "Lexoria", "Zuvadaruv.sko", "sources", "versions"}));
+    for (const char* entry : {"Lexoria", "Zuvadaruv.sko", "sources", "versions"})
         EXPECT_EQ(fs::read_symlink(library / entry), fs::path("current") / entry);
 }
 
@@ -116,9 +120,12 @@ void ExpectOneGeneration(const fs::path& library)
 TEST_F(UserLibrary, AnImportKilledAtAnyStepLeavesTheOldOrTheNewLibrary)
 {
     ASSERT_EQ(Import("base", "kc.pdf").Exit, 0);
+    // An older version of the code, kept beside the sources, must come through each kill too.
+    ASSERT_EQ(Import("base", "kc-2024.pdf").Exit, 0);
     const fs::path base = Library("base");
     ExpectOneGeneration(base);
     const auto before = SeenThroughLinks(base);
+    ASSERT_EQ(before.count("versions/codes/00-kodeks-cywilny/U-2024-02-01.txt"), 1u);
     CopyLibrary(base, Library("finished"));
     ASSERT_EQ(Import("finished", "kp.pdf").Exit, 0);
     const auto after = SeenThroughLinks(Library("finished"));
@@ -144,6 +151,7 @@ TEST_F(UserLibrary, AnImportKilledAtAnyStepLeavesTheOldOrTheNewLibrary)
             CopyAsPlainFolders(base, Library(user));
         else
             CopyLibrary(base, Library(user));
+        const std::vector<std::string> copied = NamesIn(Library(user));
         EXPECT_EQ(Import(user, "kp.pdf", k.Point).Exit, FaultPointExitCode);
 
         // The next start.
@@ -152,7 +160,7 @@ TEST_F(UserLibrary, AnImportKilledAtAnyStepLeavesTheOldOrTheNewLibrary)
         EXPECT_EQ(dump.Out.find(LabourCodesOwn) != std::string::npos, k.NewAfter) << dump.Out;
         EXPECT_TRUE(SeenThroughLinks(Library(user)) == (k.NewAfter ? after : before));
         if (k.Plain && !k.NewAfter)
-            EXPECT_EQ(NamesIn(Library(user)), (std::vector<std::string>{"Lexoria", "Zuvadaruv.sko", "sources"}));
+            EXPECT_EQ(NamesIn(Library(user)), copied);
         else
             ExpectOneGeneration(Library(user));
 

@@ -1,0 +1,298 @@
+// Versions of an act in the user's library, through lexoria-cli as a script uses it: imported
+// texts of one code kept side by side, the newest by legal state shown, each one readable by
+// its id; the same text imported again replaces only itself. Drawn codes for what the import
+// does, the real official texts (when ../shared/isap is there) for the facts read from them.
+#include "ChildProcess.h"
+#include "DrawnCodes.h"
+#include "Fixtures.h"
+#include "Versions.h"
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace lexoria;
+using namespace lexoria::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Art415Before = "Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.";
+const std::string Art415After = "Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia w całości.";
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+fs::path Isap() { return fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap"; }
+
+TChildResult Cli(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), LEXORIA_CLI);
+    return RunChild(arguments);
+}
+
+// The commands that read a library folder's document, with its data folder and dictionary.
+std::vector<std::string> Reading(const fs::path& library, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin() + 1, {"--data", (library / "Lexoria").string(), "--dictionary",
+                                             (library / "Zuvadaruv.sko").string()});
+    return arguments;
+}
+
+// The sources and versions of a library as a reader sees them, by their paths.
+std::map<std::string, std::string> Texts(const fs::path& library)
+{
+    std::map<std::string, std::string> texts;
+    for (const auto& [name, bytes] : SeenThroughLinks(library))
+        if (name.rfind("sources/", 0) == 0 || name.rfind("versions/", 0) == 0) texts[name] = bytes;
+    return texts;
+}
+
+class ImportedVersions : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Pdfs = new TempDir;
+        DrawCivilCode(*Pdfs / "kc-2025.pdf", "2025-11-13", Art415Before);
+        DrawCivilCode(*Pdfs / "kc-2026.pdf", "2026-03-02", Art415After);
+        DrawLabourCode(*Pdfs / "kp.pdf");
+        // Kodeks cywilny of one article only: a few pages of it, not the whole code.
+        PdfDrawing d(*Pdfs / "kc-part.pdf");
+        d.Header(1, 1).Date("2026-03-02");
+        d.Y = 148.6;
+        d.Centred("USTAWA").Centred("z dnia 23 kwietnia 1964 r.", false).Centred("Kodeks cywilny");
+        d.Article("Art. 1. Kodeks niniejszy reguluje stosunki cywilnoprawne między osobami fizycznymi i osobami prawnymi.");
+    }
+    static void TearDownTestSuite()
+    {
+        delete Pdfs;
+        Pdfs = nullptr;
+    }
+    TChildResult Import(const std::vector<std::string>& pdfs, bool replace = false) const
+    {
+        std::vector<std::string> arguments = {"import", "--library", Library.Path().string()};
+        if (replace) arguments.push_back("--replace");
+        for (const std::string& pdf : pdfs) arguments.push_back((*Pdfs / pdf).string());
+        return Cli(arguments);
+    }
+    TChildResult Read(std::vector<std::string> arguments) const { return Cli(Reading(Library.Path(), std::move(arguments))); }
+
+    static TempDir* Pdfs;
+    TempDir Library;
+};
+TempDir* ImportedVersions::Pdfs = nullptr;
+
+// The two texts of one code, imported in either order, are the same library: the newer shown,
+// the older kept beside it. Importing a text again replaces that version only.
+TEST_F(ImportedVersions, AnOlderOrANewerTextIsAddedAndTheNewestShown)
+{
+    ASSERT_EQ(Import({"kc-2025.pdf"}).Exit, 0);
+    const TChildResult newer = Import({"kc-2026.pdf"});
+    ASSERT_EQ(newer.Exit, 0) << newer.Err;
+    EXPECT_NE(newer.Out.find("\"replaced\": false, \"version\": \"U-2026-03-02\""), std::string::npos) << newer.Out;
+    const TChildResult listed = Read({"versions", "Kodeks cywilny"});
+    ASSERT_EQ(listed.Exit, 0) << listed.Err;
+    EXPECT_EQ(listed.Out, "{\"document\": \"Kodeks cywilny\", \"versions\": ["
+                          "{\"id\": \"U-2026-03-02\", \"layout\": \"U\", \"source\": \"tekst ujednolicony z 2 marca 2026 r.\", "
+                          "\"legal_state\": \"2026-03-02\", \"articles\": 3}, "
+                          "{\"id\": \"U-2025-11-13\", \"layout\": \"U\", \"source\": \"tekst ujednolicony z 13 listopada 2025 r.\", "
+                          "\"legal_state\": \"2025-11-13\", \"articles\": 3}]}\n");
+    const auto shown = Texts(Library.Path());
+    EXPECT_NE(shown.at("sources/codes/00-kodeks-cywilny.txt").find(Art415After), std::string::npos);
+    EXPECT_NE(shown.at("versions/codes/00-kodeks-cywilny/U-2025-11-13.txt").find(Art415Before), std::string::npos);
+
+    // The other order gives the same library.
+    TempDir other;
+    for (const char* pdf : {"kc-2026.pdf", "kc-2025.pdf"})
+        ASSERT_EQ(Cli({"import", "--library", other.Path().string(), (*Pdfs / pdf).string()}).Exit, 0);
+    EXPECT_TRUE(Texts(other.Path()) == shown);
+
+    // Again, together with another code: that version replaced, nothing else.
+    const TChildResult again = Import({"kc-2025.pdf", "kp.pdf"});
+    ASSERT_EQ(again.Exit, 0) << again.Err;
+    EXPECT_NE(again.Out.find("\"replaced\": true, \"version\": \"U-2025-11-13\""), std::string::npos) << again.Out;
+    EXPECT_EQ(Read({"versions", "Kodeks cywilny"}).Out, listed.Out);
+    auto expected = shown;
+    const auto after = Texts(Library.Path());
+    expected["sources/codes/09-kodeks-pracy.txt"] = after.at("sources/codes/09-kodeks-pracy.txt");
+    EXPECT_TRUE(after == expected);
+}
+
+// Only the version it would replace guards against a text that is clearly shorter: a new
+// version replaces nothing, the same one only with --replace.
+TEST_F(ImportedVersions, OnlyTheSameVersionClearlyShorterIsRefused)
+{
+    ASSERT_EQ(Import({"kc-2025.pdf"}).Exit, 0);
+    EXPECT_EQ(Import({"kc-part.pdf"}).Exit, 0) << "another version: nothing replaced";
+    EXPECT_EQ(Import({"kc-2026.pdf"}).Exit, 0) << "the same version as kc-part.pdf, with more articles";
+    const auto before = Texts(Library.Path());
+    const TChildResult shorter = Import({"kc-part.pdf"});
+    EXPECT_EQ(shorter.Exit, 1);
+    EXPECT_NE(shorter.Err.find("liczba artykułów spadłaby z 3 do 1"), std::string::npos) << shorter.Err;
+    EXPECT_TRUE(Texts(Library.Path()) == before);
+    EXPECT_EQ(Import({"kc-part.pdf"}, true).Exit, 0);
+}
+
+// Every command that reads a document reads the version asked for, and says so of one the
+// act does not have.
+TEST_F(ImportedVersions, EachCommandReadsTheVersionAskedFor)
+{
+    ASSERT_EQ(Import({"kc-2025.pdf", "kc-2026.pdf"}).Exit, 0);
+    struct TCase {
+        std::string Version, Art415;
+    };
+    for (const TCase& c : {TCase{"", Art415After}, TCase{"U-2026-03-02", Art415After}, TCase{"U-2025-11-13", Art415Before}}) {
+        SCOPED_TRACE(c.Version);
+        std::vector<std::string> version;
+        if (!c.Version.empty()) version = {"--version", c.Version};
+        const auto with = [&](std::vector<std::string> a) {
+            a.insert(a.begin() + 1, version.begin(), version.end());
+            return a;
+        };
+        const TChildResult go = Read(with({"goto", "art. 415 kc"}));
+        EXPECT_EQ(go.Exit, 0) << go.Err;
+        EXPECT_NE(go.Out.find("\"text\": \"Art. 415. " + c.Art415 + "\"}"), std::string::npos) << go.Out;
+        const TChildResult dump = Read(with({"dump", "Kodeks cywilny"}));
+        EXPECT_NE(dump.Out.find("\"text\": \". 415. " + c.Art415 + "\""), std::string::npos) << dump.Out;
+        EXPECT_NE(dump.Out.find("\"catalogue\": [\"Kodeks cywilny\""), std::string::npos) << dump.Out.substr(0, 200);
+        const TChildResult found = Read(with({"find", "Kodeks cywilny", "w całości"}));
+        EXPECT_EQ(found.Out, c.Art415 == Art415After ? "{\"matches\": [[7, 88, 9]]}\n" : "{\"matches\": []}\n");
+        const fs::path txt = Library / "kc.txt";
+        ASSERT_EQ(Read(with({"export", "Kodeks cywilny", "--txt", txt.string()})).Exit, 0);
+        // Saved in Windows-1250.
+        EXPECT_EQ(ReadAll(txt).find("naprawienia w ca\xB3o\x9C" "ci.") != std::string::npos, c.Art415 == Art415After);
+    }
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"goto", "art. 415 kc"}, {"dump", "Kodeks cywilny"}, {"find", "Kodeks cywilny", "szkod"},
+          {"links", "Kodeks cywilny"}, {"export", "Kodeks cywilny", "--txt", (Library / "x.txt").string()},
+          {"dump", "Kodeks pracy"}}) {
+        SCOPED_TRACE(command.front());
+        std::vector<std::string> a = command;
+        a.insert(a.begin() + 1, {"--version", "U-2024-01-01"});
+        const TChildResult r = Read(a);
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_EQ(r.Err, "lexoria-cli: Nie ma wersji: U-2024-01-01\n");
+        EXPECT_EQ(r.Out, "");
+    }
+}
+
+// The sample's text is no version, and a text imported before versions were kept (no notes
+// but the file and its date) is one, with the facts its text gives: never lost, and replaced
+// by the same text imported again.
+TEST_F(ImportedVersions, TheSampleIsNoneAndAnOldImportIsOne)
+{
+    ASSERT_EQ(Import({"kp.pdf"}).Exit, 0);
+    EXPECT_EQ(Read({"versions", "Kodeks cywilny"}).Out, "{\"document\": \"Kodeks cywilny\", \"versions\": []}\n");
+    ASSERT_EQ(Import({"kc-2025.pdf"}).Exit, 0);
+    const TChildResult listed = Read({"versions", "Kodeks cywilny"});
+
+    // As an import before versions wrote it.
+    const fs::path source = fs::canonical(Library / "sources") / "codes" / "00-kodeks-cywilny.txt";
+    std::string text = ReadAll(source), old;
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        const std::string line = text.substr(at, end - at + 1);
+        if (line.rfind("# Wersja", 0) && line.rfind("# Układ", 0) && line.rfind("# Źródło", 0) && line.rfind("# Stan", 0))
+            old += line;
+    }
+    ASSERT_LT(old.size(), text.size());
+    fs::remove(source);
+    std::ofstream(source, std::ios::binary) << old;
+    EXPECT_EQ(Read({"versions", "Kodeks cywilny"}).Out, listed.Out);
+
+    ASSERT_EQ(Import({"kc-2026.pdf"}).Exit, 0);
+    EXPECT_EQ(ReadAll(Library / "versions" / "codes" / "00-kodeks-cywilny" / "U-2025-11-13.txt"), old);
+    const TChildResult again = Import({"kc-2025.pdf"});
+    EXPECT_NE(again.Out.find("\"replaced\": true"), std::string::npos) << again.Out;
+    EXPECT_NE(ReadAll(Library / "versions" / "codes" / "00-kodeks-cywilny" / "U-2025-11-13.txt"), old);
+}
+
+// The real texts of Kodeks cywilny, the Chancellery's of 2025 and the Journal's of 2026, an act
+// that is no code in the Journal's text and an entry of the Journal: the facts each gives, the
+// binding text of 2026 shown, the wording each prints of art. 647^1 § 1.
+TEST(OfficialVersions, FactsOfTheOfficialTexts)
+{
+    const fs::path u = Isap() / "kodeks-cywilny-2025.pdf", t = Isap() / "kodeks-cywilny-2026-tj.pdf",
+                   pb = Isap() / "prawo-budowlane-2026-tj.pdf", o = Isap() / "dz-u-2017-poz-5.pdf";
+    for (const fs::path& f : {u, t, pb, o})
+        if (!fs::exists(f)) GTEST_SKIP() << "no official texts at " << Isap();
+    TempDir library;
+    const TChildResult imported = Cli({"import", "--library", library.Path().string(), t.string(), u.string(), pb.string(), o.string()});
+    ASSERT_EQ(imported.Exit, 0) << imported.Err;
+    const auto listed = [&](const std::string& name) { return Cli(Reading(library.Path(), {"versions", name})).Out; };
+    EXPECT_EQ(listed("Kodeks cywilny"),
+              "{\"document\": \"Kodeks cywilny\", \"versions\": ["
+              "{\"id\": \"T-2026-795\", \"layout\": \"T\", \"source\": \"t.j. Dz. U. 2026 poz. 795\", "
+              "\"legal_state\": \"2026-05-19\", \"articles\": 1296}, "
+              "{\"id\": \"U-2025-11-13\", \"layout\": \"U\", \"source\": \"tekst ujednolicony z 13 listopada 2025 r. "
+              "Opracowano na podstawie: t.j. Dz. U. z 2025 r. poz. 1071, 1172, 1508.\", "
+              "\"legal_state\": \"2025-11-13\", \"articles\": 1296}]}\n");
+    EXPECT_EQ(listed("Prawo budowlane"), "{\"document\": \"Dz.U.2026.0.524\", \"versions\": ["
+                                         "{\"id\": \"T-2026-524\", \"layout\": \"T\", \"source\": \"t.j. Dz. U. 2026 poz. 524\", "
+                                         "\"legal_state\": \"2026-03-19\", \"articles\": 235}]}\n");
+    EXPECT_EQ(listed("Dz. U. 2017 poz. 5"), "{\"document\": \"Dz.U.2017.0.5\", \"versions\": ["
+                                            "{\"id\": \"O-2017-5\", \"layout\": \"O\", \"source\": \"Dz. U. 2017 poz. 5\", "
+                                            "\"legal_state\": null, \"articles\": 14}]}\n");
+
+    const auto wording = [&](const std::string& version) {
+        std::vector<std::string> a = {"goto", "art. 647^1 § 1 kc"};
+        if (!version.empty()) a.insert(a.begin() + 1, {"--version", version});
+        return Cli(Reading(library.Path(), a)).Out;
+    };
+    EXPECT_NE(wording("").find("\"text\": \"Art. 647^1. § 1.  Inwestor odpowiada"), std::string::npos) << wording("");
+    EXPECT_EQ(wording("T-2026-795"), wording(""));
+    EXPECT_NE(wording("U-2025-11-13").find("\"text\": \"§ 1. <Inwestor odpowiada"), std::string::npos) << wording("U-2025-11-13");
+
+    // What an import before versions kept gives the same facts, read from the text itself.
+    for (const auto& [name, text] : Texts(library.Path())) {
+        if (name.back() == '/') continue;
+        SCOPED_TRACE(name);
+        std::string old;
+        for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            const std::string line = text.substr(at, end - at + 1);
+            if (line.rfind("# Wersja", 0) && line.rfind("# Układ", 0) && line.rfind("# Źródło", 0) && line.rfind("# Stan", 0))
+                old += line;
+        }
+        const auto noted = VersionOfSource(text), derived = VersionOfSource(old);
+        if (!noted) continue; // the sample's
+        ASSERT_TRUE(derived);
+        EXPECT_EQ(derived->Id, noted->Id);
+        EXPECT_EQ(derived->Layout, noted->Layout);
+        EXPECT_EQ(derived->Source, noted->Source);
+        EXPECT_EQ(derived->LegalState, noted->LegalState);
+    }
+}
+
+// What a tab says it shows, and the order of versions.
+TEST(VersionFacts, CaptionsAndOrder)
+{
+    TVersionInfo t{"T-2026-795", 'T', "t.j. Dz. U. 2026 poz. 795", "2026-05-19", 1296, true};
+    TVersionInfo u{"U-2025-11-13", 'U', "tekst ujednolicony z 13 listopada 2025 r. Opracowano na podstawie: …", "2025-11-13", 1296, false};
+    TVersionInfo o{"O-2017-5", 'O', "Dz. U. 2017 poz. 5", "", 14, false};
+    EXPECT_EQ(VersionCaption(t), "t.j. Dz. U. 2026 poz. 795, stan prawny 19 maja 2026 r.");
+    EXPECT_EQ(VersionCaption(u), "tekst ujednolicony z 13 listopada 2025 r.");
+    EXPECT_EQ(VersionCaption(o), "Dz. U. 2017 poz. 5");
+    std::vector<TVersionInfo> all = {o, u, t};
+    TVersionInfo sameDay = u;
+    sameDay.Id = "T-2025-2000";
+    all.push_back(sameDay);
+    std::sort(all.begin(), all.end(), NewerVersion);
+    std::vector<std::string> ids;
+    for (const TVersionInfo& v : all) ids.push_back(v.Id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"T-2026-795", "T-2025-2000", "U-2025-11-13", "O-2017-5"}));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
