@@ -18,6 +18,7 @@
 #include "DataFolder.h"
 #if LEXORIA_CLI_FULL
 #include "EliClient.h"
+#include "EliCheck.h"
 #include "EliDownload.h"
 #include "EliRecords.h"
 #endif
@@ -78,6 +79,7 @@ const char* Usage =
     "  lexoria-cli online search [--eli-url ADRES] [--data FOLDER] [--type ustawa|rozporządzenie|obwieszczenie]\n"
     "                            [--in-force] [--year ROK] [--limit N] [--offset N] SŁOWA...\n"
     "  lexoria-cli online get [--eli-url ADRES] [--library FOLDER] [--layout U|T|O] ADRES\n"
+    "  lexoria-cli online check [--eli-url ADRES] [--library FOLDER] [NAZWA...]\n"
     "  lexoria-cli --help | --version\n"
     "\n"
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo adres w Dzienniku Ustaw (\"Dz.U.2005.12.345\",\n"
@@ -1040,12 +1042,118 @@ int OnlineGet(const std::vector<std::string>& args)
     return ImportAndPrint(folder, {got.File}, false, before, refuse);
 }
 
+// The texts of the library that the names mean (all of them without names); a name that
+// means none of them ends the command.
+std::vector<THeldText> ChosenTexts(const fs::path& folder, const std::vector<std::string>& names)
+{
+    const std::vector<THeldText> held = HeldTexts(folder);
+    if (names.empty()) return held;
+    std::vector<THeldText> chosen;
+    for (const std::string& name : names) {
+        const int code = CodeOfActTitle(name);
+        std::optional<TJournalAddress> address;
+        if (std::string cp1250; Utf8ToCp1250(name, cp1250)) address = ParseJournalAddress(cp1250);
+        bool found = false;
+        for (const THeldText& h : held) {
+            const bool same = h.Document == name || (code >= 0 && CodeOfActTitle(h.Document) == code) ||
+                              (address && address->Year == h.Base.Year && address->Position == h.Base.Position);
+            if (!same) continue;
+            found = true;
+            if (std::none_of(chosen.begin(), chosen.end(), [&](const THeldText& c) { return c.Document == h.Document; }))
+                chosen.push_back(h);
+        }
+        if (!found) throw NotFound("w bibliotece \"" + folder.string() + "\" nie ma zaimportowanego tekstu aktu " + name);
+    }
+    return chosen;
+}
+
+void AppendTextState(std::string& out, const TEliTextState& state)
+{
+    const auto field = [&](const char* name, const std::string& value) {
+        out += std::string("\"") + name + "\": ";
+        if (value.empty()) out += "null";
+        else json::AppendString(out, value);
+    };
+    out += "{";
+    field("text", state.Layout);
+    out += ", ";
+    field("eli", state.Eli);
+    out += ", ";
+    field("legal_state", state.LegalState);
+    out += "}";
+}
+
+// Whether the acts the library holds are current: for each, a newer text than ours and the
+// amending acts published after our text's legal state.
+int OnlineCheck(const std::vector<std::string>& args)
+{
+    TEliSettings settings = TEliSettings::FromEnvironment();
+    fs::path folder;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw UsageError(a + " wymaga wartości");
+            return args[++i];
+        };
+        if (a == "--eli-url") settings.Base = EliUrlOption(value());
+        else if (a == "--library") folder = value();
+        else if (a.rfind("--", 0) == 0) throw UsageError("nieznana opcja " + a);
+        else names.push_back(a);
+    }
+    if (folder.empty()) folder = UserLibraryFolder();
+    if (folder.empty()) throw NotFound("nie wiadomo, gdzie jest biblioteka użytkownika (XDG_DATA_HOME, HOME)");
+    const std::vector<THeldText> held = ChosenTexts(folder, names);
+
+    TEliClient client(settings);
+    TEliCheck check(client, DownloadsFolder());
+    const TEliCheckResult result = check.StartAndWait(held);
+    if (!result.Ok) throw OnlineFailure(result.Message);
+
+    const auto field = [](std::string& out, const char* name, const std::string& value) {
+        out += std::string("\"") + name + "\": ";
+        if (value.empty()) out += "null";
+        else json::AppendString(out, value);
+    };
+    std::string out = "{\"acts\": [";
+    for (std::size_t i = 0; i < result.Acts.size(); ++i) {
+        const TEliChecked& act = result.Acts[i];
+        if (i) out += ", ";
+        out += "{";
+        field(out, "document", act.Held.Document);
+        out += ", \"ours\": ";
+        AppendTextState(out, act.Ours);
+        out += ", \"newer\": ";
+        if (act.Newer) AppendTextState(out, *act.Newer);
+        else out += "null";
+        out += ", \"amendments\": [";
+        for (std::size_t j = 0; j < act.Amendments.size(); ++j) {
+            const TEliAmendment& a = act.Amendments[j];
+            if (j) out += ", ";
+            out += "{";
+            field(out, "address", a.Address);
+            out += ", ";
+            field(out, "title", a.Title);
+            out += ", ";
+            field(out, "promulgation", a.Promulgation);
+            out += ", ";
+            field(out, "in_force_from", a.InForceFrom);
+            out += "}";
+        }
+        out += "]}";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 int Online(const std::vector<std::string>& args)
 {
-    if (args.empty()) throw UsageError("online wymaga polecenia: search albo get");
+    if (args.empty()) throw UsageError("online wymaga polecenia: search, get albo check");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "search") return OnlineSearch(rest);
     if (args[0] == "get") return OnlineGet(rest);
+    if (args[0] == "check") return OnlineCheck(rest);
     throw UsageError("nieznane polecenie online " + args[0]);
 }
 #endif

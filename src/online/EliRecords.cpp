@@ -79,6 +79,8 @@ std::optional<TEliRecord> ReadRecord(const QByteArray& body, std::string& why)
     TEliRecord r;
     r.Act = ReadAct(*root);
     r.LegalStatusDate = Text(*root, "legalStatusDate");
+    r.ChangeDate = Text(*root, "changeDate");
+    r.EntryIntoForce = Text(*root, "entryIntoForce");
     for (const QJsonValue v : root->value(QLatin1String("texts")).toArray()) {
         const QJsonObject t = v.toObject();
         TEliText text{Text(t, "type"), Text(t, "fileName")};
@@ -88,6 +90,11 @@ std::optional<TEliRecord> ReadRecord(const QByteArray& body, std::string& why)
     for (const QJsonValue v : references.value(QStringLiteral("Inf. o tekście jednolitym")).toArray()) {
         const std::string id = Text(v.toObject(), "id");
         if (!id.empty()) r.Consolidated.push_back(id);
+    }
+    for (const QJsonValue v : references.value(QStringLiteral("Akty zmieniające")).toArray()) {
+        const QJsonObject o = v.toObject();
+        TEliAmending a{Text(o, "id"), Text(o, "date")};
+        if (!a.Eli.empty()) r.Amending.push_back(a);
     }
     return r;
 }

@@ -34,9 +34,18 @@ struct TEliText {
     std::string Type;     // "U", "T", "O", "I", "H"
     std::string FileName; // "D19640093Lj.pdf"
 };
+// An act that changes this one ("Akty zmieniające"): its ELI and the date the change takes
+// effect, which is not the date it was published.
+struct TEliAmending {
+    std::string Eli;
+    std::string Date;
+};
 struct TEliRecord {
     TEliAct Act;
     std::string LegalStatusDate;          // a consolidated text's legal state
+    std::string ChangeDate;               // when the database last changed the record ("2026-10-16T12:33:32")
+    std::string EntryIntoForce;
+    std::vector<TEliAmending> Amending;   // as given
     std::vector<TEliText> Texts;
     std::vector<std::string> Consolidated; // "Inf. o tekście jednolitym": ELIs, as given
 };

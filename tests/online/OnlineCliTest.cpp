@@ -281,6 +281,104 @@ TEST_F(OnlineCli, GetRefusalsLeaveTheLibraryByteForByteAsItWas)
     }
 }
 
+// An amending act's record, as the database gives one: what the check reads of it.
+TCanned AmendingRecord(const std::string& eli, const std::string& promulgation, const std::string& inForce)
+{
+    QJsonObject o{{"ELI", QString::fromStdString(eli)},
+                  {"address", QString::fromStdString("WDU" + eli.substr(3, 4) + std::string(7 - (eli.size() - 8), '0') + eli.substr(8))},
+                  {"title", QString::fromStdString("Ustawa o zmianie ustawy – Kodeks cywilny, " + eli)},
+                  {"promulgation", QString::fromStdString(promulgation)},
+                  {"entryIntoForce", QString::fromStdString(inForce)}};
+    return {200, QJsonDocument(o).toJson().toStdString()};
+}
+
+struct Check {
+    const char* Name;
+    const char* Pdf, *As;               // imported into the library first, under the database's name
+    std::vector<std::string> Requests;  // what the check asks, in order
+    std::string Acts;                   // the printed list
+};
+
+// For the civil code held as the consolidated text of 2026 (legal state 2026-05-19) and as the
+// Chancellery's text of 2025 (printed 2025-11-13): a newer text, and the amending acts whose
+// own promulgation is after our legal state, asked for only from our legal state's year on.
+// DU/2026/507 takes effect on 2028-11-01 yet was published before 2026-05-19: the text of
+// 2026 holds it, and it is not listed for it.
+TEST_F(OnlineCli, CheckTellsNewerTextsAndAmendmentsPublishedAfterOurLegalState)
+{
+    const std::string record = CivilCodeRecord([](QJsonObject& o) {
+        QJsonObject refs = o["references"].toObject();
+        QJsonArray amending = refs["Akty zmieniające"].toArray();
+        amending.prepend(QJsonObject{{"id", "DU/2026/1353"}, {"date", "2027-09-27"}});
+        refs["Akty zmieniające"] = amending;
+        o["references"] = refs;
+    });
+    const std::string kc = "\"document\": \"Kodeks cywilny\", ";
+    const std::string la = R"({"address": "WDU20260001353", "title": "Ustawa z dnia 4 września 2026 r. o zmianie ustawy o przeciwdziałaniu nieuczciwym praktykom rynkowym oraz ustawy o prawach konsumenta", "promulgation": "2026-10-19", "in_force_from": "2027-09-27"})";
+    const std::vector<Check> cases = {
+        {"the consolidated text of 2026", "kodeks-cywilny-2026-tj.pdf", "D20260795L.pdf",
+         {"/acts/DU/1964/93", "/acts/DU/2026/795", "/acts/DU/2026/1353", "/acts/DU/2026/507", "/acts/DU/2026/184"},
+         "{" + kc + R"("ours": {"text": "T", "eli": "DU/2026/795", "legal_state": "2026-05-19"}, "newer": null, "amendments": [)" + la + "]}"},
+        {"the Chancellery's text of 2025", "kodeks-cywilny-2025.pdf", "D19640093Lj.pdf",
+         {"/acts/DU/1964/93", "/acts/DU/2026/795", "/acts/DU/1964/93/text/U/D19640093Lj.pdf", "/acts/DU/2026/1353",
+          "/acts/DU/2026/507", "/acts/DU/2026/184", "/acts/DU/2025/769", "/acts/DU/2025/1508", "/acts/DU/2025/1172"},
+         "{" + kc + R"("ours": {"text": "U", "eli": "DU/1964/93", "legal_state": "2025-11-13"}, )" +
+             R"("newer": {"text": "T", "eli": "DU/2026/795", "legal_state": "2026-05-19"}, "amendments": [)" + la +
+             R"(, {"address": "WDU20260000507", "title": "Ustawa o zmianie ustawy – Kodeks cywilny, DU/2026/507", "promulgation": "2026-04-14", "in_force_from": "2028-11-01"})" +
+             R"(, {"address": "WDU20260000184", "title": "Ustawa o zmianie ustawy – Kodeks cywilny, DU/2026/184", "promulgation": "2026-02-12", "in_force_from": "2026-05-19"}]})"},
+    };
+    for (const Check& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEliServer server;
+        server.Script("/acts/DU/1964/93", {{200, record}});
+        // Stand-ins for the records not recorded, published when the texts say.
+        server.Script("/acts/DU/2026/507", {AmendingRecord("DU/2026/507", "2026-04-14", "2028-11-01")});
+        server.Script("/acts/DU/2026/184", {AmendingRecord("DU/2026/184", "2026-02-12", "2026-05-19")});
+        server.Script("/acts/DU/2025/769", {AmendingRecord("DU/2025/769", "2025-06-13", "2025-07-13")});
+        server.Script("/acts/DU/2025/1508", {AmendingRecord("DU/2025/1508", "2025-11-04", "2025-12-04")});
+        server.Script("/acts/DU/2025/1172", {AmendingRecord("DU/2025/1172", "2025-08-27", "2025-11-27")});
+        TempDir library, cache, files;
+        std::filesystem::copy_file(IsapFolder() / c.Pdf, files / c.As);
+        ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(files / c.As)).Exit, 0);
+        const auto before = Snapshot(library.Path());
+        const Answer a = RunCliWithErrors("online check --library " + Quote(library.Path()),
+                                          "LEXORIA_ELI_URL=" + server.Url() + " XDG_CACHE_HOME=" + Quote(cache.Path()));
+        ASSERT_EQ(a.Exit, 0) << a.Err;
+        EXPECT_EQ(a.Out, "{\"acts\": [" + c.Acts + "]}\n");
+        EXPECT_EQ(server.Requests(), c.Requests);
+        EXPECT_TRUE(Snapshot(library.Path()) == before) << "a check changes nothing";
+    }
+}
+
+TEST_F(OnlineCli, CheckRefusesWhatItCannotAskOrDoesNotHold)
+{
+    TempDir library, cache, files;
+    std::filesystem::copy_file(IsapFolder() / "kodeks-cywilny-2026-tj.pdf", files / "D20260795L.pdf");
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(files / "D20260795L.pdf")).Exit, 0);
+    const std::string args = "check --library " + Quote(library.Path());
+    const std::string env = "XDG_CACHE_HOME=" + Quote(cache.Path());
+    // Named: by its title or its address; one the library does not hold is refused unasked.
+    Answer a = Run(args + " 'Kodeks pracy'", env);
+    EXPECT_EQ(a.Exit, 1);
+    EXPECT_NE(a.Err.find("nie ma zaimportowanego tekstu aktu Kodeks pracy"), std::string::npos) << a.Err;
+    EXPECT_TRUE(FServer.Requests().empty());
+    // An amending act's record that lacks its dates is listed: when it was published is not known.
+    FServer.Script("/acts/DU/2026/507", {{200, R"({"ELI": "DU/2026/507", "promulgation": 20260414})"}});
+    FServer.Script("/acts/DU/2026/184", {{404, "", "text/html"}});
+    a = Run(args + " DU/1964/93", env);
+    ASSERT_EQ(a.Exit, 0) << a.Err;
+    EXPECT_NE(a.Out.find(R"("amendments": [{"address": "DU/2026/507", "title": null, "promulgation": null, "in_force_from": "2028-11-01"}, )"
+                         R"({"address": "DU/2026/184", "title": null, "promulgation": null, "in_force_from": "2026-05-19"}])"),
+              std::string::npos)
+        << a.Out;
+    // The base act's record not to be had: exit 1, the reason on stderr, nothing printed.
+    FServer.Script("/acts/DU/1964/93", {{500}, {500}, {500}, {500}});
+    a = Run(args, env);
+    EXPECT_EQ(a.Exit, 1);
+    EXPECT_EQ(a.Out, "");
+    EXPECT_NE(a.Err.find("HTTP 500 po 4 próbach"), std::string::npos) << a.Err;
+}
+
 TEST_F(OnlineCli, SearchRefusesBadOptionsBeforeAskingAnything)
 {
     for (const char* args : {"search", "search --type ustawy kodeks", "search --limit -1 kodeks", "search --year x kodeks",
