@@ -4,6 +4,7 @@
 #include "EliDownload.h"
 #include "Importer.h"
 #include "JournalAddress.h"
+#include "Versions.h"
 #include "WordList.h"
 
 #include <QEventLoop>
@@ -12,7 +13,7 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <regex>
+#include <cstdio>
 #include <set>
 
 namespace lexoria {
@@ -27,24 +28,6 @@ const std::string Unexpected = "Baza aktów prawnych odpowiedziała niezgodnie z
 
 } // namespace
 
-void ReadFileName(const std::string& name, THeldText& text)
-{
-    static const std::regex Form(R"(D(\d{4})(\d{4})(Lj|L)?\.pdf)", std::regex::icase);
-    std::smatch m;
-    if (!std::regex_match(name, m, Form)) return;
-    const TEliPlace place{std::stoi(m[1].str()), std::stoi(m[2].str())};
-    if (place.Position <= 0) return;
-    const std::string kind = m[3].str();
-    if (kind.size() == 2) {
-        text.Layout = "U";
-    } else if (kind.size() == 1) {
-        text.Layout = "T";
-        text.TextPlace = place;
-    } else {
-        text.Layout = "O";
-    }
-}
-
 std::vector<THeldText> HeldTexts(const std::filesystem::path& library)
 {
     std::vector<THeldText> held;
@@ -58,7 +41,20 @@ std::vector<THeldText> HeldTexts(const std::filesystem::path& library)
         else address = ParseJournalAddress(Cp1250::FromUtf8(t.Document));
         if (!address) continue;
         h.Base = {address->Year, address->Position};
-        ReadFileName(t.File, h);
+        // The version shown is ours: its layout, its legal state, a consolidated text's own
+        // address ("T-2026-795").
+        const TActVersions versions = ActVersions(library, t.Document);
+        const auto shown = std::find_if(versions.Versions.begin(), versions.Versions.end(),
+                                        [](const TVersionInfo& v) { return v.Shown; });
+        if (shown != versions.Versions.end() || !versions.Versions.empty()) {
+            const TVersionInfo& v = shown != versions.Versions.end() ? *shown : versions.Versions.front();
+            h.Layout = std::string(1, v.Layout);
+            h.LegalState = v.LegalState;
+            int year = 0, pos = 0;
+            char rest = 0;
+            if (v.Layout == 'T' && std::sscanf(v.Id.c_str(), "T-%d-%d%c", &year, &pos, &rest) == 2 && year > 0 && pos > 0)
+                h.TextPlace = TEliPlace{year, pos};
+        }
         held.push_back(std::move(h));
     }
     return held;

@@ -28,20 +28,16 @@ namespace lexoria {
 struct THeldText {
     std::string Document;               // UTF-8: a code's title, a journal entry's reference
     TEliPlace Base;                     // the act
-    std::string Layout;                 // "U", "T", "O"; empty when the file's name does not tell
+    std::string Layout;                 // "U", "T", "O" of the version shown; empty when not known
     std::optional<TEliPlace> TextPlace; // a consolidated text's own address
-    std::string LegalState;             // "YYYY-MM-DD" when known (a version's legal state)
+    std::string LegalState;             // "YYYY-MM-DD": the version's legal state, when known
     std::string Date;                   // the date the file gives its text, when it gives one
     std::string File;                   // the PDF's name
 };
 
-// The library's imported texts, the acts they are of; those whose act has no Journal address
-// are passed over.
+// The library's imported texts, the acts they are of, each as the version shown; those whose
+// act has no Journal address are passed over.
 std::vector<THeldText> HeldTexts(const std::filesystem::path& library);
-// Layout and own address from the database's file name ("D19640093Lj.pdf" U of DU/1964/93,
-// "D20260795L.pdf" T of DU/2026/795, "D20170005.pdf" O).
-void ReadFileName(const std::string& name, THeldText& text);
-
 struct TEliTextState {
     std::string Layout, Eli, LegalState;
 };

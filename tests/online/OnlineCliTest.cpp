@@ -294,7 +294,7 @@ TCanned AmendingRecord(const std::string& eli, const std::string& promulgation, 
 
 struct Check {
     const char* Name;
-    const char* Pdf, *As;               // imported into the library first, under the database's name
+    const char* Pdf;                    // imported into the library first
     std::vector<std::string> Requests;  // what the check asks, in order
     std::string Acts;                   // the printed list
 };
@@ -316,10 +316,10 @@ TEST_F(OnlineCli, CheckTellsNewerTextsAndAmendmentsPublishedAfterOurLegalState)
     const std::string kc = "\"document\": \"Kodeks cywilny\", ";
     const std::string la = R"({"address": "WDU20260001353", "title": "Ustawa z dnia 4 września 2026 r. o zmianie ustawy o przeciwdziałaniu nieuczciwym praktykom rynkowym oraz ustawy o prawach konsumenta", "promulgation": "2026-10-19", "in_force_from": "2027-09-27"})";
     const std::vector<Check> cases = {
-        {"the consolidated text of 2026", "kodeks-cywilny-2026-tj.pdf", "D20260795L.pdf",
-         {"/acts/DU/1964/93", "/acts/DU/2026/795", "/acts/DU/2026/1353", "/acts/DU/2026/507", "/acts/DU/2026/184"},
+        {"the consolidated text of 2026", "kodeks-cywilny-2026-tj.pdf",
+         {"/acts/DU/1964/93", "/acts/DU/2026/1353", "/acts/DU/2026/507", "/acts/DU/2026/184"},
          "{" + kc + R"("ours": {"text": "T", "eli": "DU/2026/795", "legal_state": "2026-05-19"}, "newer": null, "amendments": [)" + la + "]}"},
-        {"the Chancellery's text of 2025", "kodeks-cywilny-2025.pdf", "D19640093Lj.pdf",
+        {"the Chancellery's text of 2025", "kodeks-cywilny-2025.pdf",
          {"/acts/DU/1964/93", "/acts/DU/2026/795", "/acts/DU/1964/93/text/U/D19640093Lj.pdf", "/acts/DU/2026/1353",
           "/acts/DU/2026/507", "/acts/DU/2026/184", "/acts/DU/2025/769", "/acts/DU/2025/1508", "/acts/DU/2025/1172"},
          "{" + kc + R"("ours": {"text": "U", "eli": "DU/1964/93", "legal_state": "2025-11-13"}, )" +
@@ -337,9 +337,8 @@ TEST_F(OnlineCli, CheckTellsNewerTextsAndAmendmentsPublishedAfterOurLegalState)
         server.Script("/acts/DU/2025/769", {AmendingRecord("DU/2025/769", "2025-06-13", "2025-07-13")});
         server.Script("/acts/DU/2025/1508", {AmendingRecord("DU/2025/1508", "2025-11-04", "2025-12-04")});
         server.Script("/acts/DU/2025/1172", {AmendingRecord("DU/2025/1172", "2025-08-27", "2025-11-27")});
-        TempDir library, cache, files;
-        std::filesystem::copy_file(IsapFolder() / c.Pdf, files / c.As);
-        ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(files / c.As)).Exit, 0);
+        TempDir library, cache;
+        ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(IsapFolder() / c.Pdf)).Exit, 0);
         const auto before = Snapshot(library.Path());
         const Answer a = RunCliWithErrors("online check --library " + Quote(library.Path()),
                                           "LEXORIA_ELI_URL=" + server.Url() + " XDG_CACHE_HOME=" + Quote(cache.Path()));
@@ -352,9 +351,8 @@ TEST_F(OnlineCli, CheckTellsNewerTextsAndAmendmentsPublishedAfterOurLegalState)
 
 TEST_F(OnlineCli, CheckRefusesWhatItCannotAskOrDoesNotHold)
 {
-    TempDir library, cache, files;
-    std::filesystem::copy_file(IsapFolder() / "kodeks-cywilny-2026-tj.pdf", files / "D20260795L.pdf");
-    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(files / "D20260795L.pdf")).Exit, 0);
+    TempDir library, cache;
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(IsapFolder() / "kodeks-cywilny-2026-tj.pdf")).Exit, 0);
     const std::string args = "check --library " + Quote(library.Path());
     const std::string env = "XDG_CACHE_HOME=" + Quote(cache.Path());
     // Named: by its title or its address; one the library does not hold is refused unasked.
