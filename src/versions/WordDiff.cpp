@@ -128,9 +128,16 @@ std::vector<TWordOp> DiffWords(std::string_view from, std::string_view to)
     ia.reserve(a.size());
     ib.reserve(b.size());
     for (std::string_view w : a) ia.push_back(ids.try_emplace(w, std::uint32_t(ids.size())).first->second);
-    for (std::string_view w : b) ib.push_back(ids.try_emplace(w, std::uint32_t(ids.size())).first->second);
-    std::vector<bool> keepA, keepB;
-    CommonSubsequence(ia, ib, keepA, keepB);
+    const auto wordsOfA = std::uint32_t(ids.size());
+    bool shared = false; // a word of b that a has too: ids below wordsOfA are a's
+    for (std::string_view w : b) {
+        ib.push_back(ids.try_emplace(w, std::uint32_t(ids.size())).first->second);
+        shared = shared || ib.back() < wordsOfA;
+    }
+    // Wordings with no word in common (a unit rewritten whole) need no search, which would
+    // take the square of their length.
+    std::vector<bool> keepA(a.size(), false), keepB(b.size(), false);
+    if (shared) CommonSubsequence(ia, ib, keepA, keepB);
 
     std::vector<TWordOp> ops;
     const auto put = [&](WordOpKind kind, std::string_view word) {
