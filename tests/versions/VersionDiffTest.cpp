@@ -2,10 +2,8 @@
 // units by their labels, repealed units, raised labels, the brackets of a consolidated text,
 // what is no word, document order, and one article or paragraph alone.
 #include "Address.h"
-#include "Fixtures.h"
-#include "Library.h"
-#include "Packer.h"
-#include "TextFixtures.h"
+#include "Folding.h"
+#include "PackedText.h"
 #include "VersionDiff.h"
 
 #include <gtest/gtest.h>
@@ -14,26 +12,7 @@ using namespace lexoria;
 
 namespace {
 
-// The text of Kodeks cywilny given as its source lines (UTF-8), packed and decoded; each
-// marker gets a footnote.
-TPlik Decode(std::initializer_list<const char*> utf8)
-{
-    std::vector<std::string> lines = {"@name Kodeks cywilny", "USTAWA", "z dnia 23 kwietnia 1964 r."};
-    std::size_t markers = 0;
-    for (const char* line : utf8) {
-        lines.push_back(test::Cp(line));
-        for (std::size_t at = lines.back().find(MarkerText); at != std::string::npos; at = lines.back().find(MarkerText, at + 1))
-            ++markers;
-    }
-    // Each marker its footnote.
-    if (markers) lines.push_back("@footnotes");
-    for (std::size_t k = 0; k < markers; ++k) lines.push_back("* Przypis " + std::to_string(k + 1) + ".");
-    test::TempDir dir;
-    InstallPackedLibrary(Pack({{"kc.txt", lines}}), dir.Path());
-    SilentSink sink;
-    TLibrary library(dir / "Lexoria" / "", dir / "Zuvadaruv.sko", sink);
-    return library.Open(*library.Resolve("Kodeks cywilny")).Plik;
-}
+TPlik Decode(std::initializer_list<const char*> utf8) { return test::DecodeSource(utf8); }
 
 // Changes written one a line, "art. 5 § 1 changed: = a b | - c | + d", in UTF-8.
 std::string Render(const std::vector<TUnitChange>& changes)
