@@ -25,6 +25,7 @@
 #include "Errors.h"
 #include "FileAccess.h"
 #include "Json.h"
+#include "VersionDiff.h"
 #include "LexoriaVersion.h"
 #include "Manifest.h"
 #include "Packer.h"
@@ -70,6 +71,7 @@ const char* Usage =
     "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] [--version W] ADRES\n"
     "  lexoria-cli links [--data FOLDER] [--dictionary PLIK] [--version W] NAZWA\n"
     "  lexoria-cli versions [--data FOLDER] [--dictionary PLIK] NAZWA\n"
+    "  lexoria-cli diff [--data FOLDER] [--dictionary PLIK] NAZWA --from W --to W [ADRES]\n"
     "  lexoria-cli index [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--rebuild]\n"
     "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA [--version W]] [--limit N] [--exact]\n"
     "                     ZAPYTANIE\n"
@@ -130,10 +132,11 @@ struct Options {
     bool Exact = false;
     std::size_t Limit = 20;
     std::optional<std::string> Version; // which version of the document ("" never)
+    std::optional<std::string> From, To; // the versions diff compares
     std::vector<std::string> Names;
 };
 
-enum class Command { Catalogue, Dump, Export, Find, Goto, Index, Links, Search, Versions };
+enum class Command { Catalogue, Diff, Dump, Export, Find, Goto, Index, Links, Search, Versions };
 
 Options ParseOptions(const std::vector<std::string>& args, Command command)
 {
@@ -167,9 +170,13 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
         else if (command == Command::Index && a == "--rebuild")
             o.Rebuild = true;
         else if (command != Command::Catalogue && command != Command::Index && command != Command::Versions &&
+                 command != Command::Diff &&
                  a == "--version") {
             o.Version = value();
             if (o.Version->empty()) throw UsageError("--version wymaga wartości");
+        } else if (command == Command::Diff && (a == "--from" || a == "--to")) {
+            (a == "--from" ? o.From : o.To) = value();
+            if ((a == "--from" ? o.From : o.To)->empty()) throw UsageError(a + " wymaga wartości");
         } else if (command == Command::Search && a == "--exact")
             o.Exact = true;
         else if (command == Command::Search && a == "--limit") {
@@ -634,6 +641,63 @@ int VersionsOf(const std::vector<std::string>& args)
         else
             json::AppendString(out, v.LegalState);
         out += ", \"articles\": " + std::to_string(v.Articles) + "}";
+    }
+    out += "]}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+// The units that differ between two versions of a document, in document order, with the word
+// ops of each changed one; ADDRESS narrows them to one article or paragraph.
+int Diff(const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, Command::Diff);
+    if (o.Names.empty() || o.Names.size() > 2) throw UsageError("diff przyjmuje NAZWĘ i najwyżej jeden ADRES");
+    if (!o.From || !o.To) throw UsageError("diff wymaga --from W i --to W");
+    std::optional<TAddress> address;
+    if (o.Names.size() == 2) {
+        const TAddressResult parsed = ParseAddress(o.Names[1]);
+        if (!parsed.Address) throw NotFound(parsed.Error);
+        address = parsed.Address;
+    }
+    Library library(o);
+    const TDocumentId id = library.Resolve(o.Names[0]);
+    const std::string title = library.Name(id);
+    // A CODE in the address names the document compared, or none: never another one.
+    if (address && !address->Code.empty())
+        if (const auto named = library.Data->Resolve(address->Code, TitleMatch::AnyCase); !named || *named != id)
+            throw NotFound("Adres wskazuje inny akt ni\xC5\xBC " + Cp1250ToUtf8(title) + ": " + address->CodeText);
+    std::vector<TUnit> from = SplitUnits(library.Open(id, *o.From).Plik), to = SplitUnits(library.Open(id, *o.To).Plik);
+    if (address) {
+        from = UnitsOf(std::move(from), address->Label, address->Paragraph);
+        to = UnitsOf(std::move(to), address->Label, address->Paragraph);
+        if (from.empty() && to.empty()) throw NotFound(NoArticleMessage(*address, title));
+    }
+    std::string out = "{\"document\": ";
+    json::AppendString(out, Cp1250ToUtf8(title));
+    out += ", \"from\": ";
+    json::AppendString(out, *o.From);
+    out += ", \"to\": ";
+    json::AppendString(out, *o.To);
+    out += ", \"units\": [";
+    const std::vector<TUnitChange> changes = DiffUnits(from, to);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TUnitChange& c = changes[i];
+        if (i) out += ", ";
+        out += "{\"label\": ";
+        json::AppendString(out, c.Label);
+        out += ", \"change\": \"" + std::string(ChangeName(c.Change)) + "\"";
+        if (c.Change == UnitChangeKind::Changed) {
+            out += ", \"ops\": [";
+            for (std::size_t k = 0; k < c.Ops.size(); ++k) {
+                if (k) out += ", ";
+                out += "[\"" + std::string(1, char(c.Ops[k].Kind)) + "\", ";
+                json::AppendString(out, Cp1250ToUtf8(c.Ops[k].Text));
+                out.push_back(']');
+            }
+            out.push_back(']');
+        }
+        out.push_back('}');
     }
     out += "]}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
@@ -1274,6 +1338,7 @@ int main(int argc, char** argv)
         if (command == "export") return Export(args);
         if (command == "find") return Find(args);
         if (command == "goto") return Goto(args);
+        if (command == "diff") return Diff(args);
         if (command == "links") return Links(args);
         if (command == "versions") return VersionsOf(args);
         if (command == "index") return Index(args);
