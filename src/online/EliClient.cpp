@@ -246,11 +246,17 @@ void TEliClient::Finished(std::shared_ptr<Request> r, QNetworkReply* reply)
     out.Body = reply->readAll();
     out.ContentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
     if (out.Status >= 200 && out.Status < 300) {
-        // A body cut short is no answer, though the status said it would be one.
-        if (reply->error() != QNetworkReply::NoError) {
+        // A body cut short is no answer, though the status said it would be one. Qt does not
+        // always tell a connection closed early from one closed at the end: the length the
+        // server promised tells (a compressed body only grows when Qt unpacks it).
+        bool ok = false;
+        const qint64 promised = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (reply->error() != QNetworkReply::NoError || (ok && out.Body.size() < promised)) {
             out.Failure = EliFailure::CutShort;
             out.Message = "Odpowiedź bazy aktów prawnych urwała się po " + std::to_string(out.Body.size()) + " bajtach (" +
-                          ConnectionReason(reply->error(), reply->errorString()) + ")";
+                          (reply->error() != QNetworkReply::NoError ? ConnectionReason(reply->error(), reply->errorString())
+                                                                     : "z zapowiedzianych " + std::to_string(promised)) +
+                          ")";
         }
         Finish(r, out);
         return;
