@@ -18,7 +18,9 @@ namespace lexoria {
 
 namespace {
 
-QString Escaped(std::string_view cp1250) { return Cp1250::ToQString(std::string(cp1250)).toHtmlEscaped(); }
+// Raised labels drawn raised, as the contents list draws them ("art. 647¹").
+QString Escaped(std::string_view cp1250) { return SuperscriptDigits(Cp1250::ToQString(std::string(cp1250))).toHtmlEscaped(); }
+QString LabelText(const std::string& utf8) { return SuperscriptDigits(QString::fromStdString(utf8)); }
 
 QString ChangeCaption(UnitChangeKind change)
 {
@@ -45,6 +47,7 @@ TComparisonView::TComparisonView(QWidget* parent) : QWidget(parent)
     head->setContentsMargins(6, 3, 6, 3);
     FCaption = new QLabel(this);
     FCaption->setWordWrap(true);
+    FCaption->setTextFormat(Qt::PlainText);
     head->addWidget(FCaption, 1);
     FOnlyChanged = new QCheckBox(QStringLiteral("Tylko zmienione"), this);
     FOnlyChanged->setObjectName(QStringLiteral("cbTylkoZmienione"));
@@ -72,15 +75,15 @@ void TComparisonView::Compare(const TPlik& from, const TPlik& to, const QString&
     FUnits = CompareUnits(SplitUnits(from), SplitUnits(to));
     int changed = 0;
     for (const TUnitChange& u : FUnits) changed += u.Change != UnitChangeKind::Same;
-    FCaption->setText(QStringLiteral("Porównanie: %1 → %2. Zmienionych jednostek: %3")
-                          .arg(fromCaption.toHtmlEscaped(), toCaption.toHtmlEscaped())
+    FCaption->setText(QStringLiteral("Porównanie: %1 → %2 (zmienionych jednostek: %3)")
+                          .arg(fromCaption, toCaption)
                           .arg(changed));
     FList->clear();
     FListed.clear();
     for (std::size_t i = 0; i < FUnits.size(); ++i) {
         const TUnitChange& u = FUnits[i];
         if (u.Change == UnitChangeKind::Same) continue;
-        FList->addItem(QString::fromStdString(u.Label) + QStringLiteral(" — ") + ChangeCaption(u.Change));
+        FList->addItem(LabelText(u.Label) + QStringLiteral(" — ") + ChangeCaption(u.Change));
         FListed.push_back(int(i));
     }
     Fill();
@@ -108,7 +111,7 @@ void TComparisonView::Fill()
     for (std::size_t i = 0; i < FUnits.size(); ++i) {
         const TUnitChange& u = FUnits[i];
         if (only && u.Change == UnitChangeKind::Same) continue;
-        html += QStringLiteral("<p><a name=\"u%1\"></a><b>%2</b>").arg(i).arg(QString::fromStdString(u.Label).toHtmlEscaped());
+        html += QStringLiteral("<p><a name=\"u%1\"></a><b>%2</b>").arg(i).arg(LabelText(u.Label).toHtmlEscaped());
         if (u.Change != UnitChangeKind::Same) html += QStringLiteral(" <i>(%1)</i>").arg(ChangeCaption(u.Change));
         html += QStringLiteral("<br>");
         switch (u.Change) {
