@@ -14,7 +14,8 @@
 //   snippets: the 20 snippets of each query, against the search's own time;
 //   CLI:      `lexoria-cli search --limit 20` end to end (process start, index open, search,
 //             snippets) for 40 of the queries, and with --limit 0, beside `rg -c -i -w` over
-//             the folded text in a file, when ripgrep is installed.
+//             the folded text in a file, when ripgrep is installed; several rounds
+//             (LEXORIA_BENCH_ROUNDS, 5 unless told), the median round reported.
 // `bench_search --keep DIR` builds the library and its index in DIR (the index as
 // DIR/cache/lexoria/index.sqlite) and keeps them, for bench_search_window.
 // Nothing generated is kept otherwise.
@@ -275,41 +276,58 @@ int main(int argc, char** argv)
         out.write(scan.Text.data(), std::streamsize(scan.Text.size()));
     }
     const bool rg = bench::Spawn({"rg", "--version"}, scratch.Path()).Status == 0;
-    std::vector<double> cli, cliCount, grep;
-    for (std::size_t i = 0; i < queries.size(); i += 6) {
-        const Q& q = queries[i];
-        const std::vector<std::string> common = {LEXORIA_CLI, "search", "--data", data.string(), "--dictionary",
-                                                 (dir / "Zuvadaruv.sko").string(), "--index", indexPath.string()};
-        std::vector<std::string> args = common;
-        args.insert(args.end(), {"--limit", "20", Cp1250ToUtf8(q.Text)});
-        cli.push_back(bench::Spawn(args, scratch.Path()).Seconds * 1000);
-        args = common;
-        args.insert(args.end(), {"--limit", "0", Cp1250ToUtf8(q.Text)});
-        cliCount.push_back(bench::Spawn(args, scratch.Path()).Seconds * 1000);
-        if (rg) {
-            // One pattern: a word, the phrase's words with a space, a prefix at a word's start;
-            // of a pair, its first word (ripgrep has no AND).
-            std::string pattern = q.Words.front();
-            if (q.Phrase) {
-                pattern.clear();
-                for (const std::string& w : q.Words) pattern += (pattern.empty() ? "" : " ") + w;
+    // Several rounds, each a median over the queries; the median round is reported (by the
+    // CLI's ratio to ripgrep when there is ripgrep), so that one busy moment of the machine
+    // does not make the figure.
+    struct Round {
+        double Cli = 0, Cli99 = 0, Count = 0, Grep = 0, Grep99 = 0;
+    };
+    const char* roundsAsked = std::getenv("LEXORIA_BENCH_ROUNDS");
+    const int roundCount = std::max(1, roundsAsked ? std::atoi(roundsAsked) : 5);
+    std::vector<Round> rounds;
+    for (int round = 0; round < roundCount; ++round) {
+        std::vector<double> cli, cliCount, grep;
+        for (std::size_t i = 0; i < queries.size(); i += 6) {
+            const Q& q = queries[i];
+            const std::vector<std::string> common = {LEXORIA_CLI, "search", "--data", data.string(), "--dictionary",
+                                                     (dir / "Zuvadaruv.sko").string(), "--index", indexPath.string()};
+            std::vector<std::string> args = common;
+            args.insert(args.end(), {"--limit", "20", Cp1250ToUtf8(q.Text)});
+            cli.push_back(bench::Spawn(args, scratch.Path()).Seconds * 1000);
+            args = common;
+            args.insert(args.end(), {"--limit", "0", Cp1250ToUtf8(q.Text)});
+            cliCount.push_back(bench::Spawn(args, scratch.Path()).Seconds * 1000);
+            if (rg) {
+                // One pattern: a word, the phrase's words with a space, a prefix at a word's start;
+                // of a pair, its first word (ripgrep has no AND).
+                std::string pattern = q.Words.front();
+                if (q.Phrase) {
+                    pattern.clear();
+                    for (const std::string& w : q.Words) pattern += (pattern.empty() ? "" : " ") + w;
+                }
+                args = {"rg", "-c", "-i", "-w"};
+                if (q.Prefix)
+                    args.push_back(pattern + "\\w*");
+                else
+                    args.insert(args.end(), {"-F", pattern});
+                args.push_back(folded.string());
+                grep.push_back(bench::Spawn(args, scratch.Path()).Seconds * 1000);
             }
-            args = {"rg", "-c", "-i", "-w"};
-            if (q.Prefix)
-                args.push_back(pattern + "\\w*");
-            else
-                args.insert(args.end(), {"-F", pattern});
-            args.push_back(folded.string());
-            grep.push_back(bench::Spawn(args, scratch.Path()).Seconds * 1000);
         }
+        rounds.push_back({Percentile(cli, 0.5), Percentile(cli, 0.99), Percentile(cliCount, 0.5),
+                          rg ? Percentile(grep, 0.5) : 0, rg ? Percentile(grep, 0.99) : 0});
     }
-    std::printf("lexoria-cli search (%zu queries): median %.0f ms, 99th %.0f ms; with --limit 0: median %.0f ms\n", cli.size(),
-                Percentile(cli, 0.5), Percentile(cli, 0.99), Percentile(cliCount, 0.5));
+    std::sort(rounds.begin(), rounds.end(), [&](const Round& a, const Round& b) {
+        return rg ? a.Cli / a.Grep < b.Cli / b.Grep : a.Cli < b.Cli;
+    });
+    const Round& median = rounds[rounds.size() / 2];
+    std::printf("lexoria-cli search (%zu queries, median of %d rounds): median %.1f ms, 99th %.1f ms; with --limit 0: "
+                "median %.1f ms\n",
+                (queries.size() + 5) / 6, roundCount, median.Cli, median.Cli99, median.Count);
     if (rg)
-        std::printf("rg -c -i -w over the folded text: median %.0f ms, 99th %.0f ms; the CLI's median %.2f x ripgrep's "
-                    "(goal 0.7), its 99th %.2f x ripgrep's median (goal below 1)\n",
-                    Percentile(grep, 0.5), Percentile(grep, 0.99), Percentile(cli, 0.5) / Percentile(grep, 0.5),
-                    Percentile(cli, 0.99) / Percentile(grep, 0.5));
+        std::printf("rg -c -i -w over the folded text: median %.1f ms, 99th %.1f ms; the CLI's median %.2f x ripgrep's "
+                    "(goal 0.5), its 99th %.2f x ripgrep's median (goal below 1)\n",
+                    median.Grep, median.Grep99, median.Cli / median.Grep, median.Cli99 / median.Grep);
     else
         std::printf("ripgrep is not installed: no peer for the command line\n");
     fs::remove(folded);

@@ -76,7 +76,7 @@ TPolishForms::~TPolishForms() = default;
 
 bool TPolishForms::Loaded() const { return F->Dictionary != nullptr; }
 
-std::vector<std::string> TPolishForms::Stems(std::string_view cp1250) const
+std::vector<std::string> TPolishForms::Stems(std::string_view cp1250, bool remember) const
 {
     if (!F->Dictionary || cp1250.empty()) return {};
     // The dictionary knows words in small letters (and names with a capital): a word that
@@ -119,7 +119,7 @@ std::vector<std::string> TPolishForms::Stems(std::string_view cp1250) const
             if (std::find(stems.begin(), stems.end(), folded) == stems.end()) stems.push_back(std::move(folded));
         }
     }
-    F->Known.emplace(word, stems);
+    if (remember) F->Known.emplace(word, stems);
     return stems;
 }
 

@@ -32,7 +32,9 @@ public:
 
     // The dictionary forms of a written word (Windows-1250, any case), folded as the index
     // folds its words and in UTF-8, each once. Empty for a word the dictionary does not know.
-    std::vector<std::string> Stems(std::string_view cp1250) const;
+    // remember false: the word is not kept among those known (ForEachKnown), which are the
+    // words of the library an index build has seen.
+    std::vector<std::string> Stems(std::string_view cp1250, bool remember = true) const;
 
     // The program's one dictionary, loaded at the first call (from any thread; a second
     // thread waits for the first). Null when the system has none: the search then matches

@@ -30,7 +30,8 @@ namespace {
 
 // 4: the documents' first rows, the rows' lengths and the frequent words' row counts kept
 // for ranking. 6: the words' dictionary forms beside them, cut by a tokenizer of our own.
-constexpr const char* IndexVersion = "lexoria-index-6";
+// 7: the dictionary's forms of the library's words as typed without their diacritics.
+constexpr const char* IndexVersion = "lexoria-index-7";
 constexpr std::string_view IndexVersionStem = "lexoria-index-";
 
 std::int64_t ModifiedSeconds(const fs::path& p)
@@ -166,8 +167,14 @@ constexpr const char* FrequentTable = "CREATE TABLE frequent(term TEXT PRIMARY K
 // Every word of the library (in small letters, UTF-8) with each of its dictionary forms
 // (folded; '' for a word the dictionary does not know): a query's words find their forms
 // here, and the written words of those forms, without loading the dictionary.
+// Beside it, what the dictionary makes of each such word typed without its diacritics
+// ("lupaszka" for "łupaszka"), when that is neither a word of the library nor a dictionary
+// form: the question a query of it would ask of the dictionary, answered at the build, so
+// that such a query need not load the dictionary. These spellings are no written words of
+// their forms (the library does not hold them as such): they are kept apart from forms.
 constexpr const char* FormsTable = "CREATE TABLE forms(word TEXT, stem TEXT, PRIMARY KEY(word, stem)) WITHOUT ROWID;"
-                                   "CREATE INDEX forms_stem ON forms(stem);";
+                                   "CREATE INDEX forms_stem ON forms(stem);"
+                                   "CREATE TABLE spellings(word TEXT, stem TEXT, PRIMARY KEY(word, stem)) WITHOUT ROWID;";
 
 // Every entry of sqlite_master (type, name, table, SQL) that a build makes, in name order.
 using TSchema = std::vector<std::array<std::string, 4>>;
@@ -452,12 +459,29 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
             "INSERT INTO frequent SELECT term, doc FROM temp.lexoria_build_vocab WHERE doc >= 1000;"
             "DROP TABLE temp.lexoria_build_vocab;" + FormsTable).c_str());
     if (forms) {
+        std::vector<std::pair<std::string, std::vector<std::string>>> words;
+        forms->ForEachKnown([&](const std::string& word, const std::vector<std::string>& stems) { words.emplace_back(word, stems); });
+        std::set<std::string> known; // UTF-8: the words and their forms
+        for (const auto& [word, stems] : words) known.insert(stems.begin(), stems.end());
         sql::Statement form(db, "INSERT OR IGNORE INTO forms VALUES (?1, ?2)");
-        forms->ForEachKnown([&](const std::string& word, const std::vector<std::string>& stems) {
+        // A word without forms is kept with the form '' (bound as text: a null is no key),
+        // unless it is a form of another word: a query of it takes it as that form.
+        const std::string_view none("");
+        for (const auto& [word, stems] : words) {
             const std::string utf8 = Cp1250ToUtf8(word);
-            if (stems.empty()) form.Bind(1, utf8).Bind(2, std::string_view()).Run();
+            if (stems.empty() && !known.count(utf8)) form.Bind(1, utf8).Bind(2, none).Run();
             for (const std::string& stem : stems) form.Bind(1, utf8).Bind(2, stem).Run();
-        });
+        }
+        for (const auto& [word, stems] : words) known.insert(Cp1250ToUtf8(word));
+        sql::Statement spelling(db, "INSERT OR IGNORE INTO spellings VALUES (?1, ?2)");
+        for (const auto& [word, stems] : words) {
+            const std::string folded = Fold(word);
+            const std::string utf8 = Cp1250ToUtf8(folded);
+            if (!known.insert(utf8).second) continue;
+            const std::vector<std::string> spelled = forms->Stems(folded, false);
+            if (spelled.empty()) spelling.Bind(1, utf8).Bind(2, none).Run();
+            for (const std::string& stem : spelled) spelling.Bind(1, utf8).Bind(2, stem).Run();
+        }
     }
     db.Exec("COMMIT");
 }
@@ -837,6 +861,8 @@ void TSearchIndex::AddForms(TQuery& query)
     sql::Statement& written = *writtenUse;
     const TPrepared lemmaUse = Prepared("SELECT 1 FROM forms WHERE stem = ?1 LIMIT 1");
     sql::Statement& lemma = *lemmaUse;
+    const TPrepared spellingUse = Prepared("SELECT stem FROM spellings WHERE word = ?1");
+    sql::Statement& spelling = *spellingUse;
     const auto add = [&](TQueryTerm& term) {
         term.Forms.clear();
         term.Variants.clear();
@@ -857,11 +883,23 @@ void TSearchIndex::AddForms(TQuery& query)
             if (!known) {
                 const std::string folded = Cp1250ToUtf8(Fold(w));
                 lemma.Bind(1, folded);
-                if (lemma.Step())
-                    forms.push_back(folded);
-                else if (const TPolishForms* dictionary = TPolishForms::Shared())
-                    forms = dictionary->Stems(w);
+                const bool isLemma = lemma.Step();
                 lemma.Reset();
+                if (isLemma) {
+                    forms.push_back(folded);
+                } else {
+                    // A word of the library typed without its diacritics: the build asked the
+                    // dictionary already.
+                    spelling.Bind(1, Cp1250ToUtf8(LowerCase(w)));
+                    bool asked = false;
+                    while (spelling.Step()) {
+                        asked = true;
+                        if (std::string stem = spelling.Text(0); !stem.empty()) forms.push_back(std::move(stem));
+                    }
+                    spelling.Reset();
+                    if (!asked)
+                        if (const TPolishForms* dictionary = TPolishForms::Shared()) forms = dictionary->Stems(w);
+                }
             }
             std::vector<std::string> variants;
             for (const std::string& stem : forms) {

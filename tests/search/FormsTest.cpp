@@ -34,6 +34,7 @@ const std::vector<const char*> Articles = {
     "Art. 12. Słowo xyzzy jest nieznane.",
     "Art. 13. Według art. 415^1 szkoda.",
     "Art. 14. Według art. 415 i 1 strona.",
+    "Art. 15. Z łaski żonie.",
 };
 
 class Forms : public ::testing::Test {
@@ -128,6 +129,33 @@ TEST_F(Forms, AQueryWordMatchesEveryFormOfItsDictionaryForms)
         {"szkodę", true, {2}},
     };
     for (const Case& c : cases) EXPECT_EQ(Found(Query(c.Query, c.Exact)), c.Found) << c.Query << (c.Exact ? " (exact)" : "");
+}
+
+// The library's words typed without their diacritics ("zonie" for "żonie"), which are no
+// words of the library nor dictionary forms: the index has the dictionary's forms of them
+// from its build, so that such a query need not load the dictionary, and finds what those
+// forms find.
+TEST_F(Forms, AWordTypedWithoutItsDiacriticsHasTheDictionarysForms)
+{
+    const auto forms = [](const TQuery& q) {
+        std::vector<std::set<std::string>> each;
+        for (const auto& group : q.Groups)
+            for (const TQueryTerm& t : group)
+                for (const std::vector<std::string>& f : t.Forms) each.emplace_back(f.begin(), f.end());
+        return each;
+    };
+    for (const char* text : {"zonie", "Zonie", "szkode", "zaplacil", "umowily", "wyrzadzil", "majatkowe", "naprawia",
+                             "\"wyrzadzil szkode\"", "zonie -szkode"}) {
+        TQuery byIndex = ParseQuery(text);
+        Index->AddForms(byIndex);
+        const TQuery byDictionary = Query(text);
+        EXPECT_EQ(forms(byIndex), forms(byDictionary)) << text;
+        EXPECT_EQ(Found(byIndex), Found(byDictionary)) << text;
+    }
+    TQuery zonie = ParseQuery("zonie");
+    Index->AddForms(zonie);
+    EXPECT_EQ(forms(zonie), (std::vector<std::set<std::string>>{{"zona"}}));
+    EXPECT_EQ(Found(zonie), std::set<int>{15});
 }
 
 TEST_F(Forms, TheWrittenFormRanksFirstAndSnippetsMarkEveryForm)
