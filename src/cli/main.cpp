@@ -3,6 +3,7 @@
 
 #include "Address.h"
 #include "Cp1250.h"
+#include "DatedWordings.h"
 #include "Find.h"
 #include "FootnoteRanges.h"
 #include "Folding.h"
@@ -65,10 +66,12 @@ namespace {
 const char* Usage =
     "użycie:\n"
     "  lexoria-cli catalogue [--data FOLDER] [NAZWA]\n"
-    "  lexoria-cli dump [--data FOLDER] [--dictionary PLIK] [--text-mode] [--catalogue-only] [--version W] NAZWA\n"
-    "  lexoria-cli export [--data FOLDER] [--dictionary PLIK] [--version W] NAZWA (--html PLIK | --txt PLIK | --pdf PLIK)\n"
-    "  lexoria-cli find [--data FOLDER] [--dictionary PLIK] [--whole-words] [--version W] NAZWA ZAPYTANIE\n"
-    "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] [--version W] ADRES\n"
+    "  lexoria-cli dump [--data FOLDER] [--dictionary PLIK] [--text-mode] [--catalogue-only] [--version W] [--date RRRR-MM-DD]\n"
+    "                   NAZWA\n"
+    "  lexoria-cli export [--data FOLDER] [--dictionary PLIK] [--version W] [--date RRRR-MM-DD] NAZWA\n"
+    "                     (--html PLIK | --txt PLIK | --pdf PLIK)\n"
+    "  lexoria-cli find [--data FOLDER] [--dictionary PLIK] [--whole-words] [--version W] [--date RRRR-MM-DD] NAZWA ZAPYTANIE\n"
+    "  lexoria-cli goto [--data FOLDER] [--dictionary PLIK] [--in NAZWA] [--version W] [--date RRRR-MM-DD] ADRES\n"
     "  lexoria-cli links [--data FOLDER] [--dictionary PLIK] [--version W] NAZWA\n"
     "  lexoria-cli versions [--data FOLDER] [--dictionary PLIK] NAZWA\n"
     "  lexoria-cli diff [--data FOLDER] [--dictionary PLIK] NAZWA --from W --to W [ADRES]\n"
@@ -133,6 +136,9 @@ struct Options {
     std::size_t Limit = 20;
     std::optional<std::string> Version; // which version of the document ("" never)
     std::optional<std::string> From, To; // the versions diff compares
+    // --date: the text as it reads on that day (the wording in force then); without it, the
+    // stored text as it is.
+    std::optional<TCalendarDate> Date;
     std::vector<std::string> Names;
 };
 
@@ -177,6 +183,14 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
         } else if (command == Command::Diff && (a == "--from" || a == "--to")) {
             (a == "--from" ? o.From : o.To) = value();
             if ((a == "--from" ? o.From : o.To)->empty()) throw UsageError(a + " wymaga wartości");
+        } else if ((command == Command::Dump || command == Command::Export || command == Command::Find ||
+                    command == Command::Goto) &&
+                   a == "--date") {
+            const std::string day = value();
+            o.Date = TCalendarDate::FromIso(day);
+            // The user's to mend, as a name the library lacks: exit 1 with the reason.
+            if (!o.Date)
+                throw NotFound("nieprawidłowa data \"" + day + "\": podaj dzień kalendarza jako RRRR-MM-DD, np. 2027-01-02");
         } else if (command == Command::Search && a == "--exact")
             o.Exact = true;
         else if (command == Command::Search && a == "--limit") {
@@ -287,6 +301,51 @@ void AppendList(std::string& out, const TStringList& list)
     out.push_back(']');
 }
 
+// The text of a document on a day, and what its changes are then.
+struct DatedText {
+    TDatedWordings Wordings;
+    TDateView View;
+};
+
+DatedText OnDate(const TPlik& plik, const TStringList& footnoteLines, const TCalendarDate& day)
+{
+    DatedText dated{TDatedWordings(plik, footnoteLines), {}};
+    dated.View = BuildDateView(plik, dated.Wordings, day);
+    return dated;
+}
+
+// The changes of a text on a day, as dump --date lists them after its own lists.
+void AppendChanges(std::string& out, const DatedText& dated)
+{
+    const TCalendarDate& day = dated.View.Day;
+    out += ", \"date\": ";
+    json::AppendString(out, day.Iso());
+    out += ", \"changes\": [";
+    const auto stateName = [](WordingState s) {
+        return s == WordingState::InForce ? "\"in force\"" : s == WordingState::Replaced ? "\"replaced\"" : "\"to come\"";
+    };
+    const std::vector<TWordingChange>& changes = dated.Wordings.Changes();
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TWordingChange& c = changes[i];
+        if (i) out += ", ";
+        out += "{\"unit\": ";
+        json::AppendString(out, c.Unit);
+        out += ", \"lines\": [" + std::to_string(c.FirstLine) + ", " + std::to_string(c.LastLine) + "], \"comes_into_force\": ";
+        if (c.Date) json::AppendString(out, c.Date->Iso());
+        else out += "null";
+        out += ", \"old\": ";
+        out += c.HasOld ? stateName(c.StateOf(WordingRole::Old, day)) : "null";
+        out += ", \"new\": ";
+        out += c.HasNew ? stateName(c.StateOf(WordingRole::New, day)) : "null";
+        out += ", \"dated\": ";
+        out += c.Dated() ? "true" : "false";
+        out += ", \"remark\": ";
+        json::AppendString(out, c.Remark(day));
+        out += "}";
+    }
+    out += "]";
+}
+
 // The library of a command: the data folder found or given, its dictionary and catalogue.
 struct Library {
     explicit Library(const Options& o, bool echo = true) : Sink(echo)
@@ -388,6 +447,8 @@ int Dump(const std::vector<std::string>& args)
 {
     const Options o = ParseOptions(args, Command::Dump);
     if (o.Names.size() != 1) throw UsageError("dump przyjmuje dokładnie jedną NAZWĘ");
+    if (o.Date && (o.TextMode || o.CatalogueOnly))
+        throw UsageError("--date nie łączy się z --text-mode ani z --catalogue-only: dzień dotyczy wierszy tekstu");
     Library library(o, false);
     library.CheckCodeTitle(o.Names[0]);
     const std::string name = library.LoadName(o.Names[0]);
@@ -406,6 +467,11 @@ int Dump(const std::vector<std::string>& args)
         mainLines.clear();
         footnoteLines.clear();
         DecodeSourceFile(version, library.Sink, mode, mainLines, footnoteLines, plik);
+    }
+    std::optional<DatedText> dated;
+    if (o.Date) {
+        dated = OnDate(plik, footnoteLines, *o.Date);
+        plik = dated->View.Plik;
     }
 
     std::string out = "{\"catalogue\": ";
@@ -430,6 +496,7 @@ int Dump(const std::vector<std::string>& args)
     AppendList(out, footnoteLines);
     out += ", \"messages\": ";
     AppendList(out, library.Sink.Messages);
+    if (dated) AppendChanges(out, *dated);
     out += "}\n";
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
@@ -450,6 +517,11 @@ int Export(const std::vector<std::string>& args)
     const TDocumentId id = library.Resolve(o.Names[0]);
     TOpenedDocument doc = library.Open(id, o.Version);
     for (const std::string& m : doc.Messages) std::cerr << Cp1250::ToUtf8(m) << '\n';
+    if (o.Date) {
+        // The text on that day, under a line that says which day it is.
+        const TDateView view = OnDate(doc.Plik, doc.FootnoteLines, *o.Date).View;
+        doc.Plik = WithHeadLine(view.Plik, Cp1250::FromUtf8("Stan na " + o.Date->InWords()));
+    }
     TStringList contents;
     TRVDocument view;
     view.FirstJumpNo = FirstMarkerJump;
@@ -489,7 +561,8 @@ int Find(const std::vector<std::string>& args)
     const Options o = ParseOptions(args, Command::Find);
     if (o.Names.size() != 2) throw UsageError("find przyjmuje NAZWĘ i ZAPYTANIE");
     Library library(o);
-    const TPlik plik = library.Open(library.Resolve(o.Names[0]), o.Version).Plik;
+    const TOpenedDocument doc = library.Open(library.Resolve(o.Names[0]), o.Version);
+    const TPlik plik = o.Date ? OnDate(doc.Plik, doc.FootnoteLines, *o.Date).View.Plik : doc.Plik;
     std::string query;
     std::vector<TMatch> matches;
     // A query that Windows-1250 cannot hold matches nothing.
@@ -603,7 +676,19 @@ int Goto(const std::vector<std::string>& args)
         throw NotFound("Adres nie wskazuje kodeksu, a nie podano --in NAZWA");
     }
     const std::string name = library.Name(id);
-    const TPlik plik = library.Open(id, o.Version).Plik;
+    const TOpenedDocument doc = library.Open(id, o.Version);
+    TPlik plik = doc.Plik;
+    if (o.Date) {
+        const DatedText dated = OnDate(doc.Plik, doc.FootnoteLines, *o.Date);
+        plik = dated.View.Plik;
+        // A unit not in force on that day is said to be so, with the day it comes into force.
+        if (!FindArticle(plik, address))
+            if (const std::optional<std::size_t> stored = FindArticle(doc.Plik, address))
+                for (const TWordingChange& c : dated.Wordings.Changes())
+                    if (c.FirstLine <= *stored && *stored <= c.LastLine && c.Date)
+                        throw NotFound("art. " + address.Shown + " (" + Cp1250ToUtf8(name) + ") " + c.Remark(*o.Date) +
+                                       "; stan na " + o.Date->InWords());
+    }
     const std::optional<std::size_t> line = FindArticle(plik, address);
     if (!line) throw NotFound(NoArticleMessage(address, name));
     std::string out = "{\"document\": ";
