@@ -85,6 +85,7 @@ const char* Usage =
     "                            [--in-force] [--year ROK] [--limit N] [--offset N] SŁOWA...\n"
     "  lexoria-cli online get [--eli-url ADRES] [--library FOLDER] [--layout U|T|O] ADRES\n"
     "  lexoria-cli online check [--eli-url ADRES] [--library FOLDER] [NAZWA...]\n"
+    "  lexoria-cli online update [--eli-url ADRES] [--library FOLDER] [NAZWA...]\n"
     "  lexoria-cli --help | --version\n"
     "\n"
     "NAZWA to tytuł kodeksu (\"Kodeks cywilny\") albo adres w Dzienniku Ustaw (\"Dz.U.2005.12.345\",\n"
@@ -1234,10 +1235,15 @@ void AppendTextState(std::string& out, const TEliTextState& state)
 
 // Whether the acts the library holds are current: for each, a newer text than ours and the
 // amending acts published after our text's legal state.
-int OnlineCheck(const std::vector<std::string>& args)
+struct TCheckOptions {
+    TEliSettings Settings = TEliSettings::FromEnvironment();
+    fs::path Folder;
+    std::vector<THeldText> Held;
+};
+
+TCheckOptions ReadCheckOptions(const std::vector<std::string>& args)
 {
-    TEliSettings settings = TEliSettings::FromEnvironment();
-    fs::path folder;
+    TCheckOptions o;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -1245,14 +1251,24 @@ int OnlineCheck(const std::vector<std::string>& args)
             if (i + 1 >= args.size()) throw UsageError(a + " wymaga wartości");
             return args[++i];
         };
-        if (a == "--eli-url") settings.Base = EliUrlOption(value());
-        else if (a == "--library") folder = value();
+        if (a == "--eli-url") o.Settings.Base = EliUrlOption(value());
+        else if (a == "--library") o.Folder = value();
         else if (a.rfind("--", 0) == 0) throw UsageError("nieznana opcja " + a);
         else names.push_back(a);
     }
-    if (folder.empty()) folder = UserLibraryFolder();
-    if (folder.empty()) throw NotFound("nie wiadomo, gdzie jest biblioteka użytkownika (XDG_DATA_HOME, HOME)");
-    const std::vector<THeldText> held = ChosenTexts(folder, names);
+    if (o.Folder.empty()) o.Folder = UserLibraryFolder();
+    if (o.Folder.empty()) throw NotFound("nie wiadomo, gdzie jest biblioteka użytkownika (XDG_DATA_HOME, HOME)");
+    o.Held = ChosenTexts(o.Folder, names);
+    return o;
+}
+
+// Whether the acts the library holds are current: for each, a newer text than ours and the
+// amending acts published after our text's legal state.
+int OnlineCheck(const std::vector<std::string>& args)
+{
+    const TCheckOptions options = ReadCheckOptions(args);
+    const TEliSettings& settings = options.Settings;
+    const std::vector<THeldText>& held = options.Held;
 
     TEliClient client(settings);
     TEliCheck check(client, DownloadsFolder());
@@ -1296,13 +1312,56 @@ int OnlineCheck(const std::vector<std::string>& args)
     return 0;
 }
 
+// The check, then what it found downloaded and imported: each newer text as a new version
+// beside ours, each amending act as announced, as a journal entry. Nothing is imported unless
+// every download succeeded.
+int OnlineUpdate(const std::vector<std::string>& args)
+{
+    const TCheckOptions options = ReadCheckOptions(args);
+    const fs::path downloads = DownloadsFolder();
+    if (downloads.empty()) throw NotFound("nie wiadomo, gdzie jest folder pamięci podręcznej (XDG_CACHE_HOME, HOME)");
+    TEliClient client(options.Settings);
+    TEliCheck check(client, downloads);
+    const TEliCheckResult checked = check.StartAndWait(options.Held);
+    if (!checked.Ok) throw OnlineFailure(checked.Message);
+    TEliUpdate update(client, downloads);
+    const TEliUpdateResult got = update.StartAndWait(UpdatePlan(checked, HeldTexts(options.Folder)));
+    if (!got.Ok) throw OnlineFailure(got.Message + "; nic nie zaimportowano");
+
+    std::string before = "\"downloaded\": [";
+    std::vector<fs::path> files;
+    for (std::size_t i = 0; i < got.Files.size(); ++i) {
+        const TEliDownloaded& d = got.Files[i];
+        if (i) before += ", ";
+        before += "{\"eli\": ";
+        json::AppendString(before, "DU/" + std::to_string(d.From.Year) + "/" + std::to_string(d.From.Position));
+        before += ", \"text\": ";
+        json::AppendString(before, d.Type);
+        before += ", \"download\": ";
+        json::AppendString(before, d.File.string());
+        before += "}";
+        files.push_back(d.File);
+    }
+    before += "], ";
+    if (files.empty()) {
+        std::string out = "{" + before + "\"library\": ";
+        json::AppendString(out, options.Folder.string());
+        out += ", \"imported\": []}\n";
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return 0;
+    }
+    const auto refuse = [&](const TImportedAct& act) { return TEliUpdate::WrongFile(act, got); };
+    return ImportAndPrint(options.Folder, files, false, before, refuse);
+}
+
 int Online(const std::vector<std::string>& args)
 {
-    if (args.empty()) throw UsageError("online wymaga polecenia: search, get albo check");
+    if (args.empty()) throw UsageError("online wymaga polecenia: search, get, check albo update");
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (args[0] == "search") return OnlineSearch(rest);
     if (args[0] == "get") return OnlineGet(rest);
     if (args[0] == "check") return OnlineCheck(rest);
+    if (args[0] == "update") return OnlineUpdate(rest);
     throw UsageError("nieznane polecenie online " + args[0]);
 }
 #endif

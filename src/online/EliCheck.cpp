@@ -307,3 +307,102 @@ TEliCheckResult TEliCheck::StartAndWait(std::vector<THeldText> acts)
 }
 
 } // namespace lexoria
+
+namespace lexoria {
+
+std::vector<TEliUpdateItem> UpdatePlan(const TEliCheckResult& checked, const std::vector<THeldText>& held)
+{
+    std::vector<TEliUpdateItem> plan;
+    std::set<std::pair<int, int>> planned;
+    for (const THeldText& h : held) planned.insert({h.Base.Year, h.Base.Position}); // held already
+    for (const TEliChecked& act : checked.Acts) {
+        if (act.Newer)
+            plan.push_back({act.Held.Base, act.Newer->Layout == "T" ? EliLayout::T : EliLayout::U, act.Held.Document});
+        for (const TEliAmendment& a : act.Amendments) {
+            const std::optional<TEliPlace> place = ReadJournalEli(a.Eli);
+            if (!place || !planned.insert({place->Year, place->Position}).second) continue;
+            plan.push_back({*place, EliLayout::O, a.Eli});
+        }
+    }
+    return plan;
+}
+
+TEliUpdate::TEliUpdate(TEliClient& client, std::filesystem::path downloads, QObject* parent)
+    : QObject(parent), FDownload(client), FDownloads(std::move(downloads))
+{
+    connect(&FDownload, &TEliDownload::Progress, this, [this](int requests, qint64 bytes) {
+        FRequests = FBaseRequests + requests;
+        FBytes = FBaseBytes + bytes;
+        emit Progress(int(FResult.Files.size()), int(FPlan.size()), FRequests, FBytes);
+    });
+    connect(&FDownload, &TEliDownload::Finished, this, [this](const TEliDownloaded& got) {
+        if (!FRunning) return;
+        FBaseRequests = FRequests;
+        FBaseBytes = FBytes;
+        if (!got.Ok) {
+            FRunning = false;
+            FResult.Ok = false;
+            FResult.Cancelled = got.Cancelled;
+            FResult.Message = got.Message;
+            emit Finished(FResult);
+            return;
+        }
+        FResult.Files.push_back(got);
+        emit Progress(int(FResult.Files.size()), int(FPlan.size()), FRequests, FBytes);
+        Next();
+    });
+}
+
+void TEliUpdate::Start(std::vector<TEliUpdateItem> plan)
+{
+    if (FRunning) return;
+    FRunning = true;
+    FPlan = std::move(plan);
+    FResult = {};
+    FRequests = FBaseRequests = 0;
+    FBytes = FBaseBytes = 0;
+    Next();
+}
+
+void TEliUpdate::Next()
+{
+    if (FResult.Files.size() >= FPlan.size()) {
+        FRunning = false;
+        FResult.Ok = true;
+        emit Finished(FResult);
+        return;
+    }
+    const TEliUpdateItem& item = FPlan[FResult.Files.size()];
+    FDownload.Start(item.Act, item.Layout, FDownloads, item.Asked);
+}
+
+void TEliUpdate::Cancel()
+{
+    if (!FRunning) return;
+    FDownload.Cancel(); // tells Finished, cancelled
+}
+
+std::string TEliUpdate::WrongFile(const TImportedAct& act, const TEliUpdateResult& result)
+{
+    for (const TEliDownloaded& d : result.Files)
+        if (d.File == act.File) return WrongAct(act, d, "DU/" + std::to_string(d.Base.Year) + "/" + std::to_string(d.Base.Position));
+    return {};
+}
+
+TEliUpdateResult TEliUpdate::StartAndWait(std::vector<TEliUpdateItem> plan)
+{
+    TEliUpdateResult result;
+    bool over = false;
+    QEventLoop loop;
+    const QMetaObject::Connection c = connect(this, &TEliUpdate::Finished, &loop, [&](const TEliUpdateResult& r) {
+        result = r;
+        over = true;
+        loop.quit();
+    });
+    Start(std::move(plan));
+    if (!over) loop.exec();
+    disconnect(c);
+    return result;
+}
+
+} // namespace lexoria

@@ -9,6 +9,7 @@
 // are asked for. The same for the window and the CLI; asynchronous.
 
 #include "EliClient.h"
+#include "EliDownload.h"
 #include "EliRecords.h"
 
 #include <QObject>
@@ -95,6 +96,56 @@ private:
     qint64 FBytes = 0;
     std::thread FReader; // reads a fetched U file's date, off this thread
     std::atomic<bool> FStopReading{false};
+};
+
+} // namespace lexoria
+
+namespace lexoria {
+
+// What an update downloads after a check: each act's newer text (a new version beside ours)
+// and each amending act listed, as announced (a journal entry), unless the library holds it.
+struct TEliUpdateItem {
+    TEliPlace Act;
+    EliLayout Layout = EliLayout::Automatic;
+    std::string Asked; // the act as the user reads it, for messages
+};
+std::vector<TEliUpdateItem> UpdatePlan(const TEliCheckResult& checked, const std::vector<THeldText>& held);
+
+struct TEliUpdateResult {
+    bool Ok = false;
+    bool Cancelled = false;
+    std::string Message;
+    std::vector<TEliDownloaded> Files; // in the plan's order
+};
+
+// The plan's files downloaded one after another; importing them is the caller's.
+class TEliUpdate final : public QObject {
+    Q_OBJECT
+public:
+    TEliUpdate(TEliClient& client, std::filesystem::path downloads, QObject* parent = nullptr);
+    void Start(std::vector<TEliUpdateItem> plan);
+    void Cancel();
+    bool Running() const { return FRunning; }
+    TEliUpdateResult StartAndWait(std::vector<TEliUpdateItem> plan);
+
+    // Why an imported file is not what the update asked for it, or empty (the refusal the
+    // importer asks of each file).
+    static std::string WrongFile(const TImportedAct& act, const TEliUpdateResult& result);
+
+signals:
+    void Progress(int done, int files, int requests, qint64 bytes);
+    void Finished(const lexoria::TEliUpdateResult& result);
+
+private:
+    void Next();
+
+    TEliDownload FDownload;
+    std::filesystem::path FDownloads;
+    std::vector<TEliUpdateItem> FPlan;
+    TEliUpdateResult FResult;
+    bool FRunning = false;
+    int FRequests = 0, FBaseRequests = 0;
+    qint64 FBytes = 0, FBaseBytes = 0;
 };
 
 } // namespace lexoria

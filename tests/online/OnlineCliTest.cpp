@@ -3,6 +3,7 @@
 
 #include "EliServer.h"
 #include "RunCli.h"
+#include "Versions.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -375,6 +376,72 @@ TEST_F(OnlineCli, CheckRefusesWhatItCannotAskOrDoesNotHold)
     EXPECT_EQ(a.Exit, 1);
     EXPECT_EQ(a.Out, "");
     EXPECT_NE(a.Err.find("HTTP 500 po 4 próbach"), std::string::npos) << a.Err;
+}
+
+// What a check finds, downloaded and imported: the civil code's newer consolidated text as a
+// new version beside the Chancellery's text, which stays; an amending act of another act as
+// a journal entry.
+TEST_F(OnlineCli, UpdateAddsNewerTextsAsVersionsAndAmendingActsAsEntries)
+{
+    TempDir library, cache;
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(IsapFolder() / "kodeks-cywilny-2025.pdf") + " " +
+                     Quote(IsapFolder() / "prawo-upadlosciowe-2016-U.pdf"))
+                  .Exit,
+              0);
+    const TCanned unamended{200, CivilCodeRecord([](QJsonObject& o) {
+                                QJsonObject refs = o["references"].toObject();
+                                refs.remove("Akty zmieniające");
+                                o["references"] = refs;
+                            })};
+    FServer.Script("/acts/DU/1964/93", {unamended});
+    FServer.Script("/acts/DU/2003/535", {{200, R"({"ELI": "DU/2003/535", "changeDate": "2016-01-01T00:00:00",
+        "texts": [{"type": "U", "fileName": "D20030535Lj.pdf"}],
+        "references": {"Akty zmieniające": [{"id": "DU/2017/5", "date": "2017-02-01"}]}})"}});
+    const TCanned amending{200, R"({"ELI": "DU/2017/5", "address": "WDU20170000005", "title": "Ustawa z dnia 15 grudnia 2016 r.",
+        "promulgation": "2017-01-02", "texts": [{"type": "O", "fileName": "D20170005.pdf"}]})"};
+    FServer.Script("/acts/DU/2017/5", {amending, amending});
+    const Answer a = Run("update --library " + Quote(library.Path()), "XDG_CACHE_HOME=" + Quote(cache.Path()));
+    ASSERT_EQ(a.Exit, 0) << a.Err;
+    const QJsonObject out = Json(a.Out);
+    QStringList downloaded, imported;
+    for (const auto& d : out["downloaded"].toArray()) downloaded << d.toObject()["eli"].toString() + " " + d.toObject()["text"].toString();
+    for (const auto& i : out["imported"].toArray()) imported << i.toObject()["document"].toString();
+    EXPECT_EQ(downloaded, (QStringList{"DU/2026/795 T", "DU/2017/5 O"}));
+    EXPECT_EQ(imported, (QStringList{"Kodeks cywilny", "Dz.U.2017.0.5"}));
+    std::vector<std::string> versions;
+    for (const lexoria::TVersionInfo& v : lexoria::ActVersions(library.Path(), "Kodeks cywilny").Versions)
+        versions.push_back(v.Id + (v.Shown ? " shown" : ""));
+    EXPECT_EQ(versions, (std::vector<std::string>{"T-2026-795 shown", "U-2025-11-13"}));
+
+    // Checked again: nothing newer, the entry held; an update then downloads nothing.
+    const std::size_t asked = FServer.Requests().size();
+    FServer.Script("/acts/DU/1964/93", {unamended});
+    const Answer again = Run("update --library " + Quote(library.Path()) + " 'Kodeks cywilny'", "XDG_CACHE_HOME=" + Quote(cache.Path()));
+    ASSERT_EQ(again.Exit, 0) << again.Err;
+    EXPECT_EQ(Json(again.Out)["downloaded"].toArray().size(), 0);
+    EXPECT_EQ(Json(again.Out)["imported"].toArray().size(), 0);
+    EXPECT_GT(FServer.Requests().size(), asked);
+}
+
+// A download that fails imports nothing of the update, not even what was downloaded before it.
+TEST_F(OnlineCli, UpdateImportsNothingWhenADownloadFails)
+{
+    TempDir library, cache;
+    ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(IsapFolder() / "kodeks-cywilny-2025.pdf")).Exit, 0);
+    const auto before = Snapshot(library.Path());
+    FServer.Script("/acts/DU/1964/93", {{200, CivilCodeRecord([](QJsonObject& o) {
+                                             QJsonObject refs = o["references"].toObject();
+                                             refs["Akty zmieniające"] = QJsonArray{QJsonObject{{"id", "DU/2026/9"}}};
+                                             o["references"] = refs;
+                                         })}});
+    const TCanned amending{200, R"({"ELI": "DU/2026/9", "promulgation": "2026-01-09", "texts": [{"type": "O", "fileName": "D20260009.pdf"}]})"};
+    FServer.Script("/acts/DU/2026/9", {amending, amending});
+    const Answer a = Run("update --library " + Quote(library.Path()), "XDG_CACHE_HOME=" + Quote(cache.Path()));
+    EXPECT_EQ(a.Exit, 1);
+    EXPECT_EQ(a.Out, "");
+    EXPECT_NE(a.Err.find("HTTP 404"), std::string::npos) << a.Err;
+    EXPECT_NE(a.Err.find("nic nie zaimportowano"), std::string::npos) << a.Err;
+    EXPECT_TRUE(Snapshot(library.Path()) == before);
 }
 
 TEST_F(OnlineCli, SearchRefusesBadOptionsBeforeAskingAnything)
