@@ -81,6 +81,7 @@ const char* Usage =
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
     "  lexoria-cli convert PLIK.pdf\n"
     "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
+    "  lexoria-cli remove [--library FOLDER] NAZWA [--version W]\n"
     "  lexoria-cli online search [--eli-url ADRES] [--data FOLDER] [--type ustawa|rozporządzenie|obwieszczenie]\n"
     "                            [--in-force] [--year ROK] [--limit N] [--offset N] SŁOWA...\n"
     "  lexoria-cli online get [--eli-url ADRES] [--library FOLDER] [--layout U|T|O] ADRES\n"
@@ -1014,6 +1015,71 @@ int Import(const std::vector<std::string>& args)
     return ImportAndPrint(folder, files, replace, {});
 }
 
+// One version of an imported act, or the whole act, out of the user's library.
+int Remove(const std::vector<std::string>& args)
+{
+    fs::path folder;
+    std::string version;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--library" || a == "--version") {
+            if (i + 1 >= args.size() || args[i + 1].empty()) throw UsageError(a + " wymaga wartości");
+            if (a == "--library")
+                folder = args[++i];
+            else
+                version = args[++i];
+        } else if (a.rfind("--", 0) == 0) {
+            throw UsageError("nieznana opcja " + a);
+        } else {
+            names.push_back(a);
+        }
+    }
+    if (names.size() != 1) throw UsageError("remove przyjmuje dokładnie jedną NAZWĘ");
+    if (folder.empty()) folder = UserLibraryFolder();
+    if (folder.empty()) throw NotFound("nie wiadomo, gdzie jest folder użytkownika: podaj --library FOLDER");
+    if (!HoldsLibrary(folder / DataFolderName / ""))
+        throw NotFound("nie znaleziono biblioteki; szukano w:\n  " + (folder / DataFolderName).string());
+    // The act as the library names it, whatever name it was given by.
+    std::string document;
+    {
+        SilentSink silent;
+        const TLibrary library(folder / DataFolderName / "", folder / DictionaryFileName, silent);
+        std::string name;
+        std::optional<TDocumentId> id;
+        if (Utf8ToCp1250(names[0], name)) id = library.Resolve(name);
+        if (!id) throw NotFound("Nie ma w bibliotece: " + names[0]);
+        document = id->IsCode() ? Cp1250ToUtf8(library.Title(*id)) : id->JournalName();
+    }
+    TImportProgress progress;
+    progress.Waiting = [](const std::string& message) { std::cerr << "lexoria-cli: " << message << '\n'; };
+    TRemovedVersions removed;
+    try {
+        removed = RemoveVersions(folder, document, version, LocateSampleSources(ProgramFolder()), progress);
+    } catch (const ImportError& e) {
+        throw NotFound(e.what());
+    } catch (const NoVersionError& e) {
+        throw NotFound(e.what());
+    }
+    std::string out = "{\"library\": ";
+    json::AppendString(out, folder.string());
+    out += ", \"document\": ";
+    json::AppendString(out, removed.Document);
+    out += ", \"removed\": [";
+    for (std::size_t i = 0; i < removed.Removed.size(); ++i) {
+        if (i) out += ", ";
+        json::AppendString(out, removed.Removed[i]);
+    }
+    out += "], \"shown\": ";
+    if (removed.Shown.empty())
+        out += "null";
+    else
+        json::AppendString(out, removed.Shown);
+    out += "}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
 #if LEXORIA_CLI_FULL
 // A count given on the command line: digits only, within what the database takes.
 int CountOption(const std::string& option, const std::string& n)
@@ -1489,6 +1555,7 @@ int main(int argc, char** argv)
         if (command == "search") return Search(args);
         if (command == "convert") return Convert(args);
         if (command == "import") return Import(args);
+        if (command == "remove") return Remove(args);
 #if LEXORIA_CLI_FULL
         if (command == "online") return Online(args);
 #endif

@@ -449,4 +449,57 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
     return acts;
 }
 
+TRemovedVersions RemoveVersions(const fs::path& folder, const std::string& document, const std::string& version,
+                                const fs::path& sampleSources, const TImportProgress& progress)
+{
+    if (!Utf8Name(folder))
+        throw ImportError(Named(folder, "nazwa folderu nie jest zapisana w UTF-8; zmień ją albo wskaż inny folder"));
+    if (const std::string refused = Refusal(folder); !refused.empty()) throw ImportError(Named(folder, refused));
+    const auto noText = [&] {
+        return ImportError(Named(folder, "w bibliotece nie ma zaimportowanego tekstu „" + document + "”"));
+    };
+    std::error_code ec;
+    if (!fs::is_directory(folder / SourcesFolderName, ec)) throw noText();
+    std::unique_ptr<TLibraryLock> lock = LockLibrary(folder, progress);
+    TRemovedVersions removed;
+    removed.Document = document;
+    if (!lock) return removed;
+    TLibrarySources library = ReadLibrarySources(folder, sampleSources);
+
+    std::string path;
+    for (const auto& [name, text] : library.Sources)
+        if (NameOf(text) == document) path = name;
+    std::vector<TVersionText> versions = path.empty() ? std::vector<TVersionText>{} : library.TakeVersions(path);
+    if (versions.empty()) throw noText();
+    std::stable_sort(versions.begin(), versions.end(),
+                     [](const TVersionText& a, const TVersionText& b) { return NewerVersion(a.Info, b.Info); });
+    std::vector<TVersionText> kept;
+    for (TVersionText& v : versions)
+        if (version.empty() || v.Info.Id == version)
+            removed.Removed.push_back(v.Info.Id);
+        else
+            kept.push_back(std::move(v));
+    if (removed.Removed.empty()) throw NoVersionError(version);
+
+    if (!kept.empty()) {
+        removed.Shown = kept.front().Info.Id;
+        library.PutVersions(path, std::move(kept));
+    } else if (const int code = CodeOfActTitle(document); code >= 0) {
+        // The code's text from the sample, as the first import found it.
+        std::string sample;
+        for (const auto& [name, text] : ReadTexts(sampleSources))
+            if (NameOf(text) == document) sample = text;
+        if (sample.empty())
+            throw ImportError(Named(folder, "nie ma tekstu przykładowego „" + document + "”, do którego kodeks mógłby wrócić (" +
+                                                DisplayPath(sampleSources) + ")"));
+        library.Sources[path] = std::move(sample);
+        removed.Sample = true;
+    } else {
+        library.Sources.erase(path);
+        removed.Gone = true;
+    }
+    if (!InstallLibrarySources(folder, library, progress)) return {document, {}, {}, false, false};
+    return removed;
+}
+
 } // namespace lexoria

@@ -84,6 +84,28 @@ std::vector<TImportedAct> ImportActs(const std::filesystem::path& folder, const 
                                      const std::filesystem::path& sampleSources, WordList& words,
                                      const TImportProgress& progress = {}, bool replace = false);
 
+// What a removal did (UTF-8).
+struct TRemovedVersions {
+    std::string Document;             // the act's name in the library: a code's title, an entry's reference
+    std::vector<std::string> Removed; // the ids of the versions removed, newest first
+    std::string Shown;                // the version shown now; empty when none is (the two below)
+    bool Sample = false;              // a code back to the sample's text
+    bool Gone = false;                // an act that is no code left the library
+};
+
+// Removes one version of an imported act from the library in folder (version: its id), or
+// every version of it (version empty), and nothing else: the newest version left is then
+// shown; a code left with none falls back to the sample's text (from sampleSources), any
+// other act leaves the library. document: the act's name as its source gives it (a code's
+// catalogue title, a journal entry's reference, UTF-8). The same lock and the same install as
+// an import; the search index brings itself up to date as after one. ImportError for an act
+// the library holds no imported text of, a code whose sample text is nowhere, or what an
+// import refuses of the folder; NoVersionError for a version the act does not have. The
+// folder is as it was then, and also when the wait for another writer is cancelled (the
+// result's Removed is empty then).
+TRemovedVersions RemoveVersions(const std::filesystem::path& folder, const std::string& document, const std::string& version,
+                                const std::filesystem::path& sampleSources, const TImportProgress& progress = {});
+
 // An imported source opens with comments that the packer passes over: the file it came from,
 // when that file gives one the date of its text, and which version of the act it is
 // (ImportedFromNote, TextDateNote and the version notes of Versions.h).

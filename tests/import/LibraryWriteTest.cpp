@@ -171,6 +171,31 @@ TEST_F(UserLibrary, AnImportKilledAtAnyStepLeavesTheOldOrTheNewLibrary)
     }
 }
 
+// A removal of a version killed at each step that publishes: the old library or the new one,
+// as after an import.
+TEST_F(UserLibrary, ARemovalKilledAtAnyStepLeavesTheOldOrTheNewLibrary)
+{
+    ASSERT_EQ(Import("base", "kc.pdf").Exit, 0);
+    ASSERT_EQ(Import("base", "kc-2024.pdf").Exit, 0);
+    const auto before = SeenThroughLinks(Library("base"));
+    CopyLibrary(Library("base"), Library("finished"));
+    const std::vector<std::string> remove = {"remove", "Kodeks cywilny", "--version", "U-2025-11-13"};
+    ASSERT_EQ(Cli("finished", remove).Exit, 0);
+    const auto after = SeenThroughLinks(Library("finished"));
+    ASSERT_EQ(after.count("versions/codes/00-kodeks-cywilny/U-2024-02-01.txt"), 0u);
+    ASSERT_NE(after.at("sources/codes/00-kodeks-cywilny.txt").find("# Wersja: U-2024-02-01"), std::string::npos);
+    for (const auto& [point, newAfter] : {std::pair{"install-generation-written", false}, std::pair{"install-pointer-made", false},
+                                          std::pair{"install-switched", true}}) {
+        SCOPED_TRACE(point);
+        const std::string user = std::string("r-") + point;
+        CopyLibrary(Library("base"), Library(user));
+        EXPECT_EQ(Cli(user, remove, point).Exit, FaultPointExitCode);
+        EXPECT_EQ(Cli(user, {"catalogue"}).Exit, 0);
+        EXPECT_TRUE(SeenThroughLinks(Library(user)) == (newAfter ? after : before));
+        ExpectOneGeneration(Library(user));
+    }
+}
+
 // An index build and a bookmarks save killed at each step that publishes their file: the next
 // start (any run of the CLI) leaves the old file or the new one and nothing else of the killed
 // write, the library beside them as it was, and an import goes on as after a finished write.

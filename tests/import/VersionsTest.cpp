@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <tuple>
 
 using namespace lexoria;
 using namespace lexoria::test;
@@ -49,7 +50,7 @@ std::map<std::string, std::string> Texts(const fs::path& library)
 {
     std::map<std::string, std::string> texts;
     for (const auto& [name, bytes] : SeenThroughLinks(library))
-        if (name.rfind("sources/", 0) == 0 || name.rfind("versions/", 0) == 0) texts[name] = bytes;
+        if ((name.rfind("sources/", 0) == 0 || name.rfind("versions/", 0) == 0) && name.back() != '/') texts[name] = bytes;
     return texts;
 }
 
@@ -61,6 +62,7 @@ protected:
         DrawCivilCode(*Pdfs / "kc-2025.pdf", "2025-11-13", Art415Before);
         DrawCivilCode(*Pdfs / "kc-2026.pdf", "2026-03-02", Art415After);
         DrawLabourCode(*Pdfs / "kp.pdf");
+        DrawAmendingEntry(*Pdfs / "entry.pdf");
         // Kodeks cywilny of one article only: a few pages of it, not the whole code.
         PdfDrawing d(*Pdfs / "kc-part.pdf");
         d.Header(1, 1).Date("2026-03-02");
@@ -78,6 +80,12 @@ protected:
         std::vector<std::string> arguments = {"import", "--library", Library.Path().string()};
         if (replace) arguments.push_back("--replace");
         for (const std::string& pdf : pdfs) arguments.push_back((*Pdfs / pdf).string());
+        return Cli(arguments);
+    }
+    TChildResult Remove(const std::string& name, const std::string& version = {}) const
+    {
+        std::vector<std::string> arguments = {"remove", "--library", Library.Path().string(), name};
+        if (!version.empty()) arguments.insert(arguments.end(), {"--version", version});
         return Cli(arguments);
     }
     TChildResult Read(std::vector<std::string> arguments) const { return Cli(Reading(Library.Path(), std::move(arguments))); }
@@ -210,6 +218,63 @@ TEST_F(ImportedVersions, TheSampleIsNoneAndAnOldImportIsOne)
     const TChildResult again = Import({"kc-2025.pdf"});
     EXPECT_NE(again.Out.find("\"replaced\": true"), std::string::npos) << again.Out;
     EXPECT_NE(ReadAll(Library / "versions" / "codes" / "00-kodeks-cywilny" / "U-2025-11-13.txt"), old);
+}
+
+// Removing the version shown shows the next newest, removing another one only drops it, the last
+// one of a code brings back the sample's text and an act that is no code leaves the library;
+// nothing else changes, and the search follows.
+TEST_F(ImportedVersions, RemovingAVersionOrAnActLeavesEverythingElseAsItWas)
+{
+    ASSERT_EQ(Import({"kc-2025.pdf", "kc-2026.pdf", "kp.pdf", "entry.pdf"}).Exit, 0);
+    const std::string kc = "sources/codes/00-kodeks-cywilny.txt", older = "versions/codes/00-kodeks-cywilny/U-2025-11-13.txt";
+    const std::string index = (Library / "index.sqlite").string();
+    const auto found = [&] { return Read({"search", "--index", index, "--in", "Kodeks cywilny", "całości"}).Out; };
+    ASSERT_NE(found().find("\"total\": 1,"), std::string::npos) << found();
+
+    auto expected = Texts(Library.Path());
+    const TChildResult shown = Remove("Kodeks cywilny", "U-2026-03-02");
+    ASSERT_EQ(shown.Exit, 0) << shown.Err;
+    EXPECT_EQ(shown.Out, "{\"library\": \"" + Library.Path().string() +
+                             "\", \"document\": \"Kodeks cywilny\", \"removed\": [\"U-2026-03-02\"], \"shown\": \"U-2025-11-13\"}\n");
+    expected[kc] = expected.at(older);
+    expected.erase(older);
+    EXPECT_TRUE(Texts(Library.Path()) == expected);
+    EXPECT_NE(Read({"goto", "art. 415 kc"}).Out.find(Art415Before), std::string::npos);
+    EXPECT_NE(found().find("\"total\": 0,"), std::string::npos) << found();
+
+    ASSERT_EQ(Import({"kc-2026.pdf"}).Exit, 0);
+    expected = Texts(Library.Path());
+    const TChildResult other = Remove("Kodeks cywilny", "U-2025-11-13");
+    ASSERT_EQ(other.Exit, 0) << other.Err;
+    expected.erase(older);
+    EXPECT_TRUE(Texts(Library.Path()) == expected);
+
+    // Versions and acts that are not there change nothing.
+    for (const auto& [name, version, error] :
+         {std::tuple<std::string, std::string, std::string>{"Kodeks cywilny", "U-2025-11-13", "Nie ma wersji: U-2025-11-13"},
+          {"Kodeks karny", "", "w bibliotece nie ma zaimportowanego tekstu „Kodeks karny”"},
+          {"Prawo upadłościowe", "", "Nie ma w bibliotece: Prawo upadłościowe"}}) {
+        const TChildResult refused = Remove(name, version);
+        EXPECT_EQ(refused.Exit, 1);
+        EXPECT_NE(refused.Err.find(error), std::string::npos) << refused.Err;
+        EXPECT_TRUE(Texts(Library.Path()) == expected);
+    }
+
+    // The last version of a code: the sample's text again.
+    ASSERT_EQ(Remove("Kodeks cywilny").Exit, 0);
+    expected[kc] = ReadAll(fs::path(LEXORIA_CLI).parent_path() / kc);
+    EXPECT_TRUE(Texts(Library.Path()) == expected);
+    EXPECT_EQ(Read({"versions", "Kodeks cywilny"}).Out, "{\"document\": \"Kodeks cywilny\", \"versions\": []}\n");
+
+    // An act that is no code, named by its address in another form.
+    const TChildResult entry = Remove("Dz. U. z 2017 r. poz. 5");
+    ASSERT_EQ(entry.Exit, 0) << entry.Err;
+    EXPECT_NE(entry.Out.find("\"document\": \"Dz.U.2017.0.5\", \"removed\": [\"O-2017-5\"], \"shown\": null}"),
+              std::string::npos)
+        << entry.Out;
+    EXPECT_EQ(expected.erase("sources/journals/Dz.U.2017.0.5.txt"), 1u);
+    EXPECT_TRUE(Texts(Library.Path()) == expected);
+    EXPECT_EQ(Read({"versions", "Dz.U.2017.0.5"}).Exit, 1);
 }
 
 // The real texts of Kodeks cywilny, the Chancellery's of 2025 and the Journal's of 2026, an act
