@@ -1,49 +1,32 @@
 // lexoria-cli diff run as a script runs it, on a library holding both real texts of Kodeks
 // cywilny as two versions: the exact JSON, narrowing by address, either direction, and the
 // versions and addresses it refuses.
-#include "Fixtures.h"
-#include "RunCli.h"
+#include "RealLibrary.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 
 using namespace lexoria;
 namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Isap = fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
-const char* OlderId = "U-2025-11-13";
-const char* NewerId = "T-2026-795";
+const char* OlderId = test::OlderVersion;
+const char* NewerId = test::NewerVersion;
 
 class DiffCli : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        const fs::path older = Isap / "kodeks-cywilny-2025.pdf", newer = Isap / "kodeks-cywilny-2026-tj.pdf";
-        if (!fs::exists(older) || !fs::exists(newer)) return;
-        Dir = std::make_unique<test::TempDir>();
-        for (const fs::path& pdf : {older, newer}) {
-            const test::Result r = test::RunCli("import --library " + test::Quote(Dir->Path()) + " " + test::Quote(pdf));
-            ASSERT_EQ(r.Exit, 0) << r.Out;
-        }
-    }
-    static void TearDownTestSuite() { Dir.reset(); }
     void SetUp() override
     {
-        if (!Dir) GTEST_SKIP() << "no official texts at " << Isap;
+        if (!test::RealVersionsLibrary()) GTEST_SKIP() << "no official texts at " << test::Isap;
     }
+    static fs::path Data() { return *test::RealVersionsLibrary() / "Lexoria"; }
     static test::Answer Diff(const std::string& from, const std::string& to, const std::string& address = {})
     {
-        return test::RunCliWithErrors("diff --data " + test::Quote(Dir->Path() / "Lexoria") + " 'Kodeks cywilny' --from " + from +
-                                      " --to " + to + (address.empty() ? "" : " '" + address + "'"));
+        return test::RunCliWithErrors("diff --data " + test::Quote(Data()) + " 'Kodeks cywilny' --from " + from + " --to " + to +
+                                      (address.empty() ? "" : " '" + address + "'"));
     }
-
-    static std::unique_ptr<test::TempDir> Dir;
 };
-
-std::unique_ptr<test::TempDir> DiffCli::Dir;
 
 TEST_F(DiffCli, PrintsTheUnitsThatDifferWithTheirWordOps)
 {
@@ -100,8 +83,7 @@ TEST_F(DiffCli, RefusesWhatTheActDoesNotHave)
         EXPECT_NE(a.Err.find(c.Err), std::string::npos) << a.Err;
     }
     // Usage: both versions are needed.
-    const test::Answer usage = test::RunCliWithErrors("diff --data " + test::Quote(Dir->Path() / "Lexoria") +
-                                                      " 'Kodeks cywilny' --from " + OlderId);
+    const test::Answer usage = test::RunCliWithErrors("diff --data " + test::Quote(Data()) + " 'Kodeks cywilny' --from " + OlderId);
     EXPECT_EQ(usage.Exit, 2);
 }
 

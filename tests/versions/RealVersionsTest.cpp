@@ -1,10 +1,9 @@
-// The two real texts of Kodeks cywilny compared: the Chancellery's consolidated text printed on
-// 13 November 2025 and the official consolidated text of 2026 (legal state of 19 May 2026),
-// each imported as a user imports it. The expected words were read from both PDFs.
-#include "Fixtures.h"
+// The two real texts of Kodeks cywilny compared, as two versions of the act in one library: the
+// Chancellery's consolidated text printed on 13 November 2025 and the official consolidated
+// text of 2026 (legal state of 19 May 2026). The expected words were read from both PDFs.
 #include "Folding.h"
 #include "Library.h"
-#include "RunCli.h"
+#include "RealLibrary.h"
 #include "VersionDiff.h"
 
 #include <gtest/gtest.h>
@@ -16,36 +15,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path Isap = fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap";
-const fs::path OlderPdf = Isap / "kodeks-cywilny-2025.pdf", NewerPdf = Isap / "kodeks-cywilny-2026-tj.pdf";
-
-// Each text imported once for the whole program, into a library of its own.
+// The library's two versions compared once for the whole program.
 class RealVersions : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!fs::exists(OlderPdf) || !fs::exists(NewerPdf)) return;
-        Dir = std::make_unique<test::TempDir>();
-        Changes = std::make_unique<std::vector<TUnitChange>>(DiffVersions(Import(OlderPdf, "older"), Import(NewerPdf, "newer")));
+        const fs::path* library = test::RealVersionsLibrary();
+        if (!library) return;
+        SilentSink sink;
+        TLibrary opened(*library / "Lexoria" / "", *library / "Zuvadaruv.sko", sink);
+        const TDocumentId id = *opened.Resolve("Kodeks cywilny");
+        Changes = std::make_unique<std::vector<TUnitChange>>(
+            DiffVersions(opened.Open(id, test::OlderVersion).Plik, opened.Open(id, test::NewerVersion).Plik));
     }
-    static void TearDownTestSuite()
-    {
-        Changes.reset();
-        Dir.reset();
-    }
+    static void TearDownTestSuite() { Changes.reset(); }
     void SetUp() override
     {
-        if (!Changes) GTEST_SKIP() << "no official texts at " << Isap;
-    }
-
-    static TPlik Import(const fs::path& pdf, const std::string& name)
-    {
-        const fs::path library = *Dir / name;
-        const test::Result r = test::RunCli("import --library " + test::Quote(library) + " " + test::Quote(pdf));
-        EXPECT_EQ(r.Exit, 0) << r.Out;
-        SilentSink sink;
-        TLibrary opened(library / "Lexoria" / "", library / "Zuvadaruv.sko", sink);
-        return opened.Open(*opened.Resolve("Kodeks cywilny")).Plik;
+        if (!Changes) GTEST_SKIP() << "no official texts at " << test::Isap;
     }
 
     static const TUnitChange* Find(const std::string& label)
@@ -55,11 +41,9 @@ protected:
         return nullptr;
     }
 
-    static std::unique_ptr<test::TempDir> Dir;
     static std::unique_ptr<std::vector<TUnitChange>> Changes;
 };
 
-std::unique_ptr<test::TempDir> RealVersions::Dir;
 std::unique_ptr<std::vector<TUnitChange>> RealVersions::Changes;
 
 // The text a unit's ops give back for one version (UTF-8): all but the other's words.
