@@ -1,6 +1,7 @@
 #include "DocumentTab.h"
 
 #include "Address.h"
+#include "ComparisonView.h"
 #include "Cp1250.h"
 #include "DocumentText.h"
 #include "Folding.h"
@@ -9,6 +10,7 @@
 #include "TRichView.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -143,6 +145,7 @@ QString ActTitle(const TPlik& plik, std::size_t titleLines)
 
 void TDocumentTab::Render(const TOpenedDocument& document, const std::function<void(int)>& progress)
 {
+    CloseComparison();
     FPlik = document.Plik;
     if (FId.IsJournal()) FActTitle = ActTitle(FPlik, document.TitleLines);
     FFootnotes = BuildFootnoteRanges(document.FootnoteLines);
@@ -354,5 +357,27 @@ void TDocumentTab::ShowChanges(const std::vector<TChangeLink>& changes)
     FStrip->setText(html);
     FStrip->show();
 }
+
+TComparisonView* TDocumentTab::ShowComparison()
+{
+    if (!FComparison) {
+        FComparison = new TComparisonView(this);
+        layout()->addWidget(FComparison);
+    }
+    FViewer->hide();
+    FComparison->show();
+    FComparison->ChangesList()->setFocus(Qt::OtherFocusReason);
+    return FComparison;
+}
+
+void TDocumentTab::CloseComparison()
+{
+    if (!Comparing()) return;
+    FComparison->hide();
+    FViewer->show();
+    FViewer->setFocus(Qt::OtherFocusReason);
+}
+
+bool TDocumentTab::Comparing() const { return FComparison && !FComparison->isHidden(); }
 
 } // namespace lexoria

@@ -27,6 +27,7 @@ class QLabel;
 
 namespace lexoria {
 
+class TComparisonView;
 class TRichView;
 class TRVStyleTable;
 
@@ -78,6 +79,13 @@ public:
     std::int32_t CodeIndex() const { return FCodeIndex; }
     TRichView* Viewer() const { return FViewer; }
     QLabel* ChangesStrip() const { return FStrip; }
+    // A comparison of two versions of the act (ComparisonView.h) in the place of the text, made
+    // the first time it is asked for; the text stays as it was beneath it. Laying the text out
+    // anew (another version) ends it.
+    TComparisonView* ShowComparison();
+    void CloseComparison();
+    bool Comparing() const;
+    TComparisonView* Comparison() const { return FComparison; }
 
     // Lays the document out in the viewer; progress gets whole percentages of its lines.
     void Render(const TOpenedDocument& document, const std::function<void(int)>& progress);
@@ -145,6 +153,7 @@ private:
     std::int32_t FCodeIndex;
     TRichView* FViewer = nullptr;
     QLabel* FStrip = nullptr;
+    TComparisonView* FComparison = nullptr;
     TPlik FPlik;
     TRenderMap FMap;
     TStringList FContents;
