@@ -1,7 +1,10 @@
 // Versions of an act: the whole comparison of the two official texts of Kodeks cywilny (the
 // Chancellery's of 13 November 2025 and the consolidated text of 2026), each imported as a
 // user imports it, from their decoded lines to the list of changed units with their word ops.
-// The summary holds it to its goal: at most 200 ms, the median of the rounds. Each figure
+// The summary holds it to its goal: at most 200 ms, the median of the rounds. Beside it:
+// opening the older of the two when both are in one library (the version not shown, packed
+// in memory and decoded), against opening the one shown; and what versions cost on disk, a
+// library and its index with one version of the code against one with three. Each figure
 // of this binary is one benchmark and one line of the summary's table below.
 #include "Library.h"
 #include "Spawn.h"
@@ -10,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,10 +32,29 @@ struct Fixture {
     SilentSink Sink;
     std::optional<TPlik> Older, Newer;
 
+    // Both texts in one library, the older kept beside the newer; and the same with a third
+    // version (the older text again under another id: a text of its size).
+    fs::path Both, Three;
+
     Fixture()
     {
         Older = Import(Isap / "kodeks-cywilny-2025.pdf", "older");
         Newer = Import(Isap / "kodeks-cywilny-2026-tj.pdf", "newer");
+        if (!Ready()) return;
+        Both = Scratch / "newer";
+        if (bench::Spawn({LEXORIA_CLI, "import", "--library", Both.string(), (Isap / "kodeks-cywilny-2025.pdf").string()},
+                         Scratch)
+                .Status != 0) {
+            Both.clear();
+            return;
+        }
+        Three = Scratch / "three";
+        fs::copy(Both, Three, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const fs::path kept = Three / "versions" / "codes" / "00-kodeks-cywilny";
+        std::ifstream in(kept / "U-2025-11-13.txt", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        for (std::size_t at; (at = text.find("2025-11-13")) != std::string::npos;) text.replace(at, 10, "2024-11-13");
+        std::ofstream(kept / "U-2024-11-13.txt", std::ios::binary) << text;
     }
     ~Fixture()
     {
@@ -82,6 +105,70 @@ void BM_DiffVersions(benchmark::State& state)
 // Several rounds, so that the summary speaks of their median.
 BENCHMARK(BM_DiffVersions)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// Opening the older text of Kodeks cywilny in a library that holds both: its source packed in
+// memory and decoded, each time (the shown one's decoded lines the data library keeps, so
+// its figure is bench_open's).
+void BM_OpenOlderVersion(benchmark::State& state)
+{
+    Fixture& f = Get();
+    if (f.Both.empty()) {
+        state.SkipWithError("no official texts");
+        return;
+    }
+    TLibrary library(f.Both / "Lexoria" / "", f.Both / "Zuvadaruv.sko", f.Sink);
+    const TDocumentId id = *library.Resolve("Kodeks cywilny");
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const TOpenedDocument doc = library.Open(id, "U-2025-11-13");
+        lines = doc.Plik.size();
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["lines"] = double(lines);
+}
+BENCHMARK(BM_OpenOlderVersion)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The bytes of the files under a folder, through its links.
+double Megabytes(const fs::path& folder)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        const std::string top = it->path().lexically_relative(folder).begin()->string();
+        if (top.rfind("gen-", 0) == 0 || top == "current") { // seen through the links
+            if (it.depth() == 0) it.disable_recursion_pending();
+            continue;
+        }
+        if (it->is_regular_file(ec)) bytes += it->file_size(ec);
+    }
+    return double(bytes) / 1e6;
+}
+
+// A library with one version of the code and one with three, each with its search index.
+std::string SizeDetails()
+{
+    Fixture& f = Get();
+    const fs::path one = f.Scratch / "older";
+    char text[320];
+    double library[2] = {}, index[2] = {};
+    int i = 0;
+    for (const fs::path& folder : {one, f.Three}) {
+        const fs::path file = f.Scratch / ("index-" + std::to_string(i) + ".sqlite");
+        bench::Spawn({LEXORIA_CLI, "index", "--data", (folder / "Lexoria").string(), "--dictionary",
+                      (folder / "Zuvadaruv.sko").string(), "--index", file.string()},
+                     f.Scratch);
+        std::error_code ec;
+        library[i] = Megabytes(folder);
+        index[i] = double(fs::file_size(file, ec)) / 1e6;
+        ++i;
+    }
+    std::snprintf(text, sizeof text,
+                  "library with one version of Kodeks cywilny %.2f MB + index %.2f MB, with three %.2f MB + index %.2f MB: "
+                  "%.2f times (goal <= 3.2)",
+                  library[0], index[0], library[1], index[1], (library[1] + index[1]) / (library[0] + index[0]));
+    return text;
+}
+
 // Each benchmark's time (with repetitions, the median) for the summary.
 class Collect : public benchmark::ConsoleReporter {
 public:
@@ -101,7 +188,7 @@ public:
 struct TFigure {
     const char* Benchmark;
     const char* What;
-    double GoalMs;
+    double GoalMs; // 0: none, the figure is for the record
     std::function<std::string()> Details;
 };
 
@@ -125,13 +212,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const TFigure figures[] = {
         {"BM_DiffVersions", "the whole diff of the two texts of Kodeks cywilny", 200, DiffDetails},
+        {"BM_OpenOlderVersion", "opening the older version of Kodeks cywilny", 0, SizeDetails},
     };
     std::printf("\n");
     for (const TFigure& f : figures) {
         if (!reporter.Time.count(f.Benchmark) || !Get().Ready()) continue;
         const double ms = reporter.Time[f.Benchmark];
-        std::printf("%s: %.2f ms, goal <= %.0f ms: %s; %s\n", f.What, ms, f.GoalMs, ms <= f.GoalMs ? "met" : "NOT met",
-                    f.Details().c_str());
+        if (f.GoalMs > 0)
+            std::printf("%s: %.2f ms, goal <= %.0f ms: %s; %s\n", f.What, ms, f.GoalMs, ms <= f.GoalMs ? "met" : "NOT met",
+                        f.Details().c_str());
+        else
+            std::printf("%s: %.2f ms; %s\n", f.What, ms, f.Details().c_str());
     }
     benchmark::Shutdown();
     return 0;
