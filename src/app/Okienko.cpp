@@ -9,6 +9,7 @@
 #include "DataFolder.h"
 #include "Folding.h"
 #include "ActImport.h"
+#include "CheckDialog.h"
 #include "OnlineDialog.h"
 #include "Navigator.h"
 #include "DocumentOutput.h"
@@ -262,6 +263,8 @@ void TfLexoria::BuildMenus()
     action(files, QStringLiteral("&Importuj akt z PDF…"), {}, &TfLexoria::ImportujClick);
     action(files, QStringLiteral("Pobierz z &bazy aktów prawnych…"), {}, &TfLexoria::PobierzZBazyClick)
         ->setObjectName(QStringLiteral("PobierzZBazy1"));
+    action(files, QStringLiteral("Sprawdź &aktualność…"), {}, &TfLexoria::SprawdzAktualnoscClick)
+        ->setObjectName(QStringLiteral("SprawdzAktualnosc1"));
     files->addSeparator();
     action(files, QStringLiteral("&Zapisz"), QKeySequence(QStringLiteral("Ctrl+S")), &TfLexoria::Zapisz1Click);
     action(files, QStringLiteral("Zapisz z p&rzypisami…"), {}, &TfLexoria::ZapiszZPrzypisamiClick);
@@ -909,6 +912,15 @@ void TfLexoria::PobierzZBazyClick()
     FOnline->show();
     FOnline->raise();
     FOnline->activateWindow();
+}
+
+void TfLexoria::SprawdzAktualnoscClick()
+{
+    if (!FCheck) FCheck = new TCheckDialog(this, FImport, [] { return UserLibraryFolder(); });
+    FCheck->show();
+    FCheck->raise();
+    FCheck->activateWindow();
+    FCheck->Check();
 }
 
 namespace {

@@ -35,6 +35,7 @@ namespace lexoria {
 
 class TActImport;
 class TOnlineDialog;
+class TCheckDialog;
 class TBookmarksMenu;
 class TNavigator;
 class TDocumentOutput;
@@ -108,6 +109,7 @@ public:
     QStringList LibraryNotes() const; // what the about box says the library holds
     void ImportujClick(); // official PDFs into the user's library
     void PobierzZBazyClick(); // an act found in the official database, downloaded and imported
+    void SprawdzAktualnoscClick(); // the imported acts checked against the official database
     void ZnajdzClick(); // opens the find bar, or goes to the next match when it is open
     void PrzejdzClick();
     // Goes to an address; the reason it leads nowhere, or an empty text.
@@ -240,6 +242,7 @@ private:
     TFootnoteWindows* FFootnotes = nullptr;
     TActImport* FImport = nullptr;
     TOnlineDialog* FOnline = nullptr; // made when first asked for: nothing is asked before
+    TCheckDialog* FCheck = nullptr;
     TNavigator* FNavigator = nullptr;
     TBookmarksMenu* FBookmarks = nullptr;
     TLibraryWatch* FLibraryWatch = nullptr;

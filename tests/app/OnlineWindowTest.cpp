@@ -5,6 +5,9 @@
 #include "Fixtures.h"
 #include "MainWindowFixture.h"
 #include "OnlineDialog.h"
+#include "CheckDialog.h"
+#include "RunCli.h"
+#include "Versions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,6 +52,7 @@ protected:
         Keep("XDG_CACHE_HOME", Cache.Path().string());
         Keep("LEXORIA_ELI_URL", Url());
         Keep("LEXORIA_ELI_PAUSE_MS", "20");
+        BeforeWindow();
         MainWindowFixture::SetUp();
         Window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
@@ -59,6 +63,7 @@ protected:
         for (const auto& [name, value] : FOld) qputenv(name.c_str(), value);
     }
     virtual std::string Url() const { return Server->Url(); }
+    virtual void BeforeWindow() {}
     void Keep(const char* name, const std::string& value)
     {
         FOld.emplace_back(name, qgetenv(name));
@@ -66,15 +71,16 @@ protected:
     }
 
     // The menu opened by its letter, the item clicked.
-    TOnlineDialog* OpenDialog()
+    template <class Dialog = TOnlineDialog>
+    Dialog* OpenDialog(const char* name = "PobierzZBazy1", const char* caption = "Pobierz z bazy aktów prawnych…")
     {
         QTest::keyClick(Window.get(), Qt::Key_P, Qt::AltModifier);
         auto* files = Part<QMenu>("Pliki1");
         EXPECT_TRUE(files && QTest::qWaitForWindowExposed(files));
-        QAction* item = Part<QAction>("PobierzZBazy1");
-        EXPECT_EQ(Caption(item), "Pobierz z bazy aktów prawnych…");
+        QAction* item = Part<QAction>(name);
+        EXPECT_EQ(Caption(item), caption);
         QTest::mouseClick(files, Qt::LeftButton, {}, files->actionGeometry(item).center());
-        auto* dialog = Window->findChild<TOnlineDialog*>();
+        auto* dialog = Window->findChild<Dialog*>();
         EXPECT_TRUE(dialog && QTest::qWaitForWindowExposed(dialog));
         return dialog;
     }
@@ -266,6 +272,69 @@ TEST_F(OnlineWindow, ADownloadShowsProgressKeepsTheWindowAnsweringAndCancels)
     EXPECT_TRUE(EntryNames(Cache / "lexoria" / "downloads").empty());
     EXPECT_FALSE(fs::exists(Library()));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+// The user's library holds the civil code as the Chancellery's text of 2025 and the
+// bankruptcy law of 2016, imported before the window opens.
+class CheckWindow : public OnlineWindow {
+protected:
+    void BeforeWindow() override
+    {
+        const Result imported = RunCli("import " + Quote(IsapFolder() / "kodeks-cywilny-2025.pdf") + " " +
+                                       Quote(IsapFolder() / "prawo-upadlosciowe-2016-U.pdf"));
+        ASSERT_EQ(imported.Exit, 0);
+        // The civil code's record without its amending acts; the bankruptcy law's with one.
+        Server->Script("/acts/DU/1964/93", {{200, R"({"ELI": "DU/1964/93", "changeDate": "2025-01-01T00:00:00",
+            "texts": [{"type": "U", "fileName": "D19640093Lj.pdf"}],
+            "references": {"Inf. o tekście jednolitym": [{"id": "DU/2025/1071"}, {"id": "DU/2026/795"}]}})"}});
+        Server->Script("/acts/DU/2003/535", {{200, R"({"ELI": "DU/2003/535", "changeDate": "2016-01-01T00:00:00",
+            "texts": [{"type": "U", "fileName": "D20030535Lj.pdf"}],
+            "references": {"Akty zmieniające": [{"id": "DU/2017/5", "date": "2017-02-01"}]}})"}});
+        const TCanned amending{200, R"({"ELI": "DU/2017/5", "address": "WDU20170000005",
+            "title": "Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy o wspieraniu rozwoju obszarów wiejskich",
+            "promulgation": "2017-01-02", "entryIntoForce": "2017-01-17", "texts": [{"type": "O", "fileName": "D20170005.pdf"}]})"};
+        Server->Script("/acts/DU/2017/5", {amending, amending, amending});
+    }
+};
+
+// The report: each act with our version, the newer text and the amending acts after our legal
+// state with their dates; "Aktualizuj" whose download fails imports nothing, and once it
+// succeeds the newer text is a version beside ours and the amending act an entry.
+TEST_F(CheckWindow, TheReportListsNewerTextsAndAmendmentsAndAktualizujImportsThem)
+{
+    auto* dialog = OpenDialog<TCheckDialog>("SprawdzAktualnosc1", "Sprawdź aktualność…");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return In<QPushButton>(dialog, "bSprawdz")->isEnabled(); })) << State(dialog).toStdString();
+    auto* table = In<QTreeWidget>(dialog, "twAktualnosc");
+    ASSERT_EQ(table->topLevelItemCount(), 2) << State(dialog).toStdString();
+    QTreeWidgetItem* kc = table->topLevelItem(0);
+    QTreeWidgetItem* pu = table->topLevelItem(1);
+    EXPECT_EQ(kc->text(0), "Kodeks cywilny");
+    EXPECT_EQ(kc->text(1), "tekst ujednolicony, stan prawny 13 listopada 2025 r.");
+    EXPECT_EQ(kc->text(2), "t.j. DU/2026/795, stan prawny 19 maja 2026 r.");
+    EXPECT_EQ(kc->childCount(), 0);
+    EXPECT_EQ(pu->text(2), "—");
+    ASSERT_EQ(pu->childCount(), 1);
+    EXPECT_EQ(pu->child(0)->text(0), "DU/2017/5 Ustawa z dnia 15 grudnia 2016 r. o zmianie ustawy o wspieraniu rozwoju obszarów wiejskich");
+    EXPECT_EQ(pu->child(0)->text(3), "2017-01-02");
+    EXPECT_EQ(pu->child(0)->text(4), "2017-02-01");
+    EXPECT_EQ(State(dialog), "Nowszych tekstów: 1; aktów zmieniających ogłoszonych po naszym stanie prawnym: 1.");
+
+    Server->Script("/acts/DU/2017/5/text/O/D20170005.pdf", {{404, "", "text/html"}});
+    Click(dialog, "bAktualizuj");
+    ASSERT_TRUE(WaitFor([&] { return In<QPushButton>(dialog, "bSprawdz")->isEnabled(); }));
+    EXPECT_TRUE(State(dialog).contains("HTTP 404")) << State(dialog).toStdString();
+    EXPECT_TRUE(State(dialog).endsWith("; nic nie zaimportowano.")) << State(dialog).toStdString();
+    EXPECT_EQ(ActVersions(Library(), "Kodeks cywilny").Versions.size(), 1u);
+
+    Click(dialog, "bAktualizuj");
+    ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); })) << State(dialog).toStdString();
+    WaitForImport();
+    EXPECT_TRUE(Dlg->Messages.empty()) << (Dlg->Messages.empty() ? "" : Dlg->Messages.front().toStdString());
+    std::vector<std::string> versions;
+    for (const TVersionInfo& v : ActVersions(Library(), "Kodeks cywilny").Versions) versions.push_back(v.Id);
+    EXPECT_EQ(versions, (std::vector<std::string>{"T-2026-795", "U-2025-11-13"}));
+    EXPECT_TRUE(fs::is_regular_file(Library() / "sources" / "journals" / "Dz.U.2017.0.5.txt"));
 }
 
 // No server where the setting points: the message says there is no connection.
