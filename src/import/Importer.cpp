@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -54,6 +55,29 @@ std::string NameOf(const std::string& utf8)
         return line.rfind("@name ", 0) == 0 ? line.substr(6) : std::string();
     }
     return {};
+}
+
+// The title block of a source (its "@title-lines" first lines: kind, date, title), joined,
+// without footnote markers, as TitleKey compares it; empty when it has none.
+std::string TitleBlockKey(const std::string& utf8)
+{
+    std::istringstream in(utf8);
+    std::size_t count = 0;
+    std::string block;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind("@title-lines ", 0) == 0) {
+            count = std::size_t(std::atoi(line.c_str() + 13));
+            continue;
+        }
+        if (line.empty() || line[0] == '#' || line[0] == '@') continue;
+        if (count == 0) break;
+        for (std::size_t at; (at = line.find("[*]")) != std::string::npos;) line.erase(at, 3);
+        block += line + " ";
+        --count;
+    }
+    std::string cp;
+    return Utf8ToCp1250(block, cp) ? TitleKey(cp) : std::string();
 }
 
 // A file name for a code's source: "00-kodeks-cywilny.txt".
@@ -419,6 +443,21 @@ std::vector<TImportedAct> ImportActs(const fs::path& folder, const std::vector<f
         std::string path;
         for (const auto& [name, text] : library.Sources)
             if (NameOf(text) == c.Act.Document) path = name;
+        // An act that is no code is named by the address its text gives: the Chancellery's
+        // text by the act's own address, an official consolidated text by the notice's. Its
+        // texts of either kind are versions of one act all the same: the one held whose title
+        // block (kind, date, title) is this one's takes it in under its own name.
+        if (path.empty() && CodeOfActTitle(c.Act.Document) < 0 && c.Act.Version.Layout != 'O')
+            if (const std::string key = TitleBlockKey(c.Markup); !key.empty())
+                for (const auto& [name, text] : library.Sources)
+                    if (text.find("\n@title ") != std::string::npos && TitleBlockKey(text) == key) {
+                        path = name;
+                        const std::string held = NameOf(text), own = "@name " + c.Act.Document + "\n";
+                        if (const std::size_t at = c.Markup.find(own); at != std::string::npos)
+                            c.Markup.replace(at, own.size(), "@name " + held + "\n");
+                        c.Act.Document = held;
+                        break;
+                    }
         if (path.empty()) {
             const int code = CodeOfActTitle(c.Act.Document);
             path = code >= 0 ? SourceFileName(code) : "journals/" + c.Act.Document + ".txt";

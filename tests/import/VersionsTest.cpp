@@ -4,6 +4,7 @@
 // does, the real official texts (when ../shared/isap is there) for the facts read from them.
 #include "ChildProcess.h"
 #include "DrawnCodes.h"
+#include "PdfDrawing.h"
 #include "Fixtures.h"
 #include "Versions.h"
 
@@ -303,6 +304,28 @@ TEST(OfficialVersions, FactsOfTheOfficialTexts)
     EXPECT_EQ(listed("Dz. U. 2017 poz. 5"), "{\"document\": \"Dz.U.2017.0.5\", \"versions\": ["
                                             "{\"id\": \"O-2017-5\", \"layout\": \"O\", \"source\": \"Dz. U. 2017 poz. 5\", "
                                             "\"legal_state\": null, \"articles\": 14}]}\n");
+
+    // The Chancellery's text of Prawo budowlane, which names the act by its own address, is a
+    // version of the act all the same.
+    const fs::path drawn = library / "pb-u.pdf";
+    {
+        PdfDrawing d(drawn);
+        d.Header(1, 1).Date("2025-02-01");
+        d.Y = 148.6;
+        d.Centred("Dz. U. 1994 Nr 89 poz. 414", false).Space(48);
+        d.Centred("USTAWA").Centred("z dnia 7 lipca 1994 r.", false).Centred("Prawo budowlane");
+        d.Centred("Rozdział 1").Centred("Przepisy ogólne");
+        d.Article("Art. 1. Ustawa – Prawo budowlane, normuje działalność obejmującą sprawy projektowania, budowy, utrzymania i "
+                  "rozbiórki obiektów budowlanych.");
+    }
+    const TChildResult chancellery = Cli({"import", "--library", library.Path().string(), drawn.string()});
+    ASSERT_EQ(chancellery.Exit, 0) << chancellery.Err;
+    EXPECT_NE(chancellery.Out.find("\"document\": \"Dz.U.2026.0.524\""), std::string::npos) << chancellery.Out;
+    EXPECT_EQ(listed("Prawo budowlane"), "{\"document\": \"Dz.U.2026.0.524\", \"versions\": ["
+                                         "{\"id\": \"T-2026-524\", \"layout\": \"T\", \"source\": \"t.j. Dz. U. 2026 poz. 524\", "
+                                         "\"legal_state\": \"2026-03-19\", \"articles\": 235}, "
+                                         "{\"id\": \"U-2025-02-01\", \"layout\": \"U\", \"source\": \"tekst ujednolicony z 1 "
+                                         "lutego 2025 r.\", \"legal_state\": \"2025-02-01\", \"articles\": 1}]}\n");
 
     const auto wording = [&](const std::string& version) {
         std::vector<std::string> a = {"goto", "art. 647^1 § 1 kc"};
