@@ -73,6 +73,12 @@ public:
         std::lock_guard lock(FMutex);
         for (auto& a : answers) FScript[path].push_back(std::move(a));
     }
+    // Every answer, scripted or recorded, starts this much later (a distant server).
+    void DelayEvery(int ms)
+    {
+        std::lock_guard lock(FMutex);
+        FDelayEvery = ms;
+    }
     // Every request seen, path and query as sent ("/acts/search?title=...").
     std::vector<std::string> Requests() const
     {
@@ -115,6 +121,10 @@ private:
         const QList<QByteArray> line = got.left(got.indexOf("\r\n")).split(' ');
         const std::string target = line.size() > 1 ? line[1].toStdString() : "/";
         TCanned answer = Answer(target);
+        {
+            std::lock_guard lock(FMutex);
+            answer.DelayMs += FDelayEvery;
+        }
         const auto send = [s, answer] {
             std::string head = "HTTP/1.1 " + std::to_string(answer.Status) + " X\r\nConnection: close\r\n";
             if (!answer.ContentType.empty()) head += "Content-Type: " + answer.ContentType + "\r\n";
@@ -190,6 +200,7 @@ private:
     mutable std::mutex FMutex;
     std::condition_variable FReady;
     int FPort = 0;
+    int FDelayEvery = 0;
     std::map<std::string, std::deque<TCanned>> FScript;
     std::vector<std::string> FRequests;
     std::vector<std::chrono::steady_clock::time_point> FArrivals;
