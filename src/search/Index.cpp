@@ -353,7 +353,7 @@ IndexState InspectIndex(const fs::path& index, const TLibraryContents& library, 
     std::error_code ec;
     if (!fs::exists(index, ec)) return IndexState::Missing;
     try {
-        sql::Database db(index.string(), SQLITE_OPEN_READONLY);
+        sql::Database db(index.string(), SQLITE_OPEN_READONLY, sql::Database::Mode::Immutable);
         db.BusyTimeout(2000);
         OpenWarily(db, stop);
         sql::Statement version(db, "SELECT value FROM meta WHERE key = 'version'");
@@ -541,7 +541,8 @@ struct TSearchIndex::TTables {
     bool Vocabulary = false;            // temp.lexoria_vocab made
 };
 
-TSearchIndex::TSearchIndex(const fs::path& path, std::function<bool()> stop) : FDb(path.string(), SQLITE_OPEN_READONLY)
+TSearchIndex::TSearchIndex(const fs::path& path, std::function<bool()> stop)
+    : FDb(path.string(), SQLITE_OPEN_READONLY, sql::Database::Mode::Immutable)
 {
     FDb.BusyTimeout(2000);
     OpenWarily(FDb, std::move(stop));

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -44,9 +46,31 @@ class Database {
 public:
     Database() = default;
     // flags: SQLITE_OPEN_READONLY, or SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE.
-    Database(const std::string& path, int flags)
+    // Immutable (read only): a file that nobody changes while it is open, which SQLite then
+    // reads without locking it and without looking for a journal beside it at every
+    // statement (an index file is only ever replaced whole, by a rename).
+    enum class Mode { AsIs, Immutable };
+    Database(const std::string& path, int flags, Mode mode = Mode::AsIs)
     {
-        const int rc = sqlite3_open_v2(path.c_str(), &FDb, flags, nullptr);
+        std::string name = path;
+        if (mode == Mode::Immutable) {
+            // As a URI, every byte but the plainest written as %XX.
+            static const char* Hex = "0123456789ABCDEF";
+            name = "file:";
+            for (const char c : path) {
+                const auto b = static_cast<unsigned char>(c);
+                if (std::isalnum(b) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+                    name.push_back(c);
+                } else {
+                    name.push_back('%');
+                    name.push_back(Hex[b >> 4]);
+                    name.push_back(Hex[b & 15]);
+                }
+            }
+            name += "?immutable=1";
+            flags |= SQLITE_OPEN_URI;
+        }
+        const int rc = sqlite3_open_v2(name.c_str(), &FDb, flags, nullptr);
         if (rc != SQLITE_OK) {
             const std::string message = FDb ? sqlite3_errmsg(FDb) : "cannot open";
             sqlite3_close(FDb);

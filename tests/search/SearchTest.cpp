@@ -273,6 +273,19 @@ TEST_F(Search, ADamagedIndexIsSetAsideAndBuiltAgain)
     EXPECT_THROW(TSearchIndex(TSearchIndex::TImage{""}), sql::Error);
 }
 
+// The index is opened by a URI (immutable, without locks): a folder whose name holds what a
+// URI reads otherwise ("?", "#", "%20", a space, a Polish letter) is a folder like any other.
+TEST_F(Search, AnIndexInAFolderOfAnyNameOpens)
+{
+    const fs::path indexPath = Dir / "a?b#c%20d e\xC5\x82" / "index.sqlite";
+    fs::create_directories(indexPath.parent_path());
+    ASSERT_TRUE(BuildIndexFile(indexPath, Pliki, Data(), Contents()));
+    EXPECT_EQ(InspectIndex(indexPath, Contents()), IndexState::Current);
+    TSearchIndex index(indexPath);
+    EXPECT_EQ(Run(index, "lodz").Total, 1);
+    EXPECT_FALSE(fs::exists(Dir / "a"));
+}
+
 // An index of an earlier version is no damage: it reads as missing, and is built anew in its
 // place without being set aside.
 TEST_F(Search, AnIndexOfAnotherVersionIsBuiltAnew)
