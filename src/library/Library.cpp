@@ -13,6 +13,9 @@
 #include "TextCase.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 
@@ -410,12 +413,19 @@ namespace {
 std::string ListTitleInFile(const std::filesystem::path& file)
 {
     // One read of at most a byte more than such a file may hold: a library of hundreds of
-    // acts reads them all as the window starts.
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return {};
+    // acts reads them all as the window starts, and every search of the command line. A
+    // stream would add a buffer and a look at the file's size to each.
+    const int in = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return {};
     char bytes[4097];
-    const std::size_t size = std::fread(bytes, 1, sizeof bytes, in);
-    std::fclose(in);
+    std::size_t size = 0;
+    while (size < sizeof bytes) {
+        const ssize_t got = ::read(in, bytes + size, sizeof bytes - size);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        size += std::size_t(got);
+    }
+    ::close(in);
     if (size == 0 || size > 4096) return {};
     const std::string_view text(bytes, size);
     const std::size_t first = text.find('\n');

@@ -12,6 +12,7 @@
 #include "SafeWrite.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -579,10 +580,18 @@ TSearchIndex::TTables& TSearchIndex::Tables()
     auto t = std::make_unique<TTables>();
     sql::Statement lengths(FDb, "SELECT value FROM meta WHERE key = 'lengths'");
     if (lengths.Step()) {
-        const std::string bytes = lengths.Text(0);
-        t->Lengths.resize(bytes.size() / 2);
-        for (std::size_t i = 0; i < t->Lengths.size(); ++i)
-            t->Lengths[i] = std::uint16_t(std::uint8_t(bytes[2 * i]) | std::uint8_t(bytes[2 * i + 1]) << 8);
+        // Two bytes a row, the low one first: on such a machine the bytes are the numbers and
+        // go straight from the record into place (a megabyte for a library of 100 MB, read
+        // at every start of the command line).
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(lengths.Handle(), 0));
+        const std::size_t size = std::size_t(sqlite3_column_bytes(lengths.Handle(), 0));
+        t->Lengths.resize(size / 2);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (!t->Lengths.empty()) std::memcpy(t->Lengths.data(), bytes, t->Lengths.size() * 2);
+        } else {
+            for (std::size_t i = 0; i < t->Lengths.size(); ++i)
+                t->Lengths[i] = std::uint16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        }
     }
     sql::Statement docs(FDb, "SELECT id, name, title, code, year, number, position, source, first FROM documents ORDER BY id");
     while (docs.Step()) {

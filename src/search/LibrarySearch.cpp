@@ -57,6 +57,7 @@ TLibraryContents LibrarySearch::Contents()
     if (FJustDescribed) {
         TLibraryContents contents = std::move(*FJustDescribed);
         FJustDescribed.reset();
+        FJustCurrent = false;
         return contents;
     }
     return DescribeLibrary(FLibrary.Pliki(), FLibrary.DataFolder(), FLibrary.DictionaryPath());
@@ -73,12 +74,14 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
 {
     CheckOwnership();
     FJustDescribed.reset();
+    FJustCurrent = false;
     const TLibraryContents contents = DescribeLibrary(FLibrary.Pliki(), FLibrary.DataFolder(), FLibrary.DictionaryPath());
     TIndexReport report;
     report.Before = InspectIndex(FPath, contents, nullptr, FStop);
     report.Documents = contents.Documents.size();
     if (report.Before == IndexState::Current && !force) {
         FJustDescribed = contents;
+        FJustCurrent = true;
         return report;
     }
     std::error_code ec;
@@ -129,8 +132,10 @@ TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, cons
         IndexState state = IndexState::Missing;
         if (!FMemory) {
             CheckOwnership();
+            // What the refresh before found current is so for this question too.
+            const bool current = FJustDescribed && FJustCurrent;
             contents = Contents();
-            state = InspectIndex(FPath, contents, &stale, FStop);
+            state = current ? IndexState::Current : InspectIndex(FPath, contents, &stale, FStop);
         }
         if (state == IndexState::Current || state == IndexState::Stale) {
             IndexFile().AddForms(query);

@@ -86,6 +86,7 @@ private:
     std::filesystem::file_time_type FFileTime;
     std::uintmax_t FFileSize = 0;
     std::optional<TLibraryContents> FJustDescribed; // by the last refresh, for the next question only
+    bool FJustCurrent = false; // and the index file found current against it
 };
 
 // Whether a file is an index this program wrote (by the application id in its header).
