@@ -11,6 +11,8 @@
 #include <QMetaObject>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <cstdio>
@@ -21,6 +23,21 @@ namespace lexoria {
 namespace {
 
 std::string EliOf(const TEliPlace& p) { return "DU/" + std::to_string(p.Year) + "/" + std::to_string(p.Position); }
+
+// When a downloaded file was written, in the database's form ("2026-10-16T12:33:32", UTC);
+// empty when there is none.
+std::string FetchedAt(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(written));
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    return text;
+}
 
 int YearOf(const std::string& date) { return date.size() >= 4 ? std::atoi(date.substr(0, 4).c_str()) : 0; }
 
@@ -71,10 +88,12 @@ TEliCheck::~TEliCheck()
     if (FReader.joinable()) FReader.join();
 }
 
-std::string TEliCheck::PrintedDate(const std::filesystem::path& pdf)
+std::string TEliCheck::PrintedDate(const std::filesystem::path& pdf, std::function<bool()> cancelled)
 {
     SortedFileWordList words;
-    const TConvertedFile converted = ConvertPdf(pdf, words);
+    TImportProgress progress;
+    progress.Cancelled = std::move(cancelled);
+    const TConvertedFile converted = ConvertPdf(pdf, words, progress);
     const std::string note = TextDateNote;
     for (std::size_t at = 0; at < converted.Markup.size();) {
         const std::size_t end = converted.Markup.find('\n', at);
@@ -197,32 +216,17 @@ void TEliCheck::NextAct()
             const std::string changed = base->ChangeDate.substr(0, 10);
             if (checked->Held.Layout != "U" || !u || ours.empty() || changed <= ours || FDownloads.empty()) return amendments();
             const TEliPlace at = checked->Held.Base;
-            const QString path = QStringLiteral("/acts/DU/%1/%2/text/U/%3").arg(at.Year).arg(at.Position).arg(QString::fromStdString(u->FileName));
             if (u->FileName.find_first_of("/\\") != std::string::npos || u->FileName.empty() || u->FileName[0] == '.')
                 return Fail(Unexpected + "nazwa pliku \"" + u->FileName + "\"");
-            Ask(path, [this, checked, amendments, u, at, ours](const TEliReply& file) {
-                if (!file.Ok()) return Fail(file.Message, file.Failure == EliFailure::Cancelled);
-                if (!file.Body.startsWith("%PDF-") || !file.Body.right(1024).contains("%%EOF"))
-                    return Fail("Pobrany plik " + u->FileName + " nie jest pełnym plikiem PDF (" + std::to_string(file.Body.size()) + " bajtów)");
-                std::error_code ec;
-                std::filesystem::create_directories(FDownloads, ec);
-                const std::filesystem::path target = FDownloads / u->FileName, part = FDownloads / (u->FileName + ".part");
-                {
-                    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-                    out.write(file.Body.constData(), file.Body.size());
-                    if (!out) ec = std::make_error_code(std::errc::io_error);
-                }
-                if (!ec) std::filesystem::rename(part, target, ec);
-                if (ec) {
-                    std::filesystem::remove(part, ec);
-                    return Fail("nie można zapisać pobranego pliku \"" + part.string() + "\"");
-                }
+            const std::filesystem::path target = FDownloads / u->FileName;
+            // The date the file prints, read off this thread as the importer reads it.
+            const auto readDate = [this, target, checked, amendments, at, ours] {
                 if (FReader.joinable()) FReader.join();
                 const int generation = FGeneration;
                 FReader = std::thread([this, target, generation, checked, amendments, at, ours] {
                     std::string date;
                     try {
-                        if (!FStopReading) date = PrintedDate(target);
+                        if (!FStopReading) date = PrintedDate(target, [this] { return FStopReading.load(); });
                     } catch (const std::exception&) {
                         // A file the importer cannot read prints no date we could compare.
                     }
@@ -236,6 +240,28 @@ void TEliCheck::NextAct()
                         },
                         Qt::QueuedConnection);
                 });
+            };
+            // Fetched since the record last changed: the file we have is the database's.
+            if (FetchedAt(target) >= base->ChangeDate) return readDate();
+            const QString path = QStringLiteral("/acts/DU/%1/%2/text/U/%3").arg(at.Year).arg(at.Position).arg(QString::fromStdString(u->FileName));
+            Ask(path, [this, u, target, readDate](const TEliReply& file) {
+                if (!file.Ok()) return Fail(file.Message, file.Failure == EliFailure::Cancelled);
+                if (!file.Body.startsWith("%PDF-") || !file.Body.right(1024).contains("%%EOF"))
+                    return Fail("Pobrany plik " + u->FileName + " nie jest pełnym plikiem PDF (" + std::to_string(file.Body.size()) + " bajtów)");
+                std::error_code ec;
+                std::filesystem::create_directories(FDownloads, ec);
+                const std::filesystem::path part = FDownloads / (u->FileName + ".part");
+                {
+                    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+                    out.write(file.Body.constData(), file.Body.size());
+                    if (!out) ec = std::make_error_code(std::errc::io_error);
+                }
+                if (!ec) std::filesystem::rename(part, target, ec);
+                if (ec) {
+                    std::filesystem::remove(part, ec);
+                    return Fail("nie można zapisać pobranego pliku \"" + part.string() + "\"");
+                }
+                readDate();
             });
         };
 

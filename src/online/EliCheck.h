@@ -1,8 +1,8 @@
 #pragma once
 // Whether the acts a library holds are current, asked of the database: for each act its
 // record; a newer text than ours (a consolidated text with a later legal state, or for the
-// Chancellery's U text, a newer U file, fetched when the record changed after our text's date
-// and compared by the date it prints); and the amending acts published after our text's legal
+// Chancellery's U text, a newer U file: fetched when the record changed after our text's date
+// and after the file was last fetched, and compared by the date it prints); and the amending acts published after our text's legal
 // state. Published is the amending act's own promulgation, never the date its change takes
 // effect: a change that takes effect years later may already be worked into our text. Only
 // the amending acts of a year no earlier than our legal state's can be newer, so only theirs
@@ -71,8 +71,8 @@ public:
     bool Running() const { return FRunning; }
     TEliCheckResult StartAndWait(std::vector<THeldText> acts);
 
-    // The date a U file prints, read as the importer reads it. Runs off the caller's thread.
-    static std::string PrintedDate(const std::filesystem::path& pdf);
+    // The date a U file prints, read as the importer reads it; empty when cancelled.
+    static std::string PrintedDate(const std::filesystem::path& pdf, std::function<bool()> cancelled = {});
 
 signals:
     void Progress(int actsDone, int acts, int requests, qint64 bytes);

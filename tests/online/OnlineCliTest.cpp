@@ -330,23 +330,29 @@ TEST_F(OnlineCli, CheckTellsNewerTextsAndAmendmentsPublishedAfterOurLegalState)
     };
     for (const Check& c : cases) {
         SCOPED_TRACE(c.Name);
-        TEliServer server;
-        server.Script("/acts/DU/1964/93", {{200, record}});
-        // Stand-ins for the records not recorded, published when the texts say.
-        server.Script("/acts/DU/2026/507", {AmendingRecord("DU/2026/507", "2026-04-14", "2028-11-01")});
-        server.Script("/acts/DU/2026/184", {AmendingRecord("DU/2026/184", "2026-02-12", "2026-05-19")});
-        server.Script("/acts/DU/2025/769", {AmendingRecord("DU/2025/769", "2025-06-13", "2025-07-13")});
-        server.Script("/acts/DU/2025/1508", {AmendingRecord("DU/2025/1508", "2025-11-04", "2025-12-04")});
-        server.Script("/acts/DU/2025/1172", {AmendingRecord("DU/2025/1172", "2025-08-27", "2025-11-27")});
         TempDir library, cache;
         ASSERT_EQ(RunCli("import --library " + Quote(library.Path()) + " " + Quote(IsapFolder() / c.Pdf)).Exit, 0);
         const auto before = Snapshot(library.Path());
-        const Answer a = RunCliWithErrors("online check --library " + Quote(library.Path()),
-                                          "LEXORIA_ELI_URL=" + server.Url() + " XDG_CACHE_HOME=" + Quote(cache.Path()));
-        ASSERT_EQ(a.Exit, 0) << a.Err;
-        EXPECT_EQ(a.Out, "{\"acts\": [" + c.Acts + "]}\n");
-        EXPECT_EQ(server.Requests(), c.Requests);
-        EXPECT_TRUE(Snapshot(library.Path()) == before) << "a check changes nothing";
+        // Twice: the U file fetched by the first check is not fetched again while the record
+        // has not changed since, and tells the same.
+        for (const bool again : {false, true}) {
+            TEliServer server;
+            server.Script("/acts/DU/1964/93", {{200, record}});
+            // Stand-ins for the records not recorded, published when the texts say.
+            server.Script("/acts/DU/2026/507", {AmendingRecord("DU/2026/507", "2026-04-14", "2028-11-01")});
+            server.Script("/acts/DU/2026/184", {AmendingRecord("DU/2026/184", "2026-02-12", "2026-05-19")});
+            server.Script("/acts/DU/2025/769", {AmendingRecord("DU/2025/769", "2025-06-13", "2025-07-13")});
+            server.Script("/acts/DU/2025/1508", {AmendingRecord("DU/2025/1508", "2025-11-04", "2025-12-04")});
+            server.Script("/acts/DU/2025/1172", {AmendingRecord("DU/2025/1172", "2025-08-27", "2025-11-27")});
+            const Answer a = RunCliWithErrors("online check --library " + Quote(library.Path()),
+                                              "LEXORIA_ELI_URL=" + server.Url() + " XDG_CACHE_HOME=" + Quote(cache.Path()));
+            ASSERT_EQ(a.Exit, 0) << a.Err;
+            EXPECT_EQ(a.Out, "{\"acts\": [" + c.Acts + "]}\n");
+            std::vector<std::string> expected = c.Requests;
+            if (again) std::erase_if(expected, [](const std::string& r) { return r.find("/text/") != std::string::npos; });
+            EXPECT_EQ(server.Requests(), expected);
+            EXPECT_TRUE(Snapshot(library.Path()) == before) << "a check changes nothing";
+        }
     }
 }
 
