@@ -337,6 +337,23 @@ TEST_F(CheckWindow, TheReportListsNewerTextsAndAmendmentsAndAktualizujImportsThe
     EXPECT_TRUE(fs::is_regular_file(Library() / "sources" / "journals" / "Dz.U.2017.0.5.txt"));
 }
 
+// A check of a slow database stops at "Anuluj": nothing listed, nothing to update, and the
+// answers that come later change nothing.
+TEST_F(CheckWindow, AnulujStopsTheCheck)
+{
+    Server->DelayEvery(1500);
+    auto* dialog = OpenDialog<TCheckDialog>("SprawdzAktualnosc1", "Sprawdź aktualność…");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(In<QPushButton>(dialog, "bSprawdz")->isEnabled());
+    Click(dialog, "bAnuluj");
+    EXPECT_EQ(State(dialog), "Przerwano sprawdzanie.");
+    QTest::qWait(2000);
+    EXPECT_EQ(State(dialog), "Przerwano sprawdzanie.");
+    EXPECT_EQ(In<QTreeWidget>(dialog, "twAktualnosc")->topLevelItemCount(), 0);
+    EXPECT_FALSE(In<QPushButton>(dialog, "bAktualizuj")->isEnabled());
+    EXPECT_TRUE(In<QPushButton>(dialog, "bSprawdz")->isEnabled());
+}
+
 // No server where the setting points: the message says there is no connection.
 class OnlineWindowOffline : public OnlineWindow {
 protected:
