@@ -77,7 +77,7 @@ const char* Usage =
     "  lexoria-cli diff [--data FOLDER] [--dictionary PLIK] NAZWA --from W --to W [ADRES]\n"
     "  lexoria-cli index [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--rebuild]\n"
     "  lexoria-cli search [--data FOLDER] [--dictionary PLIK] [--index PLIK] [--in NAZWA [--version W]] [--limit N] [--exact]\n"
-    "                     ZAPYTANIE\n"
+    "                     [--older-versions] ZAPYTANIE\n"
     "  lexoria-cli pack FOLDER_ŹRÓDEŁ FOLDER_WYNIKU\n"
     "  lexoria-cli convert PLIK.pdf\n"
     "  lexoria-cli import [--library FOLDER] [--replace] PLIK.pdf...\n"
@@ -137,6 +137,7 @@ struct Options {
     bool Exact = false;
     std::size_t Limit = 20;
     std::optional<std::string> Version; // which version of the document ("" never)
+    bool OlderVersions = false;         // search: the versions not shown too
     std::optional<std::string> From, To; // the versions diff compares
     // --date: the text as it reads on that day (the wording in force then); without it, the
     // stored text as it is.
@@ -193,6 +194,8 @@ Options ParseOptions(const std::vector<std::string>& args, Command command)
             // The user's to mend, as a name the library lacks: exit 1 with the reason.
             if (!o.Date)
                 throw NotFound("nieprawidłowa data \"" + day + "\": podaj dzień kalendarza jako RRRR-MM-DD, np. 2027-01-02");
+        } else if (command == Command::Search && a == "--older-versions") {
+            o.OlderVersions = true;
         } else if (command == Command::Search && a == "--exact")
             o.Exact = true;
         else if (command == Command::Search && a == "--limit") {
@@ -849,7 +852,7 @@ int Search(const std::vector<std::string>& args)
         std::cerr << "lexoria-cli: indeks niedostępny (" << e.what() << "), wyszukiwanie w pamięci\n";
     }
     const TSearchAnswer answer =
-        search.Search(query, o.In ? SearchScope::Document : SearchScope::Library, only, 0, o.Limit);
+        search.Search(query, o.In ? SearchScope::Document : SearchScope::Library, only, 0, o.Limit, o.OlderVersions);
     if (answer.WithoutForms) std::cerr << "lexoria-cli: Wyszukiwanie bez odmiany: brak słownika języka polskiego\n";
     const TSearchResults& results = answer.Results;
     std::string out = "{\"total\": " + std::to_string(results.Total) + ", \"results\": [";
@@ -865,6 +868,14 @@ int Search(const std::vector<std::string>& args)
         out += h.Kind == ProvisionKind::Footnote ? std::to_string(h.Footnote) : "null";
         out += ", \"snippet\": ";
         json::AppendString(out, h.Snippet);
+        if (o.OlderVersions) {
+            // Which version the hit is in: null for the one shown.
+            out += ", \"version\": ";
+            if (h.Version.empty())
+                out += "null";
+            else
+                json::AppendString(out, h.Version);
+        }
         out += "}";
     }
     out += "]}\n";

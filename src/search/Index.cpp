@@ -425,8 +425,13 @@ void BuildIndexInto(sql::Database& db, TPliki& pliki, const fs::path& dataFolder
             doc.Bind(8, entry.Source).Bind(9, id + 1).Run();
             TStringList mainLines, footnoteLines, catalogue;
             TPlik plik;
-            pliki.LoadDocument(dataFolder, entry.Name, mainLines, footnoteLines, plik, LineMode::Collect,
-                               BlockRead::Block, catalogue);
+            if (entry.VersionFile.empty()) {
+                pliki.LoadDocument(dataFolder, entry.Name, mainLines, footnoteLines, plik, LineMode::Collect,
+                                   BlockRead::Block, catalogue);
+            } else {
+                SilentSink silent;
+                DecodeSourceFile(entry.VersionFile, silent, LineMode::Collect, mainLines, footnoteLines, plik);
+            }
             for (const TProvision& p : SplitProvisions(plik, footnoteLines, entry.Title)) {
                 ++id;
                 prov.Bind(1, id).Bind(2, std::int64_t(d + 1)).Bind(3, std::int64_t(p.Kind)).Bind(4, std::int64_t(p.Line));

@@ -31,6 +31,9 @@ struct TLibraryDocument {
     int Code = -1;     // the code's index, -1 for a journal entry
     int Year = 0, Number = 0, Position = 0;
     std::string Source; // the volume it lives in
+    // A version of the act that is not the one shown (Versions.h): read from this source, not
+    // from its volume. Empty for every document a library describes.
+    std::filesystem::path VersionFile;
 };
 
 struct TIndexedFile {
@@ -92,6 +95,7 @@ struct TSearchHit {
     std::int32_t Line = -1;
     std::int32_t Footnote = 0;
     std::string Snippet; // UTF-8, matched words in [ and ]
+    std::string Version; // a hit in a version that is not the one shown: its id; else empty
 };
 
 struct TSearchResults {

@@ -5,8 +5,10 @@
 #include "SafeWrite.h"
 #include "Snippets.h"
 #include "Forms.h"
+#include "Folding.h"
 
 #include <algorithm>
+#include <map>
 #include <chrono>
 #include <fstream>
 
@@ -102,8 +104,30 @@ TIndexReport LibrarySearch::Refresh(bool force, const std::function<void(int)>& 
     return report;
 }
 
+TLibraryContents LibrarySearch::OlderVersions(std::vector<std::string>& ids)
+{
+    TLibraryContents older;
+    ids.clear();
+    for (const TLibraryDocument& d : Contents().Documents) {
+        const TActVersions act = ActVersions(FLibrary.LibraryFolder(), d.Code >= 0 ? Cp1250ToUtf8(d.Name) : d.Name);
+        for (std::size_t i = 0; i < act.Versions.size(); ++i) {
+            if (act.Versions[i].Shown) continue;
+            TLibraryDocument version = d;
+            version.Source = act.Files[i].string();
+            version.VersionFile = act.Files[i];
+            older.Documents.push_back(std::move(version));
+            ids.push_back(act.Versions[i].Id);
+            std::error_code ec;
+            const auto size = std::filesystem::file_size(act.Files[i], ec);
+            const auto time = std::filesystem::last_write_time(act.Files[i], ec);
+            older.Files.push_back({act.Files[i].string(), std::int64_t(size), std::int64_t(time.time_since_epoch().count())});
+        }
+    }
+    return older;
+}
+
 TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, const std::string& documentName,
-                                    std::size_t first, std::size_t limit)
+                                    std::size_t first, std::size_t limit, bool olderVersions)
 {
     TSearchAnswer answer;
     TQuery query = asked;
@@ -160,9 +184,56 @@ TSearchAnswer LibrarySearch::Search(const TQuery& asked, SearchScope scope, cons
         if (FStop && FStop()) throw;
         fromMemory("Indeks jest niedostępny: wyniki z pamięci.");
     }
+    TSearchResults older;
+    std::map<std::int64_t, std::filesystem::path> olderFiles; // by the older index's document id
+    if (olderVersions) {
+        std::vector<std::string> ids;
+        const TLibraryContents versions = OlderVersions(ids);
+        if (!FOlder || versions.Files != FOlderFiles) {
+            FOlder = std::make_unique<TSearchIndex>(FLibrary.Pliki(), FLibrary.DataFolder(), versions);
+            FOlderFiles = versions.Files;
+            FOlderIds = ids;
+        }
+        TQuery own = WithoutForms(TQuery(query));
+        FOlder->AddForms(own);
+        older = FOlder->Search(own, scope, documentName, wanted);
+        for (TSearchHit& h : older.Hits) {
+            const std::size_t at = std::size_t(h.Document - 1);
+            if (at < FOlderIds.size()) h.Version = FOlderIds[at];
+            if (at < versions.Documents.size()) olderFiles[h.Document] = versions.Documents[at].VersionFile;
+        }
+    }
     auto& hits = answer.Results.Hits;
-    hits.erase(hits.begin(), hits.begin() + std::ptrdiff_t(std::min(first, hits.size())));
+    answer.Results.Total += older.Total;
+    // The versions shown first, then the others; then the page asked for.
+    const std::size_t shown = hits.size();
+    hits.insert(hits.end(), older.Hits.begin(), older.Hits.end());
+    if (hits.size() > wanted) hits.resize(wanted);
+    const std::size_t skipped = std::min(first, hits.size());
+    hits.erase(hits.begin(), hits.begin() + std::ptrdiff_t(skipped));
+    const std::size_t ownHits = shown > skipped ? shown - skipped : 0;
+    TSearchResults others;
+    others.Hits.assign(hits.begin() + std::ptrdiff_t(ownHits), hits.end());
+    hits.resize(ownHits);
     MakeSnippets(answer.Results, query, FLibrary.Pliki(), FLibrary.DataFolder());
+    if (!others.Hits.empty()) {
+        // Each older version decoded from its source, once for all its hits.
+        std::map<std::int64_t, std::vector<std::size_t>> byVersion;
+        for (std::size_t i = 0; i < others.Hits.size(); ++i) byVersion[others.Hits[i].Document].push_back(i);
+        for (const auto& [document, at] : byVersion) {
+            TSearchResults run;
+            for (std::size_t i : at) run.Hits.push_back(others.Hits[i]);
+            const auto file = olderFiles.find(document);
+            MakeSnippets(run, query, [&](const std::string&, TPlik& plik, TStringList& footnoteLines) {
+                if (file == olderFiles.end()) return;
+                SilentSink silent;
+                TStringList mainLines;
+                DecodeSourceFile(file->second, silent, LineMode::Collect, mainLines, footnoteLines, plik);
+            });
+            for (std::size_t k = 0; k < at.size(); ++k) others.Hits[at[k]] = std::move(run.Hits[k]);
+        }
+        hits.insert(hits.end(), others.Hits.begin(), others.Hits.end());
+    }
     answer.Query = std::move(query);
     return answer;
 }

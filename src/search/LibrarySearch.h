@@ -64,14 +64,21 @@ public:
     // The hits from first on, at most limit of them, with their snippets (each document
     // decoded once). From the index when it is current; from a stale index without the
     // volumes that changed; from an index built in memory when no index file can answer.
+    //
+    // olderVersions: the versions of each act that are not shown too (those the user imported
+    // besides the newest, Versions.h), from an index of them built in memory at the first such
+    // question and again when they change: their hits, each with its Version, after those of
+    // the versions shown, and counted in the total.
     TSearchAnswer Search(const TQuery& query, SearchScope scope, const std::string& documentName, std::size_t first,
-                         std::size_t limit);
+                         std::size_t limit, bool olderVersions = false);
 
     // The provisions a journal entry changed, from a current index; none otherwise.
     std::vector<TSearchIndex::TChange> ChangedBy(const TJournalRef& entry);
 
 private:
     void CheckOwnership() const;
+    // The versions not shown, as documents of an index, and their ids in the same order.
+    TLibraryContents OlderVersions(std::vector<std::string>& ids);
     TLibraryContents Contents();
     TSearchIndex& IndexFile();
 
@@ -87,6 +94,9 @@ private:
     std::uintmax_t FFileSize = 0;
     std::optional<TLibraryContents> FJustDescribed; // by the last refresh, for the next question only
     bool FJustCurrent = false; // and the index file found current against it
+    std::unique_ptr<TSearchIndex> FOlder;            // the versions not shown, indexed in memory
+    std::vector<TIndexedFile> FOlderFiles;           // their files, as FOlder was built of them
+    std::vector<std::string> FOlderIds;              // their ids, by document id - 1
 };
 
 // Whether a file is an index this program wrote (by the application id in its header).

@@ -6,6 +6,8 @@
 #include "DrawnCodes.h"
 #include "PdfDrawing.h"
 #include "Fixtures.h"
+#include "LibrarySearch.h"
+#include "TextFixtures.h"
 #include "Versions.h"
 
 #include <QGuiApplication>
@@ -188,6 +190,49 @@ TEST_F(ImportedVersions, EachCommandReadsTheVersionAskedFor)
         EXPECT_EQ(r.Err, "lexoria-cli: Nie ma wersji: U-2024-01-01\n");
         EXPECT_EQ(r.Out, "");
     }
+}
+
+// The search takes the newest version of each act; the older ones too on request, their hits
+// after the newest ones', each saying its version, in the whole library or in one act.
+TEST_F(ImportedVersions, TheSearchTakesOlderVersionsOnRequest)
+{
+    ASSERT_EQ(Import({"kc-2025.pdf", "kc-2026.pdf", "kp.pdf"}).Exit, 0);
+    const std::string index = (Library / "index.sqlite").string();
+    const auto search = [&](std::vector<std::string> options) {
+        std::vector<std::string> a = {"search", "--index", index};
+        a.insert(a.end(), options.begin(), options.end());
+        return Read(a).Out;
+    };
+    const auto total = [](const std::string& answer) { return std::atoi(answer.c_str() + answer.find(':') + 1); };
+    for (const std::vector<std::string>& scope : {std::vector<std::string>{}, {"--in", "Kodeks cywilny"}}) {
+        std::vector<std::string> options = scope;
+        options.push_back("naprawienia");
+        const std::string newest = search(options);
+        EXPECT_EQ(newest.find("\"version\""), std::string::npos) << "the answer as it was without the option";
+        options.insert(options.end() - 1, "--older-versions");
+        const std::string all = search(options);
+        EXPECT_EQ(total(all), total(newest) + 1) << all;
+        const std::size_t shown = all.find("[naprawienia] w całości.\", \"version\": null}"),
+                          older = all.find("[naprawienia].\", \"version\": \"U-2025-11-13\"}]}");
+        EXPECT_NE(shown, std::string::npos) << all;
+        EXPECT_NE(older, std::string::npos) << all;
+        EXPECT_LT(shown, older);
+    }
+    EXPECT_EQ(total(search({"--in", "Kodeks cywilny", "naprawienia"})), 1);
+
+    // A page at a time, as the window asks: the pages run on into the older versions.
+    SilentSink sink;
+    TLibrary library(Library / "Lexoria" / "", Library / "Zuvadaruv.sko", sink);
+    LibrarySearch searcher(library, Library / "index.sqlite");
+    const TQuery query = ParseQuery("naprawienia");
+    for (const auto& [first, version] : {std::pair<std::size_t, std::string>{0, ""}, {1, "U-2025-11-13"}}) {
+        const TSearchAnswer page = searcher.Search(query, SearchScope::Document, Cp("Kodeks cywilny"), first, 1, true);
+        EXPECT_EQ(page.Results.Total, 2);
+        ASSERT_EQ(page.Results.Hits.size(), 1u);
+        EXPECT_EQ(page.Results.Hits[0].Version, version);
+        EXPECT_NE(page.Results.Hits[0].Snippet.find("[naprawienia]"), std::string::npos) << page.Results.Hits[0].Snippet;
+    }
+    EXPECT_NE(search({"--older-versions", "--in", "Kodeks pracy", "naprawienia"}).find("{\"total\": 0, "), std::string::npos);
 }
 
 // The sample's text is no version, and a text imported before versions were kept (no notes
