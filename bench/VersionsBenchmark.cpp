@@ -6,11 +6,25 @@
 // in memory and decoded), against opening the one shown; and what versions cost on disk, a
 // library and its index with one version of the code against one with three. Each figure
 // of this binary is one benchmark and one line of the summary's table below.
+//
+// The wording in force on a day: opening the Chancellery's text of Kodeks cywilny with and
+// without its text on a day (its changes read and dated, the day's lines built), side by side in
+// one run, both as the command line opens it (the block read and decoded) and as a tab does
+// (decoded, rendered into the viewer's model, laid out, its first screen painted, offscreen);
+// the date view may add at most 10 % to the opening.
+#include "DatedWordings.h"
 #include "Library.h"
+#include "Renderer.h"
+#include "TRichView.h"
+
+#include <QApplication>
+#include <QImage>
 #include "Spawn.h"
 #include "VersionDiff.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <fstream>
@@ -31,6 +45,7 @@ struct Fixture {
     fs::path Scratch = fs::temp_directory_path() / ("lexoria-bench-versions-" + std::to_string(getpid()));
     SilentSink Sink;
     std::optional<TPlik> Older, Newer;
+    std::unique_ptr<TLibrary> OlderLibrary; // the Chancellery's text, opened again in each round
 
     // Both texts in one library, the older kept beside the newer; and the same with a third
     // version (the older text again under another id: a text of its size).
@@ -75,8 +90,10 @@ struct Fixture {
             std::fprintf(stderr, "lexoria-cli import %s failed\n", pdf.c_str());
             return std::nullopt;
         }
-        TLibrary opened(library / "Lexoria" / "", library / "Zuvadaruv.sko", Sink);
-        return opened.Open(*opened.Resolve("Kodeks cywilny")).Plik;
+        auto opened = std::make_unique<TLibrary>(library / "Lexoria" / "", library / "Zuvadaruv.sko", Sink);
+        TPlik plik = opened->Open(*opened->Resolve("Kodeks cywilny")).Plik;
+        if (name == "older") OlderLibrary = std::move(opened);
+        return plik;
     }
 };
 
@@ -169,6 +186,127 @@ std::string SizeDetails()
     return text;
 }
 
+const TCalendarDate DateViewDay{2027, 1, 2};
+
+// Opening the code as the command line opens it (its block read and decoded), and the same
+// with the day's text built, timed side by side in every iteration, in turns, so that what the
+// heap and the caches do to the one does the same to the other.
+void BM_DateViewCost(benchmark::State& state)
+{
+    Fixture& f = Get();
+    if (!f.OlderLibrary) {
+        state.SkipWithError("no official text");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const TDocumentId id = *f.OlderLibrary->Resolve("Kodeks cywilny");
+    const auto plain = [&] {
+        const TOpenedDocument doc = f.OlderLibrary->Open(id);
+        benchmark::DoNotOptimize(doc.Plik.Document());
+    };
+    const auto dated = [&] {
+        const TOpenedDocument doc = f.OlderLibrary->Open(id);
+        const TDatedWordings wordings(doc.Plik, doc.FootnoteLines);
+        const TDateView view = BuildDateView(doc.Plik, wordings, DateViewDay);
+        benchmark::DoNotOptimize(view.Plik.Document());
+    };
+    double plainTime = 0, datedTime = 0;
+    bool turn = false;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        turn ? dated() : plain();
+        const auto t1 = Clock::now();
+        turn ? plain() : dated();
+        const auto t2 = Clock::now();
+        (turn ? datedTime : plainTime) += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        (turn ? plainTime : datedTime) += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        turn = !turn;
+    }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = plainTime / n;
+    state.counters["dated_ms"] = datedTime / n;
+}
+BENCHMARK(BM_DateViewCost)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The same as a tab opens the code: the lines rendered into the viewer's model, laid out and
+// the first screen painted.
+void BM_DateViewCostInATab(benchmark::State& state)
+{
+    Fixture& f = Get();
+    if (!f.OlderLibrary) {
+        state.SkipWithError("no official text");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const TDocumentId id = *f.OlderLibrary->Resolve("Kodeks cywilny");
+    QImage screen(900, 700, QImage::Format_RGB32);
+    const auto show = [&](const TPlik& plik) {
+        TRichView view;
+        view.resize(900, 700);
+        view.Document().FirstJumpNo = FirstMarkerJump;
+        TStringList contents;
+        TAktywne aktywne;
+        RenderLines(plik, view.Document(), contents, aktywne);
+        view.FormatDocument();
+        view.render(&screen);
+    };
+    const auto plain = [&] { show(f.OlderLibrary->Open(id).Plik); };
+    const auto dated = [&] {
+        const TOpenedDocument doc = f.OlderLibrary->Open(id);
+        const TDatedWordings wordings(doc.Plik, doc.FootnoteLines);
+        show(BuildDateView(doc.Plik, wordings, DateViewDay).Plik);
+    };
+    plain(); // Qt's fonts and glyphs are set up once, by the first paint
+    double plainTime = 0, datedTime = 0;
+    bool turn = false;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        turn ? dated() : plain();
+        const auto t1 = Clock::now();
+        turn ? plain() : dated();
+        const auto t2 = Clock::now();
+        (turn ? datedTime : plainTime) += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        (turn ? plainTime : datedTime) += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        turn = !turn;
+    }
+    const double n = double(state.iterations());
+    state.counters["open_ms"] = plainTime / n;
+    state.counters["dated_ms"] = datedTime / n;
+}
+BENCHMARK(BM_DateViewCostInATab)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Its two parts apart: reading the changes, and building the day's lines.
+void BM_ReadChanges(benchmark::State& state)
+{
+    Fixture& f = Get();
+    if (!f.OlderLibrary) {
+        state.SkipWithError("no official text");
+        return;
+    }
+    const TOpenedDocument doc = f.OlderLibrary->Open(*f.OlderLibrary->Resolve("Kodeks cywilny"));
+    for (auto _ : state) {
+        const TDatedWordings wordings(doc.Plik, doc.FootnoteLines);
+        benchmark::DoNotOptimize(wordings.Changes().data());
+    }
+}
+BENCHMARK(BM_ReadChanges)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_BuildDateView(benchmark::State& state)
+{
+    Fixture& f = Get();
+    if (!f.OlderLibrary) {
+        state.SkipWithError("no official text");
+        return;
+    }
+    const TOpenedDocument doc = f.OlderLibrary->Open(*f.OlderLibrary->Resolve("Kodeks cywilny"));
+    const TDatedWordings wordings(doc.Plik, doc.FootnoteLines);
+    for (auto _ : state) {
+        const TDateView view = BuildDateView(doc.Plik, wordings, DateViewDay);
+        benchmark::DoNotOptimize(view.Plik.Document());
+    }
+}
+BENCHMARK(BM_BuildDateView)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 // Each benchmark's time (with repetitions, the median) for the summary.
 class Collect : public benchmark::ConsoleReporter {
 public:
@@ -178,10 +316,12 @@ public:
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             if (r.error_occurred) continue;
             Time[r.run_name.function_name] = r.GetAdjustedRealTime();
+            for (const auto& [name, counter] : r.counters) Counters[r.run_name.function_name + "/" + name] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> Time; // milliseconds
+    std::map<std::string, double> Time;     // milliseconds
+    std::map<std::string, double> Counters; // "BM_X/name": the median's counter
 };
 
 // A line of the summary: a benchmark's figure against its goal, and what else it has to say.
@@ -206,6 +346,9 @@ std::string DiffDetails()
 
 int main(int argc, char** argv)
 {
+    // The tab's viewer paints offscreen; no display is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Get();
     Collect reporter;
@@ -223,6 +366,26 @@ int main(int argc, char** argv)
                         f.Details().c_str());
         else
             std::printf("%s: %.2f ms; %s\n", f.What, ms, f.Details().c_str());
+    }
+    if (reporter.Counters.count("BM_DateViewCost/open_ms")) {
+        const double open = reporter.Counters["BM_DateViewCost/open_ms"], dated = reporter.Counters["BM_DateViewCost/dated_ms"];
+        const double added = (dated / open - 1) * 100;
+        const TOpenedDocument doc = Get().OlderLibrary->Open(*Get().OlderLibrary->Resolve("Kodeks cywilny"));
+        const TDatedWordings wordings(doc.Plik, doc.FootnoteLines);
+        std::size_t undated = 0;
+        for (const TWordingChange& c : wordings.Changes()) undated += c.Dated() ? 0 : 1;
+        std::printf("the date view of Kodeks cywilny, opened as the command line opens it: %.3f ms, with the text of %s "
+                    "%.3f ms, %+.1f %%; reading the changes %.1f us, the day's lines %.1f us; changes %zu, undated %zu\n",
+                    open, DateViewDay.Iso().c_str(), dated, added, reporter.Time["BM_ReadChanges"],
+                    reporter.Time["BM_BuildDateView"], wordings.Changes().size(), undated);
+    }
+    if (reporter.Counters.count("BM_DateViewCostInATab/open_ms")) {
+        const double open = reporter.Counters["BM_DateViewCostInATab/open_ms"];
+        const double dated = reporter.Counters["BM_DateViewCostInATab/dated_ms"];
+        const double added = (dated / open - 1) * 100;
+        std::printf("the date view of Kodeks cywilny, opened in a tab: %.2f ms, with the text of %s %.2f ms, %+.1f %%, "
+                    "goal <= +10 %%: %s\n",
+                    open, DateViewDay.Iso().c_str(), dated, added, added <= 10 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     return 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string.h>
 #include <memory>
 
 namespace lexoria {
@@ -208,50 +209,140 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
     const std::size_t count = plik.size();
     if (count == 0) return;
 
-    // One pass over the lines: brackets that pair up, markers, articles and unit labels.
-    std::vector<TSpan> spans;
+    const TDecodedDocument& doc = *plik.Document();
+
+    // What is known of a line is read when it is asked for, once: a text is mostly lines with
+    // no change, and reading every line would cost more than opening the text.
+    std::vector<std::int8_t> levels(count, -1);
+    std::vector<std::int32_t> regions(count, -2);
+    const auto head = [&](std::size_t l) {
+        std::string t;
+        for (const TTekst run : plik[l]) {
+            t.append(run.Text.substr(0, 32 - std::min<std::size_t>(32, t.size())));
+            if (t.size() >= 32) break;
+        }
+        return t;
+    };
+    const auto Level = [&](std::size_t l) -> int {
+        if (levels[l] < 0) levels[l] = std::int8_t(LineLevel(plik[l], head(l)));
+        return levels[l];
+    };
+    // The article or heading line a line stands under (-1 before any): what "the same article" means.
+    const auto RegionOf = [&](std::size_t l) -> std::int32_t {
+        std::size_t k = l;
+        while (regions[k] == -2 && Level(k) > 1 && k > 0) --k;
+        std::int32_t r = regions[k] != -2 ? regions[k] : Level(k) <= 1 ? std::int32_t(k) : -1;
+        for (std::size_t j = k; j <= l; ++j) {
+            if (regions[j] == -2 && Level(j) <= 1) r = std::int32_t(j);
+            if (regions[j] == -2) regions[j] = r;
+            else r = regions[j];
+        }
+        return regions[l];
+    };
+    const auto ArticleLineOf = [&](std::size_t l) -> std::int32_t {
+        const std::int32_t r = RegionOf(l);
+        return r >= 0 && Level(std::size_t(r)) == 1 ? r : -1;
+    };
+    const auto ParagraphLineOf = [&](std::size_t l) -> std::int32_t {
+        const std::int32_t r = RegionOf(l);
+        for (std::int32_t k = std::int32_t(l); k > r && k >= 0; --k)
+            if (Level(std::size_t(k)) == 2) return k;
+        return -1;
+    };
+    const auto LengthOf = [&](std::size_t l) {
+        std::uint32_t n = 0;
+        for (const TTekst run : plik[l]) n += std::uint32_t(run.Text.size());
+        return n;
+    };
+
+    // Markers, in order: their ordinal is their footnote's index. Runs laid out one after the
+    // other in the text buffer (as the decoder lays them) let the brackets be found in the
+    // buffer at once.
     std::vector<TMarkerAt> markers;
-    std::vector<std::int32_t> region(count);     // the article (or heading) a line stands in
-    std::vector<std::uint32_t> length(count);    // each line's text length
-    std::vector<std::int32_t> articleLine(count); // the line of that article, -1 before any
-    std::vector<std::int32_t> paragraphLine(count, -1);
-    std::optional<TSpan> open;
-    std::int32_t currentRegion = 0, currentArticle = -1, currentParagraph = -1, footnote = 0;
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        const TWiersz line = plik[i];
-        text.clear();
-        for (const TTekst run : line) {
-            if (run.Kind == KindMarker) markers.push_back({std::uint32_t(i), std::uint32_t(text.size()), footnote++});
-            text.append(run.Text);
+    {
+        std::size_t line = 0;
+        const TRun* runs = doc.Runs.data();
+        const std::size_t runCount = doc.Runs.size();
+        for (std::size_t k = 0; k < runCount; ++k) {
+            if (runs[k].Kind != KindMarker) continue;
+            while (line + 1 < count && doc.LineStarts[line + 1] <= k) ++line;
+            std::uint32_t pos = 0;
+            for (std::size_t j = doc.LineStarts[line]; j < k; ++j) pos += doc.Runs[j].Length;
+            markers.push_back({std::uint32_t(line), pos, std::int32_t(markers.size())});
         }
-        length[i] = std::uint32_t(text.size());
-        const int level = LineLevel(line, text);
-        if (level <= 1) {
-            ++currentRegion;
-            currentArticle = level == 1 ? std::int32_t(i) : -1;
-            currentParagraph = -1;
-        } else if (level == 2) {
-            currentParagraph = std::int32_t(i);
+    }
+
+    // Opening brackets: (line, position), in the text's order.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> openers;
+    bool ordered = true;
+    {
+        std::vector<std::uint32_t> offsets;
+        const char* text = doc.Text.Data();
+        const std::size_t size = doc.Text.Size();
+        for (const char c : {'[', '<'})
+            for (const char* at = size ? static_cast<const char*>(std::memchr(text, c, size)) : nullptr; at;
+                 at = static_cast<const char*>(std::memchr(at + 1, c, size - std::size_t(at + 1 - text))))
+                offsets.push_back(std::uint32_t(at - text));
+        std::sort(offsets.begin(), offsets.end());
+        std::size_t run = 0, line = 0;
+        for (const std::uint32_t off : offsets) {
+            while (run < doc.Runs.size() && doc.Runs[run].Offset + doc.Runs[run].Length <= off) {
+                ++run;
+                if (run < doc.Runs.size() && doc.Runs[run].Offset < doc.Runs[run - 1].Offset) ordered = false;
+            }
+            if (run == doc.Runs.size()) break;
+            if (off < doc.Runs[run].Offset) continue; // bytes no run shows
+            while (line + 1 < count && doc.LineStarts[line + 1] <= run) ++line;
+            std::uint32_t pos = off - doc.Runs[run].Offset;
+            for (std::size_t j = doc.LineStarts[line]; j < run; ++j) pos += doc.Runs[j].Length;
+            openers.push_back({std::uint32_t(line), pos});
         }
-        region[i] = currentRegion;
-        articleLine[i] = currentArticle;
-        paragraphLine[i] = currentParagraph;
-        if (text.find_first_of("[]<>") == std::string::npos) {
-            if (open && i - open->FromLine > LongestSpan) open.reset();
-            continue;
+    }
+    if (!ordered) {
+        // Runs not laid out in order (a text built by hand): each line read for its brackets.
+        openers.clear();
+        for (std::size_t l = 0; l < count; ++l) {
+            const std::string t = LineText(plik[l]);
+            for (std::size_t p = t.find_first_of("[<"); p != std::string::npos; p = t.find_first_of("[<", p + 1))
+                openers.push_back({std::uint32_t(l), std::uint32_t(p)});
         }
-        for (std::size_t p = 0; p < text.size(); ++p) {
-            const char c = text[p];
-            if (c == '[' || (c == '<' && OpensWording(text, p))) {
-                // An opening bracket while another is open: the earlier one paired with nothing.
-                open = TSpan{c == '[' ? WordingRole::Old : WordingRole::New, std::uint32_t(i), std::uint32_t(p), 0, 0};
-            } else if (open && ((c == ']' && open->Role == WordingRole::Old) ||
-                                (c == '>' && open->Role == WordingRole::New && !(p + 1 < text.size() && text[p + 1] == '=')))) {
-                open->ToLine = std::uint32_t(i);
-                open->ToPos = std::uint32_t(p);
-                spans.push_back(*open);
-                open.reset();
+    }
+
+    // Brackets that pair up: from each opening bracket to its closing one, unless another
+    // opening bracket comes first (this one then paired with nothing) or it stays open too long.
+    std::vector<TSpan> spans;
+    {
+        std::uint32_t cachedLine = UINT32_MAX;
+        std::string cached;
+        const auto textOf = [&](std::uint32_t l) -> const std::string& {
+            if (l != cachedLine) {
+                cached = LineText(plik[l]);
+                cachedLine = l;
+            }
+            return cached;
+        };
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> valid;
+        for (const auto& [l, p] : openers) {
+            const std::string& t = textOf(l);
+            if (t[p] == '[' || OpensWording(t, p)) valid.push_back({l, p});
+        }
+        for (std::size_t o = 0; o < valid.size(); ++o) {
+            const auto [l0, p0] = valid[o];
+            const bool old = textOf(l0)[p0] == '[';
+            const std::pair<std::uint32_t, std::uint32_t> stop =
+                o + 1 < valid.size() ? valid[o + 1] : std::pair<std::uint32_t, std::uint32_t>{UINT32_MAX, 0};
+            bool closed = false;
+            for (std::uint32_t l = l0; l < count && l <= l0 + LongestSpan && l <= stop.first && !closed; ++l) {
+                const std::string& t = textOf(l);
+                const std::size_t end = l == stop.first ? stop.second : t.size();
+                for (std::size_t p = l == l0 ? p0 + 1 : 0; p < end; ++p) {
+                    const char c = t[p];
+                    if ((old && c == ']') || (!old && c == '>' && !(p + 1 < t.size() && t[p + 1] == '='))) {
+                        spans.push_back({old ? WordingRole::Old : WordingRole::New, l0, p0, l, std::uint32_t(p)});
+                        closed = true;
+                        break;
+                    }
+                }
             }
         }
     }
@@ -259,37 +350,37 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
     // The notes and what each says of a day.
     const AZapisPrzypisu notes = BuildFootnoteRanges(footnoteLines);
     std::vector<TNoteDate> noteDates(notes.Ranges.size());
+    std::vector<std::string> noteTexts(notes.Ranges.size()); // of the notes that date
     for (std::size_t f = 0; f < notes.Ranges.size(); ++f) {
         std::string note;
-        for (std::int32_t l = notes.Ranges[f].First; l <= notes.Ranges[f].Last && l < std::int32_t(notes.Lines.size()); ++l)
-            note += notes.Lines[std::size_t(l)] + " ";
+        for (std::int32_t l = notes.Ranges[f].First; l <= notes.Ranges[f].Last && l < std::int32_t(notes.Lines.size()); ++l) {
+            note += notes.Lines[std::size_t(l)];
+            note += ' ';
+        }
+        // Every dating phrase ends "w życie": a note without it dates nothing (most do not).
+        if (!memmem(note.data(), note.size(), "w \xBFycie", 7)) continue;
         noteDates[f] = ReadNoteDate(note);
         if (noteDates[f].Dates && !noteDates[f].Day) ++FUnreadableNotes;
+        if (noteDates[f].Dates) noteTexts[f] = std::move(note);
     }
     const auto dating = [&](const TMarkerAt& m) {
         return m.Footnote >= 0 && std::size_t(m.Footnote) < noteDates.size() && noteDates[std::size_t(m.Footnote)].Dates;
     };
 
 
-    // The markers of each line, as a range of `markers`.
-    std::vector<std::uint32_t> firstMarker(count + 1, 0);
-    {
-        std::size_t m = 0;
-        for (std::size_t i = 0; i <= count; ++i) {
-            while (m < markers.size() && markers[m].Line < i) ++m;
-            firstMarker[i] = std::uint32_t(m);
-        }
-    }
+    // The markers on lines from to to, as a range of `markers`.
+    const auto firstMarker = [&](std::size_t line) {
+        return std::uint32_t(std::lower_bound(markers.begin(), markers.end(), line,
+                                              [](const TMarkerAt& m, std::size_t l) { return m.Line < l; }) -
+                             markers.begin());
+    };
     // The articles a margin note names before it says when ("Dodany art. 131^2 wejdzie …",
     // "… § 1 w art. 647^1 wejdzie …"), folded: a note set beside another article's line still
     // finds its own. Footnotes name the amending act's articles ("Dodany przez art. 2 …"): none.
     std::vector<std::vector<std::string>> named(noteDates.size());
     for (std::size_t f = 0; f < notes.Ranges.size(); ++f) {
         if (!noteDates[f].Dates || !IsMarginNote(FootnoteLabel(notes, std::int32_t(f)))) continue;
-        std::string note;
-        for (std::int32_t l = notes.Ranges[f].First; l <= notes.Ranges[f].Last && l < std::int32_t(notes.Lines.size()); ++l)
-            note += notes.Lines[std::size_t(l)] + " ";
-        std::string folded = Fold(note);
+        std::string folded = Fold(noteTexts[f]);
         std::size_t until = std::string::npos;
         for (std::string_view phrase : DatingPhrases) until = std::min(until, folded.find(phrase));
         folded.resize(std::min(folded.size(), until));
@@ -299,26 +390,24 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
             if (!label.empty()) named[f].push_back(label);
         }
     }
-    std::vector<std::string> articleLabel(count);
-    for (std::size_t i = 0; i < count; ++i)
-        if (articleLine[i] == std::int32_t(i)) articleLabel[i] = LineLabel(plik[i]).value_or("");
     // The note of the lines first to last: a dating note marked on them, else in their article,
     // else one near them that names their article; a margin note that names another article is
     // never theirs. -1 when none.
     const auto NoteFor = [&](std::uint32_t first, std::uint32_t last) -> std::int32_t {
         constexpr std::uint32_t Near = 40;
-        const std::string& label = articleLine[first] >= 0 ? articleLabel[std::size_t(articleLine[first])] : std::string();
+        const std::int32_t article = ArticleLineOf(first);
+        const std::string label = article >= 0 ? LineLabel(plik[std::size_t(article)]).value_or("") : std::string();
         const std::uint32_t from = first > Near ? first - Near : 0;
         const std::uint32_t to = std::min<std::uint32_t>(std::uint32_t(count - 1), last + Near);
         std::int32_t best = -1;
         std::uint32_t bestRank = UINT32_MAX, bestDistance = UINT32_MAX;
-        for (std::uint32_t m = firstMarker[from]; m < firstMarker[to + 1]; ++m) {
+        for (std::uint32_t m = firstMarker(from); m < firstMarker(to + 1); ++m) {
             if (!dating(markers[m])) continue;
             const std::vector<std::string>& names = named[std::size_t(markers[m].Footnote)];
             const bool namesOwn = !label.empty() && std::find(names.begin(), names.end(), label) != names.end();
             if (!names.empty() && !namesOwn) continue;
             const std::uint32_t l = markers[m].Line;
-            const std::uint32_t rank = l >= first && l <= last ? 0 : region[l] == region[first] ? 1 : namesOwn ? 2 : UINT32_MAX;
+            const std::uint32_t rank = l >= first && l <= last ? 0 : RegionOf(l) == RegionOf(first) ? 1 : namesOwn ? 2 : UINT32_MAX;
             if (rank == UINT32_MAX) continue;
             const std::uint32_t distance = l < first ? first - l : l > last ? l - last : 0;
             if (rank < bestRank || (rank == bestRank && distance < bestDistance)) {
@@ -335,21 +424,21 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
     // the line's or the one above it; a wording that runs over paragraphs is the article's.
     const auto unitOf = [&](std::uint32_t lineIndex, std::optional<std::uint32_t> bracket, std::uint32_t lastLine) {
         std::string unit;
-        const std::int32_t a = articleLine[lineIndex];
+        const std::int32_t a = ArticleLineOf(lineIndex);
         if (a < 0) return unit;
         unit = "art. " + Cp1250ToUtf8(LineLabel(plik[std::size_t(a)]).value_or(""));
         // A wording over several paragraphs names the first and the last ("§ 1^1–1^2").
         std::string lastParagraph;
         for (std::uint32_t l = lineIndex + 1; l <= lastLine && l < count; ++l)
-            if (paragraphLine[l] == std::int32_t(l)) lastParagraph = LineLabel(plik[l]).value_or("");
+            if (Level(l) == 2) lastParagraph = LineLabel(plik[l]).value_or("");
         const std::string line = LineText(plik[lineIndex]);
         std::string paragraph;
         std::size_t k = bracket ? *bracket + 1 : line.size();
         while (k < line.size() && Space(line[k])) ++k;
         if (k < line.size() && line[k] == '\xA7') {
             ReadLabel(std::string_view(line).substr(k + 1), paragraph);
-        } else if (paragraphLine[lineIndex] > a) {
-            const TWiersz pl = plik[std::size_t(paragraphLine[lineIndex])];
+        } else if (const std::int32_t pline = ParagraphLineOf(lineIndex); pline > a) {
+            const TWiersz pl = plik[std::size_t(pline)];
             paragraph = LineLabel(pl).value_or("");
             if (paragraph.empty()) {
                 const std::string t = LineText(pl);
@@ -438,7 +527,7 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
             FPieces.push_back({sp.FromLine, sp.FromPos, 1, index, WordingRole::Bracket});
             for (std::uint32_t l = sp.FromLine; l <= sp.ToLine; ++l) {
                 const std::uint32_t from = l == sp.FromLine ? sp.FromPos + 1 : 0;
-                const std::uint32_t to = l == sp.ToLine ? sp.ToPos : length[l];
+                const std::uint32_t to = l == sp.ToLine ? sp.ToPos : LengthOf(l);
                 if (to > from) FPieces.push_back({l, from, to - from, index, sp.Role});
             }
             FPieces.push_back({sp.ToLine, sp.ToPos, 1, index, WordingRole::Bracket});
@@ -460,7 +549,7 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
         if (bracketed[l] || l < coveredTo) continue;
         const TWiersz line = plik[l];
         const std::string t = LineText(line);
-        int level = LineLevel(line, t);
+        int level = Level(l);
         if (level == 1) {
             // "Art. 446^1. [marker] Z chwilą …" is the article; "Art. 187. § 1. [marker]" its paragraph.
             std::string label;
@@ -472,9 +561,9 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
         if (level == 0 || level == 7) continue; // a note on a heading or on loose text dates no unit
         std::uint32_t last = l;
         while (last + 1 < count) {
-            const TWiersz next = plik[last + 1];
-            if (LineLevel(next, LineText(next)) <= level) break;
-            if (level >= 4 && LineLevel(next, LineText(next)) == 7) break; // the list's common part
+            const int next = Level(last + 1);
+            if (next <= level) break;
+            if (level >= 4 && next == 7) break; // the list's common part
             ++last;
         }
         bool clear = true;
@@ -489,7 +578,7 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
         dateChange(change, std::int32_t(m));
         const std::uint32_t index = std::uint32_t(FChanges.size());
         for (std::uint32_t k = l; k <= last; ++k)
-            if (length[k] > 0) unitPieces.push_back({k, 0, length[k], index, WordingRole::New});
+            if (const std::uint32_t n = LengthOf(k); n > 0) unitPieces.push_back({k, 0, n, index, WordingRole::New});
         FChanges.push_back(std::move(change));
         coveredTo = last + 1;
     }
@@ -604,19 +693,13 @@ TDateView BuildDateView(const TPlik& plik, const TDatedWordings& wordings, const
         view.Plik = TPlik(doc);
         return view;
     }
-    doc->Text.Reserve(source->Text.Size() + 64);
+    // The stored text whole, so that unchanged runs keep their places; rebuilt lines follow it.
+    doc->Text.Reserve(source->Text.Size() + 4096);
+    doc->Text.Put(std::string_view(source->Text.Data(), source->Text.Size()));
     doc->Runs.reserve(source->Runs.size());
     doc->LineStarts.reserve(source->LineStarts.size());
     view.StoredLine.reserve(plik.size());
 
-    const auto appendLine = [&](std::uint32_t stored, const TWiersz& line) {
-        doc->LineStarts.push_back(std::uint32_t(doc->Runs.size()));
-        for (const TTekst run : line) {
-            doc->Runs.push_back({std::uint32_t(doc->Text.Size()), std::uint32_t(run.Text.size()), run.Kind});
-            doc->Text.Put(run.Text);
-        }
-        view.StoredLine.push_back(stored);
-    };
     const auto appendMarkers = [&](int n) {
         for (int k = 0; k < n; ++k) doc->Runs.push_back({std::uint32_t(doc->Text.Size()), 0, KindMarker});
     };
@@ -676,20 +759,30 @@ TDateView BuildDateView(const TPlik& plik, const TDatedWordings& wordings, const
     while (i < count) {
         const TWiersz line = plik[i];
         if (p >= pieces.size() || pieces[p].Line != i) {
-            if (!changed.empty()) flushChanged(&line, LineText(line));
-            if (carried > 0) {
-                doc->LineStarts.push_back(std::uint32_t(doc->Runs.size()));
-                appendMarkers(carried);
-                carried = 0;
+            // A stretch of lines without changes: their runs as they are, over the text copied whole.
+            const std::size_t j = p < pieces.size() ? pieces[p].Line : count;
+            if (!changed.empty()) {
+                std::string head;
                 for (const TTekst run : line) {
-                    doc->Runs.push_back({std::uint32_t(doc->Text.Size()), std::uint32_t(run.Text.size()), run.Kind});
-                    doc->Text.Put(run.Text);
+                    head.append(run.Text.substr(0, 32));
+                    if (head.size() >= 32) break;
                 }
-                view.StoredLine.push_back(std::uint32_t(i));
-            } else {
-                appendLine(std::uint32_t(i), line);
+                flushChanged(&line, head);
             }
-            ++i;
+            const std::size_t firstRun = source->LineStarts[i];
+            const std::size_t lastRun = j < count ? source->LineStarts[j] : source->Runs.size();
+            doc->LineStarts.push_back(std::uint32_t(doc->Runs.size()));
+            appendMarkers(carried);
+            carried = 0;
+            const std::int64_t shift = std::int64_t(doc->Runs.size()) - std::int64_t(firstRun);
+            doc->Runs.insert(doc->Runs.end(), source->Runs.begin() + std::ptrdiff_t(firstRun),
+                             source->Runs.begin() + std::ptrdiff_t(lastRun));
+            view.StoredLine.push_back(std::uint32_t(i));
+            for (std::size_t l = i + 1; l < j; ++l) {
+                doc->LineStarts.push_back(std::uint32_t(std::int64_t(source->LineStarts[l]) + shift));
+                view.StoredLine.push_back(std::uint32_t(l));
+            }
+            i = j;
             continue;
         }
         // The dropped ranges of this line.
