@@ -1,5 +1,6 @@
 #include "ActConverter.h"
 
+#include "ActNotes.h"
 #include "ActTitle.h"
 #include "ActUnits.h"
 
@@ -35,15 +36,6 @@ namespace {
 
 using namespace conversion;
 
-// A footnote of the page feet, or a note in the margin.
-struct TNote {
-    int Number = -1; // as printed; -1 for a margin note
-    int Page = 0;
-    bool Margin = false;
-    double Y0 = 0, Y1 = 0; // of its first row
-    std::vector<TRow> Rows;
-};
-
 class Converter {
 public:
     Converter(WordList& words, TConvertedAct& act) : FWords(words), FAct(act), FMapper(act.Warnings) {}
@@ -59,8 +51,6 @@ private:
         if (cut) Warn(pageNo, "zbyt długi wyraz podzielony");
         return words;
     }
-    void TakeFootnotes(std::vector<TRow>& rows, bool& open);
-    void TakeMarginNotes(std::vector<TRow>& rows);
 
     bool Centred(const TRow& r) const { return conversion::Centred(r, FL); }
     std::vector<TBlock> Segment(std::vector<TRow>& rows, bool structure, bool releaseTokens = false)
@@ -73,7 +63,6 @@ private:
     }
 
     std::vector<TLine> Opening(const std::vector<TBlock>& blocks, std::size_t begin, std::size_t end, int& titleLines);
-    std::string Paragraph(const std::vector<TToken>& tokens) const;
     std::string WriteLine(const TLine& line, std::vector<int>& order);
     std::string CheckArticleOrder(const std::vector<TLine>& lines, const std::vector<std::size_t>& articles) const;
 
@@ -81,6 +70,10 @@ private:
     void Warn(int page, std::string text)
     {
         if (FWarnings++ < MostWarnings) FAct.Warnings.push_back({page, std::move(text)});
+    }
+    TWarn Warner()
+    {
+        return [this](int page, std::string text) { Warn(page, std::move(text)); };
     }
     void FinishWarnings()
     {
@@ -105,66 +98,6 @@ private:
     std::string FAddress; // its journal line's address, or empty
 };
 
-
-// The footnotes of one page: the smaller rows at its foot, each footnote starting with its
-// raised number; rows above the first number there continue the last footnote of the page
-// before (when that page had footnotes and a gap sets them apart). The rest is text.
-void Converter::TakeFootnotes(std::vector<TRow>& rows, bool& open)
-{
-    // A footnote starts with its number raised ("1)", or "1" alone), or with stars ("*)").
-    const auto startNumber = [](const TRow& r) {
-        if (r.Tokens.empty()) return -1;
-        const TToken& t = r.Tokens[0];
-        if (t.IsMarker()) return t.Marker;
-        if (t.Text.size() > 1 && t.Text.size() <= 4 && t.Text[0] == '^' && AllDigits(std::string_view(t.Text).substr(1)))
-            return std::stoi(t.Text.substr(1));
-        const int stars = MarkerNumber(t.Text);
-        return stars >= StarMarkers ? stars : -1;
-    };
-    std::size_t k = rows.size();
-    while (k > 0 && rows[k - 1].H > 0 && rows[k - 1].H <= FText->FootnoteSize * FL.BodyH) --k;
-    std::size_t first = rows.size();
-    for (std::size_t i = k; i < rows.size(); ++i)
-        if (startNumber(rows[i]) >= 0) {
-            first = i;
-            break;
-        }
-    const bool apart = k == 0 || (k < rows.size() && rows[k].Y0 - rows[k - 1].Y1 >= 0.9 * FL.BodyH);
-    std::size_t area = first;
-    if (open && apart && k < first && !FNotes.empty()) area = k;
-    for (std::size_t i = 0; i < area; ++i) FFlow.push_back(std::move(rows[i]));
-    for (std::size_t i = area; i < rows.size(); ++i) {
-        const int number = startNumber(rows[i]);
-        if (number >= 0) {
-            TNote note;
-            note.Number = number;
-            note.Page = rows[i].Page;
-            rows[i].Tokens.erase(rows[i].Tokens.begin());
-            note.Rows.push_back(std::move(rows[i]));
-            FNotes.push_back(std::move(note));
-        } else {
-            FNotes.back().Rows.push_back(std::move(rows[i]));
-        }
-    }
-    open = area < rows.size();
-}
-
-// The margin of one page: rows close together make one note.
-void Converter::TakeMarginNotes(std::vector<TRow>& rows)
-{
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const bool together = i > 0 && rows[i].Y0 - rows[i - 1].Y1 <= 0.6 * std::max(rows[i].H, rows[i - 1].H);
-        if (!together) {
-            TNote note;
-            note.Margin = true;
-            note.Page = rows[i].Page;
-            note.Y0 = rows[i].Y0;
-            note.Y1 = rows[i].Y1;
-            FMargin.push_back(std::move(note));
-        }
-        FMargin.back().Rows.push_back(std::move(rows[i]));
-    }
-}
 
 // The opening: the act's kind, date and title first (they are the title lines), then what
 // stands before the act's text (blocks before begin: a notice that announces it), then the
@@ -320,20 +253,6 @@ std::vector<TLine> Converter::Opening(const std::vector<TBlock>& blocks, std::si
 }
 
 
-// A footnote's or a margin note's paragraph: markers there are plain text.
-std::string Converter::Paragraph(const std::vector<TToken>& tokens) const
-{
-    std::string out;
-    for (const TToken& t : tokens) {
-        std::string word = t.IsMarker() ? conversion::MarkerText(t.Marker) + ")" : t.Text;
-        word.erase(std::remove(word.begin(), word.end(), SoftHyphen), word.end());
-        if (word.empty()) continue;
-        if (!out.empty()) out += ' ';
-        out += word;
-    }
-    return out;
-}
-
 // One source line: words with single spaces, "[*]" after the word it follows; only one
 // marker fits between two words, so a second one there moves to the line's end.
 std::string Converter::WriteLine(const TLine& line, std::vector<int>& order)
@@ -392,19 +311,7 @@ std::string Converter::WriteLine(const TLine& line, std::vector<int>& order)
 // The order of the articles; a footnote says which wordings stand outside it.
 std::string Converter::CheckArticleOrder(const std::vector<TLine>& lines, const std::vector<std::size_t>& articles) const
 {
-    static const std::string untilChange = Fold(Cp("W tym brzmieniu obowiązuje do wejścia w życie"));
-    std::vector<int> untilChangeNotes(FNotes.size(), -1); // -1 not yet looked at
-    const auto inForceUntilChange = [&](int note) {
-        if (note < 0 || std::size_t(note) >= FNotes.size() || FNotes[std::size_t(note)].Margin) return false;
-        int& known = untilChangeNotes[std::size_t(note)];
-        if (known < 0) {
-            std::string text;
-            for (const TRow& r : FNotes[std::size_t(note)].Rows) text += JoinWords(r.Tokens) + " ";
-            known = Fold(text).find(untilChange) != std::string::npos;
-        }
-        return known == 1;
-    };
-    return conversion::CheckArticleOrder(lines, articles, FFlow, inForceUntilChange);
+    return conversion::CheckArticleOrder(lines, articles, FFlow, UntilChange(FNotes));
 }
 
 void Converter::AddPage(const TPdfPage& page)
@@ -473,8 +380,8 @@ void Converter::Finish()
     FTextLine = address.Line;
     bool open = false;
     for (std::size_t p = 0; p < body.size(); ++p) {
-        TakeFootnotes(body[p], open);
-        TakeMarginNotes(side[p]);
+        TakeFootnotes(body[p], open, FL, *FText, FFlow, FNotes);
+        TakeMarginNotes(side[p], FMargin);
     }
 
     // Units.
@@ -531,18 +438,7 @@ void Converter::Finish()
         boxPage = r.Page;
         boxBottom = r.Y0;
     }
-    TLine box;
-    std::vector<TNote> margin;
-    for (TNote& note : FMargin) {
-        if (note.Page < boxPage || (note.Page == boxPage && note.Y0 < boxBottom)) {
-            for (const TRow& r : note.Rows) AppendRow(box.Tokens, r.Tokens);
-        } else {
-            margin.push_back(std::move(note));
-        }
-    }
-    for (TToken& t : box.Tokens) t.Marker = -1; // no markers in the box: its text only
-    box.Tokens.erase(std::remove_if(box.Tokens.begin(), box.Tokens.end(), [](const TToken& t) { return t.Text.empty(); }),
-                     box.Tokens.end());
+    TLine box = TakeSideBox(FMargin, boxPage, boxBottom, FWords);
     if (!box.Tokens.empty()) lines.push_back(std::move(box));
 
     std::vector<std::size_t> articles; // the lines that are articles
@@ -578,80 +474,7 @@ void Converter::Finish()
         return;
     }
 
-    // Which line holds each row of the text.
-    std::vector<int> lineOfRow(FFlow.size(), -1);
-    for (std::size_t n = 0; n < lines.size(); ++n)
-        for (int r = lines[n].FirstRow; r >= 0 && r <= lines[n].LastRow && std::size_t(r) < FFlow.size(); ++r)
-            lineOfRow[std::size_t(r)] = int(n);
-    // The line that holds the last row of a page or of the pages before it.
-    const auto lineByPage = [&](int page) {
-        auto after = std::upper_bound(FFlow.begin(), FFlow.end(), page, [](int pg, const TRow& r) { return pg < r.Page; });
-        for (std::size_t r = std::size_t(after - FFlow.begin()); r > 0; --r)
-            if (lineOfRow[r - 1] >= 0) return lineOfRow[r - 1];
-        return int(lines.size()) - 1;
-    };
-
-    // Footnote markers to footnotes: by number, the first footnote not yet taken that stands
-    // on the marker's page or later.
-    const std::size_t footnotes = FNotes.size();
-    std::map<int, std::deque<std::size_t>> waiting;
-    std::map<int, std::size_t> taken; // the footnote each number was last given
-    for (std::size_t n = 0; n < footnotes; ++n) waiting[FNotes[n].Number].push_back(n);
-    std::vector<std::size_t> orphans;
-    for (TLine& l : lines)
-        for (TToken& t : l.Tokens) {
-            if (!t.IsMarker()) continue;
-            auto& queue = waiting[t.Marker];
-            while (!queue.empty() && FNotes[queue.front()].Page < t.Page) {
-                orphans.push_back(queue.front());
-                queue.pop_front();
-            }
-            // A footnote that serves several markers, on its page or after.
-            const auto last = taken.find(t.Marker);
-            if (FText->SharedFootnotes && last != taken.end() && (queue.empty() || FNotes[queue.front()].Page > t.Page)) {
-                t.Note = int(last->second);
-                continue;
-            }
-            if (queue.empty()) {
-                Warn(t.Page + 1, "odsyłacz " + conversion::MarkerText(t.Marker) + ") bez treści przypisu pominięty");
-                continue;
-            }
-            t.Note = int(queue.front());
-            taken[t.Marker] = queue.front();
-            queue.pop_front();
-        }
-    for (auto& [number, queue] : waiting) orphans.insert(orphans.end(), queue.begin(), queue.end());
-    std::sort(orphans.begin(), orphans.end());
-    for (std::size_t n : orphans) {
-        Warn(FNotes[n].Page + 1, "przypis " + conversion::MarkerText(FNotes[n].Number) +
-                                                         ") bez odsyłacza w tekście: odsyłacz na końcu strony");
-        lines[std::size_t(lineByPage(FNotes[n].Page))].EndNotes.push_back(int(n));
-    }
-    // Margin notes: at the end of the line that holds the row they stand beside.
-    for (TNote& note : margin) {
-        const int id = int(FNotes.size());
-        auto first = std::lower_bound(FFlow.begin(), FFlow.end(), note.Page, [](const TRow& r, int pg) { return r.Page < pg; });
-        auto last = std::upper_bound(first, FFlow.end(), note.Page, [](int pg, const TRow& r) { return pg < r.Page; });
-        int target = -1;
-        if (first != last) {
-            // Rows of a page lie top to bottom: the note's first row is beside one of the
-            // two around its middle.
-            const double middle = (note.Y0 + note.Y1) / 2;
-            auto at = std::lower_bound(first, last, middle, [](const TRow& r, double y) { return r.Y1 < y; });
-            double best = -std::numeric_limits<double>::max();
-            for (auto it = at == first ? at : at - 1; it != last && it <= at; ++it) {
-                const double overlap = std::min(it->Y1, note.Y1) - std::max(it->Y0, note.Y0);
-                const double score = overlap > 0 ? overlap : -std::fabs((it->Y0 + it->Y1) / 2 - middle);
-                if (score > best && lineOfRow[std::size_t(it - FFlow.begin())] >= 0) {
-                    best = score;
-                    target = lineOfRow[std::size_t(it - FFlow.begin())];
-                }
-            }
-        }
-        if (target < 0) target = lineByPage(note.Page);
-        lines[std::size_t(target)].EndNotes.push_back(id);
-        FNotes.push_back(std::move(note));
-    }
+    TieNotes(lines, FFlow, FNotes, std::move(FMargin), FText->SharedFootnotes, Warner());
 
     FAct.Error = CheckArticleOrder(lines, articles);
     if (!FAct.Error.empty()) {
@@ -680,39 +503,8 @@ void Converter::Finish()
         const std::string text = WriteLine(l, order);
         if (!text.empty()) out += text + "\n";
     }
-    if (!order.empty()) {
-        out += "@footnotes\n";
-        std::vector<bool> counted(FNotes.size(), false);
-        for (int id : order) {
-            TNote& note = FNotes[std::size_t(id)];
-            // (a footnote that serves several markers is written for each, counted once)
-            const bool first = !counted[std::size_t(id)];
-            counted[std::size_t(id)] = true;
-            std::vector<std::string> paragraphs;
-            if (note.Margin) {
-                std::vector<TToken> tokens;
-                for (const TRow& r : note.Rows) AppendRow(tokens, r.Tokens);
-                paragraphs.push_back(Paragraph(tokens));
-                FAct.MarginNotes += first;
-            } else {
-                for (const TBlock& b : Segment(note.Rows, false)) paragraphs.push_back(Paragraph(b.Tokens));
-                FAct.Footnotes += first;
-            }
-            paragraphs.erase(std::remove(paragraphs.begin(), paragraphs.end(), std::string()), paragraphs.end());
-            if (paragraphs.empty()) {
-                if (first) Warn(note.Page + 1, "przypis bez treści");
-                paragraphs.push_back(Cp("(przypis bez treści)"));
-            }
-            // Each keeps the name the act gives it: its number ("*7 "), a margin note's mark
-            // ("*m "); stars of older files have no number to keep and go by their order.
-            std::string start = "* ";
-            if (note.Margin)
-                start = "*m ";
-            else if (note.Number >= 0 && note.Number < StarMarkers)
-                start = "*" + std::to_string(note.Number) + " ";
-            for (std::size_t k = 0; k < paragraphs.size(); ++k) out += (k ? "  " : start) + paragraphs[k] + "\n";
-        }
-    }
+    if (!order.empty())
+        out += "@footnotes\n" + WriteNotes(order, FNotes, FL, FWords, FAct.Footnotes, FAct.MarginNotes, Warner());
     FinishWarnings();
     FAct.Markup = Cp1250ToUtf8(out);
     const char layout = FText == &JournalConsolidatedText ? 'T' : !FAct.Journal.empty() || FText == &JournalEntryText ? 'O' : 'U';
