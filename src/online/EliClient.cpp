@@ -4,6 +4,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QSslError>
+#include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
@@ -35,6 +37,32 @@ std::string ConnectionReason(QNetworkReply::NetworkError e, const QString& qt)
     default: break;
     }
     return std::string(polish) + " (" + qt.toStdString() + ")";
+}
+
+// What was wrong with the server's certificate, in words a user can act on (or pass on to
+// whoever keeps the network): an expired certificate is not the same trouble as a stranger's.
+std::string TlsProblem(const QSslError& e)
+{
+    switch (e.error()) {
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+        return "certyfikat serwera jest podpisany przez niego samego, a nie przez zaufany urząd certyfikacji";
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted:
+    case QSslError::InvalidCaCertificate:
+        return "certyfikat serwera nie pochodzi od zaufanego urzędu certyfikacji";
+    case QSslError::CertificateExpired: return "certyfikat serwera wygasł";
+    case QSslError::CertificateNotYetValid: return "certyfikat serwera nie jest jeszcze ważny";
+    case QSslError::HostNameMismatch: return "certyfikat serwera wystawiono dla innej nazwy serwera";
+    case QSslError::CertificateRevoked: return "certyfikat serwera został unieważniony";
+    case QSslError::CertificateSignatureFailed:
+    case QSslError::CertificateRejected:
+        return "certyfikat serwera jest nieprawidłowy";
+    case QSslError::NoPeerCertificate: return "serwer nie przedstawił certyfikatu";
+    default: return "certyfikat serwera nie przeszedł sprawdzenia";
+    }
 }
 
 } // namespace
@@ -195,8 +223,14 @@ void TEliClient::Send(std::shared_ptr<Request> r)
         }
     });
     // Never ignored: a certificate that does not check out ends the request.
-    connect(reply, &QNetworkReply::sslErrors, this, [reply](const QList<QSslError>&) {
-        reply->setProperty("lexoriaTlsError", true);
+    connect(reply, &QNetworkReply::sslErrors, this, [reply](const QList<QSslError>& errors) {
+        // Each problem once, in the order found: the words of several errors can be the same.
+        QStringList problems;
+        for (const QSslError& e : errors) {
+            const QString p = QString::fromStdString(TlsProblem(e));
+            if (!problems.contains(p)) problems << p;
+        }
+        reply->setProperty("lexoriaTlsError", problems.join(QStringLiteral("; ")));
     });
     if (r->Received)
         connect(reply, &QNetworkReply::downloadProgress, this, [r](qint64 received, qint64) {
@@ -230,9 +264,12 @@ void TEliClient::Finished(std::shared_ptr<Request> r, QNetworkReply* reply)
         Finish(r, out);
         return;
     }
-    if (reply->property("lexoriaTlsError").isValid() || reply->error() == QNetworkReply::SslHandshakeFailedError) {
+    if (const QVariant tls = reply->property("lexoriaTlsError");
+        tls.isValid() || reply->error() == QNetworkReply::SslHandshakeFailedError) {
         out.Failure = EliFailure::Tls;
-        out.Message = "Brak połączenia z bazą aktów prawnych: nie udało się potwierdzić tożsamości serwera (" +
+        const QString problems = tls.toString();
+        out.Message = "Brak połączenia z bazą aktów prawnych: nie udało się potwierdzić tożsamości serwera" +
+                      (problems.isEmpty() ? std::string() : ": " + problems.toStdString()) + " (" +
                       reply->errorString().toStdString() + ")";
         Finish(r, out);
         return;

@@ -1,10 +1,13 @@
 // The client's own limits, which a single command of the CLI does not reach: the rate of
-// requests, and a cancel that ends what is waiting or running.
+// requests, a cancel that ends what is waiting or running, and the redirects of a server whose
+// certificate checks out.
 
 #include "EliClient.h"
 #include "EliServer.h"
 
 #include <QEventLoop>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,70 @@ TEST(EliClient, CancelEndsRunningAndWaitingRequestsOnceEach)
     loop.exec();
     EXPECT_EQ(ended, (std::vector<EliFailure>{EliFailure::Cancelled, EliFailure::Cancelled}));
     EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// An HTTPS server whose certificate the client trusts, as a system trusts the database's: the
+// test's self-signed certificate added to the authorities for the test's length.
+class EliClientOverTls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "this Qt has no TLS backend: the local HTTPS server cannot run";
+        const std::filesystem::path dir = std::filesystem::path(LEXORIA_SOURCE_DIR) / "tests" / "online" / "tls";
+        FBefore = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = FBefore;
+        ASSERT_TRUE(trusting.addCaCertificates(QString::fromStdString((dir / "self-signed.pem").string())));
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        FTrusting = true;
+        FTls = {dir / "self-signed.pem", dir / "key.pem"};
+    }
+    void TearDown() override
+    {
+        if (FTrusting) QSslConfiguration::setDefaultConfiguration(FBefore);
+    }
+    QSslConfiguration FBefore;
+    bool FTrusting = false;
+    TEliTls FTls;
+};
+
+struct Redirect {
+    const char* Name;
+    std::string Location; // "{port}": the server's
+    EliFailure Failure;
+    std::size_t Requests;
+};
+
+// Followed only to https on the database's own host: anything else could hand the user another
+// server's file under the database's name.
+TEST_F(EliClientOverTls, FollowsARedirectOnlyToHttpsOnTheSameHost)
+{
+    const std::vector<Redirect> cases = {
+        {"https, the same host", "https://127.0.0.1:{port}/eli/acts/moved", EliFailure::None, 2},
+        {"a path on the same server", "/eli/acts/moved", EliFailure::None, 2},
+        {"down to http on the same host", "http://127.0.0.1:{port}/eli/acts/moved", EliFailure::Redirect, 1},
+        // The same machine under another name is another host.
+        {"https, another name for the same machine", "https://localhost:{port}/eli/acts/moved", EliFailure::Redirect, 1},
+        {"https, another host", "https://lexoria.invalid/eli/acts/moved", EliFailure::Redirect, 1},
+    };
+    for (const Redirect& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEliServer server(FTls);
+        std::string location = c.Location;
+        if (const auto at = location.find("{port}"); at != std::string::npos)
+            location.replace(at, 6, std::to_string(server.Port()));
+        server.Script("/acts/search", {{302, "", "text/plain", {{"Location", location}}}});
+        server.Script("/acts/moved", {{200, R"({"items": []})"}});
+        TEliClient client(Local(server));
+        const TEliReply r = client.GetAndWait(QStringLiteral("/acts/search"));
+        EXPECT_EQ(r.Failure, c.Failure) << r.Message;
+        if (c.Failure == EliFailure::None) {
+            EXPECT_EQ(r.Body, R"({"items": []})");
+        } else {
+            EXPECT_NE(r.Message.find("przekierowania są dozwolone tylko do https na tym samym serwerze"), std::string::npos)
+                << r.Message;
+        }
+        EXPECT_EQ(server.Requests().size(), c.Requests);
+    }
 }
 
 } // namespace

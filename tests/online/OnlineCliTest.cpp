@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSslSocket>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,52 @@ TEST_F(OnlineCli, GetRefusalsLeaveTheLibraryByteForByteAsItWas)
         EXPECT_TRUE(Snapshot(library.Path()) == before);
         for (const std::string& name : EntryNames(cache / "lexoria" / "downloads"))
             EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+    }
+}
+
+// The certificates of tests/online/tls, none of which a client may accept.
+TEliTls TestTls(const char* certificate)
+{
+    const std::filesystem::path dir = std::filesystem::path(LEXORIA_SOURCE_DIR) / "tests" / "online" / "tls";
+    return {dir / certificate, dir / "key.pem"};
+}
+
+struct BadCertificate {
+    const char* File;
+    const char* Says;
+};
+
+// A certificate that does not check out ends the connection before anything is asked: the user
+// reads what is wrong with it, and nothing is fetched or imported on its strength.
+TEST_F(OnlineCli, AServerWhoseCertificateDoesNotCheckOutIsRefused)
+{
+    if (!QSslSocket::supportsSsl()) GTEST_SKIP() << "this Qt has no TLS backend: the local HTTPS server cannot run";
+    const std::vector<BadCertificate> cases = {
+        {"self-signed.pem", "certyfikat serwera jest podpisany przez niego samego, a nie przez zaufany urząd certyfikacji"},
+        {"expired.pem", "certyfikat serwera wygasł"},
+        {"other-name.pem", "certyfikat serwera wystawiono dla innej nazwy serwera"},
+    };
+    for (const BadCertificate& c : cases) {
+        SCOPED_TRACE(c.File);
+        TEliServer server(TestTls(c.File));
+        TempDir library, cache;
+        const std::string env = "LEXORIA_ELI_URL=" + server.Url() + " XDG_CACHE_HOME=" + Quote(cache.Path());
+        Answer a = RunCliWithErrors("online search kodeks", env);
+        EXPECT_EQ(a.Exit, 1);
+        EXPECT_EQ(a.Out, "");
+        EXPECT_EQ(a.Err.rfind("lexoria-cli: Brak połączenia z bazą aktów prawnych: nie udało się potwierdzić tożsamości serwera: ", 0), 0u)
+            << a.Err;
+        EXPECT_NE(a.Err.find(c.Says), std::string::npos) << a.Err;
+
+        const auto before = Snapshot(library.Path());
+        a = RunCliWithErrors("online get --library " + Quote(library.Path()) + " DU/1964/93", env);
+        EXPECT_EQ(a.Exit, 1);
+        EXPECT_EQ(a.Out, "");
+        EXPECT_NE(a.Err.find(c.Says), std::string::npos) << a.Err;
+        EXPECT_TRUE(Snapshot(library.Path()) == before);
+        EXPECT_TRUE(EntryNames(cache / "lexoria" / "downloads").empty());
+        // Not one request got through the refused handshake.
+        EXPECT_TRUE(server.Requests().empty());
     }
 }
 

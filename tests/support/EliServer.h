@@ -4,7 +4,7 @@
 // answers with the recorded answers of ../shared/isap/eli at their paths and the PDFs of
 // ../shared/isap at /acts/DU/{year}/{pos}/text/{type}/{fileName}; a test scripts failures for
 // a path (a status, a header, a slow or cut-off answer), which are given in turn before the
-// recorded answer.
+// recorded answer. Given a certificate and its key, it speaks HTTPS instead.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -22,7 +26,9 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,10 +51,15 @@ struct TCanned {
     bool CutShort = false;    // promise the whole body, send a part, close
 };
 
+// The certificate an HTTPS server shows, and the key it holds for it (PEM files).
+struct TEliTls {
+    std::filesystem::path Certificate, Key;
+};
+
 class TEliServer {
 public:
-    // base: the path the interface lives under ("/eli").
-    TEliServer()
+    // The interface lives under /eli. With tls the server speaks HTTPS on the same terms.
+    explicit TEliServer(std::optional<TEliTls> tls = std::nullopt) : FTls(std::move(tls))
     {
         FThread = QThread::create([this] { Run(); });
         FThread->start();
@@ -65,7 +76,7 @@ public:
     TEliServer& operator=(const TEliServer&) = delete;
 
     int Port() const { return FPort; }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(FPort) + "/eli"; }
+    std::string Url() const { return (FTls ? "https" : "http") + std::string("://127.0.0.1:") + std::to_string(FPort) + "/eli"; }
 
     // Answers for a path (below /eli, without the query), given in turn before the recorded one.
     void Script(const std::string& path, std::vector<TCanned> answers)
@@ -93,9 +104,50 @@ public:
     }
 
 private:
+    // Each connection encrypted before anything is read from it: the socket's readyRead tells
+    // of the plain request only.
+    class TTlsServer : public QTcpServer {
+    public:
+        explicit TTlsServer(QSslConfiguration config) : FConfig(std::move(config)) {}
+
+    protected:
+        void incomingConnection(qintptr descriptor) override
+        {
+            auto* s = new QSslSocket(this);
+            if (!s->setSocketDescriptor(descriptor)) {
+                delete s;
+                return;
+            }
+            s->setSslConfiguration(FConfig);
+            // A client that refuses the certificate just goes away.
+            QObject::connect(s, &QSslSocket::errorOccurred, s, [s] { s->close(); });
+            s->startServerEncryption();
+            addPendingConnection(s);
+        }
+
+    private:
+        QSslConfiguration FConfig;
+    };
+
+    static QByteArray ReadAll(const std::filesystem::path& p)
+    {
+        QFile f(QString::fromStdString(p.string()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     void Run()
     {
-        QTcpServer server;
+        std::unique_ptr<QTcpServer> owned;
+        if (FTls) {
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(QSslCertificate(ReadAll(FTls->Certificate), QSsl::Pem));
+            config.setPrivateKey(QSslKey(ReadAll(FTls->Key), QSsl::Rsa, QSsl::Pem));
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            owned = std::make_unique<TTlsServer>(config);
+        } else {
+            owned = std::make_unique<QTcpServer>();
+        }
+        QTcpServer& server = *owned;
         server.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&server, &QTcpServer::newConnection, [&] {
             while (QTcpSocket* s = server.nextPendingConnection()) {
@@ -196,6 +248,7 @@ private:
         return a;
     }
 
+    std::optional<TEliTls> FTls;
     QThread* FThread = nullptr;
     mutable std::mutex FMutex;
     std::condition_variable FReady;
