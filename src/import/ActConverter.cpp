@@ -1,3 +1,9 @@
+// The conversion runs its stages in turn, each in a file of its own: the characters
+// (TextMapper), words and rows (PageRows), the page furniture (PageFurniture), the notes of the
+// page feet and the margin (ActNotes), the units (ActUnits) and the title block (TitleBlock);
+// what sets a layout apart is its description (TextLayout.h). Here: the pages in, the stages
+// in their order, the lines and the markup out.
+
 #include "ActConverter.h"
 
 #include "ActNotes.h"
@@ -325,7 +331,9 @@ void Converter::Finish()
         out += "@footnotes\n" + WriteNotes(order, FNotes, FL, FWords, FAct.Footnotes, FAct.MarginNotes, Warner());
     FinishWarnings();
     FAct.Markup = Cp1250ToUtf8(out);
-    const char layout = FText == &JournalConsolidatedText ? 'T' : !FAct.Journal.empty() || FText == &JournalEntryText ? 'O' : 'U';
+    // A text whose masthead names an entry is that entry as announced, unless its layout sets
+    // the act's text after what the entry announces it with (the Marshal's notice).
+    const char layout = !FAct.Journal.empty() && FText->TextAfter.empty() ? 'O' : FText->Letter;
     FAct.Version = VersionFacts(layout, FAct.Date, FAct.TextAddress, FAct.Journal, FAct.Markup);
 }
 

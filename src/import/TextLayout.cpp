@@ -6,11 +6,11 @@ namespace lexoria {
 
 const TTextLayout& LayoutOfFirstPage(std::string_view foldedText)
 {
-    // The Journal's masthead, then the Marshal's notice of a consolidated text; the Journal's
-    // other entries have the masthead without such a notice.
-    if (foldedText.substr(0, 200).find("dziennik ustaw") == std::string_view::npos) return ChancelleryText;
-    if (foldedText.find("w sprawie ogloszenia jednolitego tekstu") != std::string_view::npos) return JournalConsolidatedText;
-    return JournalEntryText;
+    for (const TTextLayout* layout : ShownLayouts)
+        if (foldedText.substr(0, 200).find(layout->FirstWords) != std::string_view::npos &&
+            (layout->FirstPageHolds.empty() || foldedText.find(layout->FirstPageHolds) != std::string_view::npos))
+            return *layout;
+    return ChancelleryText;
 }
 
 std::string_view BracketedSuperscript(std::string_view word)

@@ -1,15 +1,16 @@
 #pragma once
 // The layouts of official texts that the import reads, each described by what sets it apart:
-// its furniture, where the act's text starts, where its footnotes sit and how its
-// superscripts come. The conversion's stages read a text through its description and never
-// ask which layout it is, so that another layout is another description.
+// its furniture, where the act's text starts, where its footnotes sit, how its superscripts
+// come, and how its first page shows it. The conversion's stages read a text through its
+// description and never ask which layout it is, so that another layout is another
+// description (and its place in ShownLayouts).
 //
 //   - the Chancellery's consolidated text: the furniture every text may have (a running header
 //     "©Kancelaria Sejmu s. 5/242", the date or the page number at the foot), the act from
 //     the start, footnotes at the page feet set well smaller than the text, superscripts as
 //     raised digits;
 //   - an entry as the Journal of Laws announced it: its masthead names the entry (read where
-//     the entry is named, ActConverter.cpp), its page header "Dziennik Ustaw – 2 – Poz. 5";
+//     the entry is named, PageFurniture.cpp), its page header "Dziennik Ustaw – 2 – Poz. 5";
 //     footnotes at the page feet a little smaller than the text;
 //   - the consolidated text announced in the Journal of Laws: the Journal's masthead on the
 //     first page ("DZIENNIK USTAW" / "RZECZYPOSPOLITEJ POLSKIEJ" / "Warszawa, dnia …" /
@@ -49,12 +50,45 @@ struct TTextLayout {
 
     // Superscripts come as numbers in brackets ("[1]").
     bool BracketedSuperscripts = false;
+
+    // How its first page shows it: FirstWords among the page's first 200 bytes, and
+    // FirstPageHolds anywhere on it (empty: nothing more). The layouts are asked in the order
+    // of ShownLayouts; a page that shows none of them is the Chancellery's text.
+    std::string_view FirstWords, FirstPageHolds;
+
+    // The type the Sejm's database gives such a text (its "texts[].type"): 'U', 'T' or 'O'.
+    char Letter = 'U';
 };
 
-inline constexpr TTextLayout ChancelleryText{"tekst ujednolicony", {}, {}, {}, {}, 0.9, true, false};
-inline constexpr TTextLayout JournalEntryText{"tekst ogłoszony", {}, {}, {}, {}, 0.92, false, false};
+inline constexpr TTextLayout ChancelleryText{
+    .Name = "tekst ujednolicony",
+    .FootnoteSize = 0.9,
+    .SharedFootnotes = true,
+    .Letter = 'U',
+};
+inline constexpr TTextLayout JournalEntryText{
+    .Name = "tekst ogłoszony",
+    .FootnoteSize = 0.92,
+    .FirstWords = "dziennik ustaw",
+    .Letter = 'O',
+};
 inline constexpr TTextLayout JournalConsolidatedText{
-    "tekst jednolity", "poz.", "dziennik ustaw", "poz.", "zalacznik do obwieszczenia", 0.95, true, true};
+    .Name = "tekst jednolity",
+    .MastheadEnds = "poz.",
+    .Header = "dziennik ustaw",
+    .HeaderHolds = "poz.",
+    .TextAfter = "zalacznik do obwieszczenia",
+    .FootnoteSize = 0.95,
+    .SharedFootnotes = true,
+    .BracketedSuperscripts = true,
+    .FirstWords = "dziennik ustaw",
+    .FirstPageHolds = "w sprawie ogloszenia jednolitego tekstu",
+    .Letter = 'T',
+};
+
+// The layouts a first page may show, the first that it shows taken: the Journal's consolidated
+// text before the Journal's other entries, which have the masthead without the notice.
+inline constexpr const TTextLayout* ShownLayouts[] = {&JournalConsolidatedText, &JournalEntryText};
 
 // The layout the first page shows: foldedText is its words in reading order, each followed
 // by one space.
