@@ -177,6 +177,11 @@ void TSearchWorker::BuildLoop()
         } catch (const std::exception& e) {
             error = QString::fromUtf8(e.what());
         }
+        // Built is queued before the build counts as done. A search that waited for this index
+        // answers only after that, so its answer (and what it says in the status bar) comes
+        // after the word that the index is ready, never before it by the luck of the threads;
+        // and once Busy() is false the Built is already in the window's queue.
+        if (!FCancel) QMetaObject::invokeMethod(this, [this, ok, error] { emit Built(ok, error); }, Qt::QueuedConnection);
         {
             std::lock_guard lock(FMutex);
             FBuilding = false;
@@ -184,7 +189,6 @@ void TSearchWorker::BuildLoop()
         }
         FBuildDone.notify_all();
         if (FCancel) return;
-        QMetaObject::invokeMethod(this, [this, ok, error] { emit Built(ok, error); }, Qt::QueuedConnection);
     }
 }
 
