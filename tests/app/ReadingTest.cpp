@@ -444,7 +444,9 @@ protected:
         return nullptr;
     }
     void ScrollToLine(std::size_t line) { ActiveViewer()->ScrollToPixel(LineTop(line)); }
-    // Acts in the bookmarks manager once it is open (it runs its own event loop).
+    // Acts in the bookmarks manager once it is open (it runs its own event loop) and in front:
+    // a dialog shown but not yet activated gives its widgets no keyboard, so a user's keys
+    // and the editor a click opens would go nowhere.
     static void WhenManagerOpens(std::function<void(TBookmarksDialog*)> act)
     {
         auto* poll = new QTimer;
@@ -453,6 +455,10 @@ protected:
             if (auto* dialog = dynamic_cast<TBookmarksDialog*>(QApplication::activeModalWidget())) {
                 poll->deleteLater();
                 poll->stop();
+                if (!QTest::qWaitForWindowActive(dialog)) {
+                    ADD_FAILURE() << "the bookmarks manager never came to the front";
+                    return dialog->reject();
+                }
                 act(dialog);
             }
         });
