@@ -9,32 +9,21 @@
 #include "ActNotes.h"
 #include "ActTitle.h"
 #include "ActUnits.h"
-#include "TitleBlock.h"
-
 #include "DecodedDocument.h"
 #include "Folding.h"
 #include "ImportText.h"
 #include "Packer.h"
 #include "PageFurniture.h"
 #include "PageRows.h"
-#include "References.h"
 #include "TextLayout.h"
 #include "TextMapper.h"
+#include "TitleBlock.h"
 #include "Versions.h"
 
 #include <algorithm>
-#include <iterator>
-#include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <deque>
 #include <limits>
-#include <map>
-#include <optional>
-#include <set>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace lexoria {
