@@ -1,7 +1,7 @@
 #include "Session.h"
 
 #include "DataFolder.h"
-#include "JsonReader.h"
+#include "Utf8.h"
 #include "SafeWrite.h"
 #include "SetAside.h"
 #include "TRichView.h"

@@ -3,17 +3,18 @@
 #include "Json.h"
 #include "SafeWrite.h"
 #include "SetAside.h"
+#include "Utf8.h"
 
-#include "JsonReader.h"
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <unistd.h>
-
 
 namespace lexoria {
 
@@ -79,31 +80,70 @@ std::string Position(std::string_view text, std::size_t offset)
     return "wiersz " + std::to_string(line) + ", kolumna " + std::to_string(column);
 }
 
-// Why an entry of the file cannot be taken; empty when it can, with the bookmark filled in.
-std::string EntryProblem(TJsonValue entry, TBookmark& bookmark)
+using Json = nlohmann::json;
+
+// Arrays and objects nested deeper than this are no bookmarks file: the reading stops there
+// rather than building a tree of a million empty lists out of a few megabytes of brackets.
+constexpr int MaxDepth = 64;
+struct TTooDeep {};
+
+// Why the text is no JSON, in Polish, from the reader's refusal: the kind of fault, and where
+// reading stopped. A refusal at the end of the text is a file cut short, whatever the reader
+// expected there.
+std::string JsonProblem(std::string_view json, const Json::parse_error& error)
 {
-    if (!entry.IsObject()) return "to nie jest obiekt";
-    std::optional<TJsonValue> name, document, label, line;
-    // Other members are a newer version's; a repeated one counts as its last value.
-    for (TJsonValue member : entry.Children()) {
-        const std::string_view key = member.Key();
-        if (key == "name") name = member;
-        else if (key == "document") document = member;
-        else if (key == "label") label = member;
-        else if (key == "line") line = member;
+    const std::size_t offset = error.byte ? error.byte - 1 : 0;
+    const std::string where = " (" + Position(json, offset) + ")";
+    if (offset >= json.size()) return "plik się urywa" + where;
+    const std::string_view what = error.what();
+    const auto says = [what](std::string_view words) { return what.find(words) != std::string_view::npos; };
+    const char* fault = "nieoczekiwany znak";
+    if (says("ill-formed UTF-8")) fault = "bajty, które nie są tekstem UTF-8";
+    else if (says("control character")) fault = "znak sterujący wewnątrz tekstu";
+    else if (says("surrogate")) fault = "niesparowany surogat w „\\u”";
+    else if (says("after backslash") || says("4 hex digits")) fault = "niepoprawny znak po „\\”";
+    else if (says("invalid number")) fault = "niepoprawna liczba";
+    else if (says("expected end of input")) fault = "dodatkowe dane po końcu";
+    return "to nie jest poprawny JSON: " + std::string(fault) + where;
+}
+
+// A number written as an integer (no fraction, no exponent) that fits 32 bits.
+std::optional<std::int32_t> Int32(const Json& value)
+{
+    if (value.is_number_unsigned()) {
+        const auto v = value.get<std::uint64_t>();
+        if (v <= std::uint64_t(INT32_MAX)) return std::int32_t(v);
+    } else if (value.is_number_integer()) {
+        const auto v = value.get<std::int64_t>();
+        if (v >= INT32_MIN && v <= INT32_MAX) return std::int32_t(v);
     }
-    const auto text = [](const std::optional<TJsonValue>& value, std::string_view field,
-                         std::string& out) -> std::string {
+    return std::nullopt;
+}
+
+const Json* Member(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+// Why an entry of the file cannot be taken; empty when it can, with the bookmark filled in.
+// Other members are a newer version's; a repeated one counts as its last value.
+std::string EntryProblem(const Json& entry, TBookmark& bookmark)
+{
+    if (!entry.is_object()) return "to nie jest obiekt";
+    const auto text = [&entry](const char* field, std::string& out) -> std::string {
+        const Json* value = Member(entry, field);
         if (!value) return "brak pola " + Quoted(field);
-        if (!value->IsString()) return "pole " + Quoted(field) + " nie jest tekstem";
-        out = value->Text();
+        if (!value->is_string()) return "pole " + Quoted(field) + " nie jest tekstem";
+        out = value->get<std::string>();
         return {};
     };
-    for (std::string problem : {text(name, "name", bookmark.Name), text(document, "document", bookmark.Document),
-                                text(label, "label", bookmark.Label)})
+    for (std::string problem : {text("name", bookmark.Name), text("document", bookmark.Document),
+                                text("label", bookmark.Label)})
         if (!problem.empty()) return problem;
+    const Json* line = Member(entry, "line");
     if (!line) return "brak pola „line”";
-    const std::optional<std::int32_t> number = line->Int32();
+    const std::optional<std::int32_t> number = Int32(*line);
     if (!number) return "pole „line” nie jest numerem wiersza";
     bookmark.Line = *number;
     return BookmarkProblem(bookmark);
@@ -117,26 +157,33 @@ std::string ReadBookmarks(std::string_view json, TBookmarksRead& read)
     if (json.starts_with(Bom)) json.remove_prefix(Bom.size());
     if (json.find_first_not_of(" \t\r\n") == std::string_view::npos) return "plik jest pusty";
 
-    TJsonDocument document;
-    JsonReader reader(json);
-    if (const JsonError error = reader.Read(document); error != JsonError::None) {
-        const std::string where = " (" + Position(json, reader.ErrorOffset()) + ")";
-        if (error == JsonError::UnexpectedEnd) return "plik się urywa" + where;
-        return "to nie jest poprawny JSON: " + JsonErrorText(error) + where;
+    Json root;
+    try {
+        // Strict JSON: no comments, and strings of valid UTF-8 only, never repaired.
+        root = Json::parse(
+            json.begin(), json.end(),
+            [](int depth, Json::parse_event_t, Json&) {
+                if (depth >= MaxDepth) throw TTooDeep{};
+                return true;
+            },
+            true, false);
+    } catch (const Json::parse_error& error) {
+        return JsonProblem(json, error);
+    } catch (const TTooDeep&) {
+        return "to nie jest poprawny JSON: zbyt głęboko zagnieżdżone listy lub obiekty";
     }
-    const TJsonValue root = document.Root();
-    if (!root.IsObject()) return "to nie jest plik zakładek";
-    const std::optional<TJsonValue> version = root.Member("version");
-    const std::optional<std::int32_t> versionNumber = version ? version->Int32() : std::nullopt;
+    if (!root.is_object()) return "to nie jest plik zakładek";
+    const Json* version = Member(root, "version");
+    const std::optional<std::int32_t> versionNumber = version ? Int32(*version) : std::nullopt;
     if (!versionNumber || *versionNumber < 1) return "to nie jest plik zakładek (brak numeru wersji)";
-    const std::optional<TJsonValue> list = root.Member("bookmarks");
-    if (!list || !list->IsArray()) return "to nie jest plik zakładek (brak listy „bookmarks”)";
+    const Json* list = Member(root, "bookmarks");
+    if (!list || !list->is_array()) return "to nie jest plik zakładek (brak listy „bookmarks”)";
 
     if (*versionNumber > 1)
         read.Notes.push_back("Plik zakładek zapisała nowsza wersja programu (wersja " + std::to_string(*versionNumber) +
                              "); odczytano z niego to, co ta wersja rozumie.");
     std::size_t number = 0, skipped = 0;
-    for (TJsonValue entry : list->Children()) {
+    for (const Json& entry : *list) {
         ++number;
         TBookmark bookmark;
         const std::string problem = EntryProblem(entry, bookmark);

@@ -1,7 +1,6 @@
-// The bookmarks file: the JSON reader under it, files damaged or edited by hand, the save and
+// The bookmarks file: strict JSON only, files damaged or edited by hand, the save and
 // load round trip, and saves that fail without harming what was there.
 #include "Bookmarks.h"
-#include "JsonReader.h"
 
 #include "FaultPoint.h"
 #include "Fixtures.h"
@@ -70,97 +69,80 @@ std::string Entry(std::string_view name, std::string_view document = "Kodeks cyw
            "\", \"label\": \"art. 415\", \"line\": 923}";
 }
 
-// --- the reader ---------------------------------------------------------------------------
+// --- strict JSON ------------------------------------------------------------------------
 
-TEST(JsonReader, AcceptsJsonAndRefusesTheRestWithTheRightError)
+// Only JSON as its standard has it is a bookmarks file: what a reader might repair or guess
+// (comments, trailing commas, bytes that are not UTF-8, a lone half of a surrogate pair) is
+// refused with the kind of fault and where reading stopped, so that a save never writes back
+// something other than what the user wrote.
+TEST(Bookmarks, RefusesWhatIsNotStrictJsonAndSaysWhy)
 {
     struct Case {
-        std::string text;
-        JsonError error;
+        std::string text, says;
     };
-    const std::string deepest = std::string(64, '[') + std::string(64, ']');
+    const auto in = [](std::string_view name) { return FileOf({Entry(name)}); };
+    const auto nested = [](std::size_t depth) {
+        return "{\"version\": 2, \"x\": " + std::string(depth - 1, '[') + std::string(depth - 1, ']') + ", \"bookmarks\": []}";
+    };
     const std::vector<Case> cases = {
-        {"{\"a\": [1, -2.5e+3, {\"b\": null}], \"c\": \"d\", \"e\": true, \"f\": false}", JsonError::None},
-        {" \t\r\n[ ]\n", JsonError::None},
-        {deepest, JsonError::None},
-        {"[" + deepest + "]", JsonError::TooDeep},
-        {std::string(1000000, '['), JsonError::TooDeep}, // refused at the limit, not at the end
-        {"", JsonError::UnexpectedEnd},
-        {"{\"a\": [1, 2", JsonError::UnexpectedEnd},
-        {"\"abc", JsonError::UnexpectedEnd},
-        {"\"\\u00", JsonError::UnexpectedEnd},
-        {"tr", JsonError::UnexpectedEnd},
-        {"-", JsonError::UnexpectedEnd},
-        {"{\"a\": 1,}", JsonError::UnexpectedCharacter},
-        {"[1 2]", JsonError::UnexpectedCharacter},
-        {"{\"a\" 1}", JsonError::UnexpectedCharacter},
-        {"{a: 1}", JsonError::UnexpectedCharacter},
-        {"[.5]", JsonError::UnexpectedCharacter},
-        {"nul1", JsonError::UnexpectedCharacter},
-        {"[01]", JsonError::UnexpectedCharacter},
-        {"[NaN]", JsonError::UnexpectedCharacter},
-        {"[1.]", JsonError::BadNumber},
-        {"[1e+]", JsonError::BadNumber},
-        {"[-x]", JsonError::BadNumber},
-        {"\"a\nb\"", JsonError::ControlCharacter},
-        {"\"\\x41\"", JsonError::BadEscape},
-        {"\"\\u12G4\"", JsonError::BadEscape},
-        {"\"\\ud800\"", JsonError::LoneSurrogate},
-        {"\"\\udc00\\ud800\"", JsonError::LoneSurrogate},
-        {"\"\\ud800\\u0041\"", JsonError::LoneSurrogate},
-        {"\"\xC0\x80\"", JsonError::BadUtf8},         // an overlong NUL
-        {"\"\xED\xA0\x80\"", JsonError::BadUtf8},     // a surrogate written out
-        {"\"\xF4\x90\x80\x80\"", JsonError::BadUtf8}, // past U+10FFFF
-        {"\"\xC5\"", JsonError::BadUtf8},             // a sequence cut short
-        {"\"\xB3\xF3\"", JsonError::BadUtf8},         // Windows-1250 letters
-        {"{} {}", JsonError::TrailingData},
-        {"1 x", JsonError::TrailingData},
+        {"{\"version\": 1, \"bookmarks\": [],}", "nieoczekiwany znak (wiersz 1, kolumna 32)"},
+        {"{\"version\": 1, // komentarz\n\"bookmarks\": []}", "nieoczekiwany znak (wiersz 1, kolumna 16)"},
+        {"{\"version\": 01, \"bookmarks\": []}", "nieoczekiwany znak"},
+        {"{\"version\": NaN, \"bookmarks\": []}", "nieoczekiwany znak"},
+        {"{'version': 1, 'bookmarks': []}", "nieoczekiwany znak"},
+        {"{\"version\": 1., \"bookmarks\": []}", "niepoprawna liczba"},
+        {"{\"version\": -x, \"bookmarks\": []}", "niepoprawna liczba"},
+        {in("a\tb"), "znak sterujący wewnątrz tekstu (wiersz 2"},
+        {in("\\x41"), "niepoprawny znak po „\\”"},
+        {in("\\u12G4"), "niepoprawny znak po „\\”"},
+        {in("\\ud800"), "niesparowany surogat w „\\u”"},
+        {in("\\udc00\\ud800"), "niesparowany surogat"},
+        {in("\\ud800\\u0041"), "niesparowany surogat"},
+        {in("\xC0\x80"), "bajty, które nie są tekstem UTF-8 (wiersz 2, kolumna 11)"},         // an overlong NUL
+        {in("\xED\xA0\x80"), "bajty, które nie są tekstem UTF-8"},     // a surrogate written out
+        {in("\xF4\x90\x80\x80"), "bajty, które nie są tekstem UTF-8"}, // past U+10FFFF
+        {in("\xC5"), "bajty, które nie są tekstem UTF-8"},             // a sequence cut short
+        {FileOf({}) + "{}", "dodatkowe dane po końcu (wiersz 4, kolumna 1)"},
+        {"{\"version\": 1, \"bookmarks\": [", "plik się urywa (wiersz 1, kolumna 30)"},
+        {"{\"version\": 1, \"bookmarks\": [{\"name\": \"Kodeks", "plik się urywa"},
+        {"{\"version\": 1, \"bookmarks\": [{\"name\": \"\\u00", "plik się urywa"},
+        {"{\"version\": 1, \"bookmarks\": tr", "plik się urywa"},
+        {"{\"version\": -", "plik się urywa"},
+        // Deeper than 64 is refused where the limit is passed, not after a tree of a million
+        // lists has been built.
+        {nested(65), "zbyt głęboko zagnieżdżone listy lub obiekty"},
+        {std::string(1000000, '['), "zbyt głęboko zagnieżdżone listy lub obiekty"},
     };
     for (const Case& c : cases) {
-        TJsonDocument document;
-        EXPECT_EQ(JsonReader(c.text).Read(document), c.error) << c.text.substr(0, 80);
+        SCOPED_TRACE(c.text.substr(0, 80));
+        const TBookmarksRead read = ParseBookmarks(c.text);
+        EXPECT_TRUE(read.Damaged);
+        EXPECT_TRUE(read.Bookmarks.empty());
+        ASSERT_EQ(read.Notes.size(), 1u);
+        EXPECT_NE(read.Notes[0].find(c.says), std::string::npos) << read.Notes[0];
     }
+    // Nesting to the limit is still JSON, a newer version's business.
+    EXPECT_FALSE(ParseBookmarks(nested(64)).Damaged);
 }
 
-TEST(JsonReader, DecodesStringsAndNumbers)
+// A line is a number written as an integer that fits 32 bits; a name given twice counts as
+// the last one written.
+TEST(Bookmarks, ReadsLineNumbersAsWrittenAndTheLastOfARepeatedName)
 {
-    TJsonDocument document;
-    const std::string text = R"({"s": "A\u00f3\u20AC\ud83d\ude00\n\"\\\/\t", "raw": "żółć 📖",
-                                 "max": 2147483647, "min": -2147483648, "over": 2147483648,
-                                 "frac": 1.0, "exp": 1e2, "neg0": -0, "dup": 1, "dup": 2})";
-    ASSERT_EQ(JsonReader(text).Read(document), JsonError::None);
-    const TJsonValue root = document.Root();
-    EXPECT_EQ(root.Member("s")->Text(), "A\xC3\xB3\xE2\x82\xAC\xF0\x9F\x98\x80\n\"\\/\t");
-    EXPECT_EQ(root.Member("raw")->Text(), "żółć 📖");
-    EXPECT_EQ(root.Member("max")->Int32(), INT32_MAX);
-    EXPECT_EQ(root.Member("min")->Int32(), INT32_MIN);
-    EXPECT_EQ(root.Member("over")->Int32(), std::nullopt);
-    EXPECT_EQ(root.Member("over")->Text(), "2147483648");
-    EXPECT_EQ(root.Member("frac")->Int32(), std::nullopt);
-    EXPECT_EQ(root.Member("exp")->Int32(), std::nullopt);
-    EXPECT_EQ(root.Member("neg0")->Int32(), 0);
-    EXPECT_EQ(root.Member("dup")->Int32(), 2); // the last of a repeated name
-    EXPECT_FALSE(root.Member("absent"));
-    EXPECT_FALSE(root.Member("s")->Member("s")); // not an object
-}
-
-TEST(JsonReader, WalksChildrenInOrderPastNestedValues)
-{
-    TJsonDocument document;
-    ASSERT_EQ(JsonReader(R"([{"a": [1, [2]], "b": {}}, "x", [], 3])").Read(document), JsonError::None);
-    std::vector<JsonType> types;
-    for (TJsonValue item : document.Root().Children()) types.push_back(item.Type());
-    EXPECT_EQ(types, (std::vector<JsonType>{JsonType::Object, JsonType::String, JsonType::Array, JsonType::Number}));
-
-    const TJsonValue first = *document.Root().Children().begin();
-    std::vector<std::string> keys;
-    for (TJsonValue member : first.Children()) keys.emplace_back(member.Key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"a", "b"}));
-
-    // A failed read leaves nothing behind to walk.
-    ASSERT_EQ(JsonReader("[1, 2").Read(document), JsonError::UnexpectedEnd);
-    EXPECT_EQ(document.Root().Type(), JsonType::Null);
-    EXPECT_TRUE(document.Root().Children().begin() == document.Root().Children().end());
+    const auto line = [](std::string_view number) {
+        return "{\"name\": \"A\", \"document\": \"Kodeks karny\", \"label\": \"\", \"line\": " + std::string(number) + "}";
+    };
+    const TBookmarksRead read =
+        ParseBookmarks(FileOf({line("2147483647"), line("-1"), line("-0"), line("1.0"), line("1e2"), line("99999999999999999999"),
+                               R"({"name": "pierwsza", "document": "Kodeks karny", "label": "", "line": 1, "name": "druga"})"}));
+    ASSERT_EQ(read.Bookmarks.size(), 4u);
+    EXPECT_EQ(read.Bookmarks[0].Line, INT32_MAX);
+    EXPECT_EQ(read.Bookmarks[1].Line, -1);
+    EXPECT_EQ(read.Bookmarks[2].Line, 0);
+    EXPECT_EQ(read.Bookmarks[3].Name, "druga");
+    EXPECT_EQ(read.Notes, (std::vector<std::string>{"Pominięto zakładkę nr 4 „A”: pole „line” nie jest numerem wiersza.",
+                                                    "Pominięto zakładkę nr 5 „A”: pole „line” nie jest numerem wiersza.",
+                                                    "Pominięto zakładkę nr 6 „A”: pole „line” nie jest numerem wiersza."}));
 }
 
 // --- files damaged or edited by hand ------------------------------------------------------
