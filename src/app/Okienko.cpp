@@ -636,9 +636,13 @@ void TfLexoria::OnSearchResult(const TSearchHit& hit, const TQuery& query, const
 {
     const std::optional<TDocumentId> id = FLibrary->Resolve(hit.DocumentName);
     if (!id) return;
+    // The index gives the stored text's lines; a tab that shows a day's text has its own.
+    std::int32_t line = hit.Line;
+    for (const TDocumentTab* open : DocumentTabs())
+        if (open->Id() == *id) line = open->ShownLine(hit.Line);
     TNavigationTarget target;
     target.Document = *id;
-    target.Line = hit.Line;
+    target.Line = line;
     Navigate(target);
     TDocumentTab* tab = ActiveTab();
     if (!tab || tab->Id() != *id) return;
@@ -647,15 +651,15 @@ void TfLexoria::OnSearchResult(const TSearchHit& hit, const TQuery& query, const
         if (hit.Line >= 0) rvTekstJump(FirstMarkerJump + hit.Footnote - 1);
         return;
     }
-    if (query.Reference || hit.Line < 0) return;
+    if (query.Reference || line < 0) return;
     // Every matched word of the provision, marked; the find bar steps through them.
     const TPlik& plik = tab->Plik();
-    std::size_t last = std::size_t(hit.Line);
+    std::size_t last = std::size_t(line);
     while (last + 1 < plik.size() && !StartsProvision(plik[last + 1])) ++last;
     TStringList lines;
-    for (std::size_t i = std::size_t(hit.Line); i <= last; ++i) lines.push_back(LineText(plik[i]));
+    for (std::size_t i = std::size_t(line); i <= last; ++i) lines.push_back(LineText(plik[i]));
     std::vector<TMatch> marks;
-    for (const TWordSpan& s : MatchedWords(query, lines)) marks.push_back({std::uint32_t(hit.Line + s.Line), s.Start, s.Length});
+    for (const TWordSpan& s : MatchedWords(query, lines)) marks.push_back({std::uint32_t(line + s.Line), s.Start, s.Length});
     tab->SetMarks(std::move(marks), typed);
     emit ShowFindQuery(typed);
     // The bar, now shown, took the bottom of the view: the provision is placed again, so that

@@ -150,8 +150,20 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
             statusBar()->showMessage(FootnoteHoverText(*tab, link->Footnote));
     });
     connect(tab, &TDocumentTab::NavigateRequested, this, Guard([this](const TNavigationTarget& t) { Navigate(t); }));
-    connect(tab, &TDocumentTab::TextLinkActivated, this,
-            Guard([this, tab](int index) { Navigate(FNavigator->TargetOf(*tab, index)); }));
+    connect(tab, &TDocumentTab::TextLinkActivated, this, Guard([this, tab](int index) {
+                TNavigationTarget target = FNavigator->TargetOf(*tab, index);
+                // A link into another document leads to a line of its stored text: in a tab
+                // that shows a day's text, the line that shows it.
+                if (target.Document != tab->Id())
+                    for (const TDocumentTab* open : DocumentTabs())
+                        if (open->Id() == target.Document) target.Line = open->ShownLine(target.Line);
+                Navigate(target);
+            }));
+    // Laid out on another day, the tab's links are found again and its contents shown anew.
+    connect(tab, &TDocumentTab::TextRelaid, this, [this, tab] {
+        FNavigator->FindLinksOf(*tab);
+        if (tab == ActiveTab()) ShowContents(&tab->Contents());
+    });
     connect(tab, &TDocumentTab::TextLinkHovered, this, [this, tab](int index) { FNavigator->Hover(tab, index); });
     // As the reader scrolls, the contents follow; an entry the user chose stays marked.
     connect(tab->Viewer()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, tab] {

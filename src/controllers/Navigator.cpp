@@ -123,7 +123,8 @@ void TNavigator::FindLinksOf(TDocumentTab& tab)
     // documents, so that the code is not read and indexed a second time for them.
     std::unique_ptr<TArticleIndex> local;
     const TArticleIndex* own = nullptr;
-    if (ownCode >= 0) {
+    // A day's text (DocumentTab.h) has lines of its own: its index is its own too.
+    if (ownCode >= 0 && !tab.Day()) {
         TCode& entry = FCodes[ownCode];
         if (!entry.Index) {
             entry.Plik = tab.Plik();

@@ -9,6 +9,10 @@
 #include "Readability.h"
 #include "TRichView.h"
 
+#include <QCheckBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
@@ -52,6 +56,43 @@ TDocumentTab::TDocumentTab(int number, const TDocumentId& id, std::string title,
         });
         layout->addWidget(FStrip);
     }
+    // "Stan na dzień": a day (today at first) and whether the text shown is that day's.
+    FDayBar = new QWidget(this);
+    FDayBar->setObjectName(QStringLiteral("pStanNaDzien"));
+    auto* bar = new QHBoxLayout(FDayBar);
+    bar->setContentsMargins(6, 2, 6, 2);
+    FOnDay = new QCheckBox(QStringLiteral("Stan na dzień"), FDayBar);
+    FOnDay->setObjectName(QStringLiteral("cbStanNaDzien"));
+    FDay = new QDateEdit(QDate::currentDate(), FDayBar);
+    FDay->setObjectName(QStringLiteral("deStanNaDzien"));
+    FDay->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    FDay->setCalendarPopup(true);
+    // A day typed is shown once it is whole (Enter, or the box left), not at every digit.
+    FDay->setKeyboardTracking(false);
+    FDay->setMinimumDate(QDate(1900, 1, 1));
+    FDay->setMaximumDate(QDate(2999, 12, 31));
+    FDay->setEnabled(false);
+    FShowReplaced = new QCheckBox(QStringLiteral("pokaż brzmienie poprzednie"), FDayBar);
+    FShowReplaced->setObjectName(QStringLiteral("cbBrzmieniePoprzednie"));
+    FShowReplaced->setEnabled(false);
+    FDayLabel = new QLabel(QStringLiteral("tekst jak w źródle"), FDayBar);
+    FDayLabel->setObjectName(QStringLiteral("lStanNaDzien"));
+    bar->addWidget(FOnDay);
+    bar->addWidget(FDay);
+    bar->addWidget(FShowReplaced);
+    bar->addWidget(FDayLabel, 1);
+    layout->addWidget(FDayBar);
+    connect(FOnDay, &QCheckBox::toggled, this, [this](bool on) {
+        FDay->setEnabled(on);
+        FShowReplaced->setEnabled(on);
+        ShowDay();
+    });
+    connect(FDay, &QDateEdit::dateChanged, this, [this] {
+        if (FOnDay->isChecked()) ShowDay();
+    });
+    connect(FShowReplaced, &QCheckBox::toggled, this, [this] {
+        if (FOnDay->isChecked()) ShowDay();
+    });
     FViewer = new TRichView(this);
     FViewer->setObjectName(QStringLiteral("se_plik%1").arg(number));
     FViewer->SetStyleTable(styles);
@@ -146,9 +187,26 @@ QString ActTitle(const TPlik& plik, std::size_t titleLines)
 void TDocumentTab::Render(const TOpenedDocument& document, const std::function<void(int)>& progress)
 {
     CloseComparison();
-    FPlik = document.Plik;
-    if (FId.IsJournal()) FActTitle = ActTitle(FPlik, document.TitleLines);
+    FStored = document;
+    FWordings.reset();
+    FDayView.reset();
+    if (FId.IsJournal()) FActTitle = ActTitle(document.Plik, document.TitleLines);
     FFootnotes = BuildFootnoteRanges(document.FootnoteLines);
+    if (FOnDay->isChecked()) {
+        ShowDay();
+        return;
+    }
+    Lay(document.Plik, progress);
+}
+
+void TDocumentTab::Lay(const TPlik& plik, const std::function<void(int)>& progress)
+{
+    FPlik = plik;
+    FFolded.reset();
+    FMatches.clear();
+    FCurrent = -1;
+    FFindQuery.clear();
+    FTextLinks.clear();
     FViewer->ClearDocument();
     FViewer->Document().FirstJumpNo = FirstMarkerJump;
     RenderLines(FPlik, FViewer->Document(), FContents, FMarkers, progress, &FMap);
@@ -160,11 +218,47 @@ void TDocumentTab::Render(const TOpenedDocument& document, const std::function<v
     for (std::int32_t marker : FMarkers) FLinks.push_back({LinkKind::Footnote, marker, {}});
     FViewer->FormatDocument();
     FViewer->viewport()->update();
-    // The viewer's events, attached only once it has been laid out.
-    connect(FViewer, &TRichView::Jump, this, [this](int jump) {
-        if (const TLink* link = LinkAt(jump)) emit LinkActivated(*link, jump);
-    });
-    connect(FViewer, &TRichView::LinkHover, this, [this](int jump) { emit LinkHovered(LinkAt(jump)); });
+    // The viewer's events, attached once it has been laid out the first time.
+    if (!FViewerConnected) {
+        FViewerConnected = true;
+        connect(FViewer, &TRichView::Jump, this, [this](int jump) {
+            if (const TLink* link = LinkAt(jump)) emit LinkActivated(*link, jump);
+        });
+        connect(FViewer, &TRichView::LinkHover, this, [this](int jump) { emit LinkHovered(LinkAt(jump)); });
+    }
+}
+
+std::optional<TCalendarDate> TDocumentTab::Day() const
+{
+    if (!FOnDay->isChecked()) return std::nullopt;
+    const QDate d = FDay->date();
+    return TCalendarDate{d.year(), d.month(), d.day()};
+}
+
+void TDocumentTab::ShowDay()
+{
+    if (FStored.Plik.empty() && FStored.Title.empty()) return; // nothing opened yet
+    CloseComparison();
+    const std::optional<TCalendarDate> day = Day();
+    if (!day) {
+        FDayView.reset();
+        FDayLabel->setText(QStringLiteral("tekst jak w \u017Ar\u00F3dle"));
+        Lay(FStored.Plik, {});
+        emit TextRelaid();
+        return;
+    }
+    if (!FWordings) FWordings = std::make_unique<TDatedWordings>(FStored.Plik, FStored.FootnoteLines);
+    FDayView = BuildDateView(FStored.Plik, *FWordings, *day, FShowReplaced->isChecked());
+    const QString words = QString::fromStdString(day->InWords());
+    FDayLabel->setText(QStringLiteral("stan na ") + words);
+    Lay(WithHeadLine(FDayView->Plik, Cp1250::FromQString(QStringLiteral("Stan na ") + words)), {});
+    emit TextRelaid();
+}
+
+std::int32_t TDocumentTab::ShownLine(std::int32_t storedLine) const
+{
+    if (!FDayView || storedLine < 0) return storedLine;
+    return std::int32_t(FDayView->ViewLine(std::size_t(storedLine))) + 1; // below the line of the day
 }
 
 const TFoldedDocument& TDocumentTab::Folded()

@@ -5,6 +5,7 @@
 // where they lead, its text folded for find, and the matches find made in it. The window keeps
 // the list of tabs; find, search and the footnote windows talk to a tab through its signals.
 
+#include "DatedWordings.h"
 #include "DocumentId.h"
 #include "DocumentText.h"
 #include "Find.h"
@@ -23,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
+class QDateEdit;
 class QLabel;
 
 namespace lexoria {
@@ -87,8 +90,24 @@ public:
     bool Comparing() const;
     TComparisonView* Comparison() const { return FComparison; }
 
-    // Lays the document out in the viewer; progress gets whole percentages of its lines.
+    // Lays the document out in the viewer; progress gets whole percentages of its lines. On a
+    // day ("Stan na dzień" ticked) the text shown is that day's (DatedWordings.h).
     void Render(const TOpenedDocument& document, const std::function<void(int)>& progress);
+
+    // "Stan na dzień": the text as it is on a day, the wording in force then, under a line that
+    // says which day ("Stan na 2 stycznia 2027 r."), so that a save, a print and a PDF of what
+    // the tab shows say it too; unticked, the stored text as it is ("tekst jak w źródle").
+    // "pokaż brzmienie poprzednie" keeps the wording replaced by then, in its brackets. Lines,
+    // find, go to and links are those of the text shown.
+    QCheckBox* DayBox() const { return FOnDay; }
+    QDateEdit* DayEdit() const { return FDay; }
+    QCheckBox* ReplacedBox() const { return FShowReplaced; }
+    QLabel* DayLabel() const { return FDayLabel; }
+    // The day shown, or none for the stored text.
+    std::optional<TCalendarDate> Day() const;
+    // The line of the text shown that shows a line of the stored text (search results, which
+    // the index gives in the stored text's lines).
+    std::int32_t ShownLine(std::int32_t storedLine) const;
     const TPlik& Plik() const { return FPlik; }
     const TRenderMap& Map() const { return FMap; }
     // The table of contents as the list shows it (Outline.h), one entry a row.
@@ -143,9 +162,13 @@ signals:
     void TextLinkActivated(int index);
     void TextLinkHovered(int index); // -1: the mouse left the link
     void PopupRequested(const QPoint& globalPos);
+    // The text was laid out anew on another day (or as stored): its links and contents with it.
+    void TextRelaid();
 
 private:
     void ShowMatches(bool scroll);
+    void Lay(const TPlik& plik, const std::function<void(int)>& progress);
+    void ShowDay();
 
     TDocumentId FId;
     std::string FTitle, FOpenedAs;
@@ -170,6 +193,16 @@ private:
     bool FMarked = false;
     std::vector<TChangeLink> FChanges;
     std::vector<TTextLink> FTextLinks;
+    bool FViewerConnected = false;
+    // The stored text as it was opened, its changes read once, and the day's text shown.
+    TOpenedDocument FStored;
+    std::unique_ptr<TDatedWordings> FWordings;
+    std::optional<TDateView> FDayView;
+    QWidget* FDayBar = nullptr;
+    QCheckBox* FOnDay = nullptr;
+    QDateEdit* FDay = nullptr;
+    QCheckBox* FShowReplaced = nullptr;
+    QLabel* FDayLabel = nullptr;
 };
 
 } // namespace lexoria

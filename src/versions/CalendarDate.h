@@ -3,7 +3,6 @@
 // and from the notes' "4.12.2025 r." and "1 listopada 2028 r.", written in Polish words
 // ("2 stycznia 2027 r."). Plain C++.
 
-#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +11,15 @@ namespace lexoria {
 
 struct TCalendarDate {
     int Year = 0, Month = 0, Day = 0;
-    auto operator<=>(const TCalendarDate&) const = default;
+    // Compared by their order in time (written out: headers that the window's meta-object
+    // compiler reads cannot take <compare>).
+    int Key() const { return Year * 10000 + Month * 100 + Day; }
+    bool operator==(const TCalendarDate& o) const { return Key() == o.Key(); }
+    bool operator!=(const TCalendarDate& o) const { return Key() != o.Key(); }
+    bool operator<(const TCalendarDate& o) const { return Key() < o.Key(); }
+    bool operator<=(const TCalendarDate& o) const { return Key() <= o.Key(); }
+    bool operator>(const TCalendarDate& o) const { return Key() > o.Key(); }
+    bool operator>=(const TCalendarDate& o) const { return Key() >= o.Key(); }
 
     // "YYYY-MM-DD", a day that exists; none for anything else.
     static std::optional<TCalendarDate> FromIso(std::string_view text);

@@ -524,13 +524,13 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
         const std::uint32_t index = std::uint32_t(FChanges.size());
         for (std::size_t k = first; k <= last; ++k) {
             const TSpan& sp = spans[k];
-            FPieces.push_back({sp.FromLine, sp.FromPos, 1, index, WordingRole::Bracket});
+            FPieces.push_back({sp.FromLine, sp.FromPos, 1, index, WordingRole::Bracket, sp.Role});
             for (std::uint32_t l = sp.FromLine; l <= sp.ToLine; ++l) {
                 const std::uint32_t from = l == sp.FromLine ? sp.FromPos + 1 : 0;
                 const std::uint32_t to = l == sp.ToLine ? sp.ToPos : LengthOf(l);
-                if (to > from) FPieces.push_back({l, from, to - from, index, sp.Role});
+                if (to > from) FPieces.push_back({l, from, to - from, index, sp.Role, sp.Role});
             }
-            FPieces.push_back({sp.ToLine, sp.ToPos, 1, index, WordingRole::Bracket});
+            FPieces.push_back({sp.ToLine, sp.ToPos, 1, index, WordingRole::Bracket, sp.Role});
         }
         FChanges.push_back(std::move(change));
         s = last + 1;
@@ -578,7 +578,7 @@ TDatedWordings::TDatedWordings(const TPlik& plik, const TStringList& footnoteLin
         dateChange(change, std::int32_t(m));
         const std::uint32_t index = std::uint32_t(FChanges.size());
         for (std::uint32_t k = l; k <= last; ++k)
-            if (const std::uint32_t n = LengthOf(k); n > 0) unitPieces.push_back({k, 0, n, index, WordingRole::New});
+            if (const std::uint32_t n = LengthOf(k); n > 0) unitPieces.push_back({k, 0, n, index, WordingRole::New, WordingRole::New});
         FChanges.push_back(std::move(change));
         coveredTo = last + 1;
     }
@@ -681,7 +681,7 @@ bool SeamPunctuation(char c) { return c == '.' || c == ',' || c == ';' || c == '
 
 } // namespace
 
-TDateView BuildDateView(const TPlik& plik, const TDatedWordings& wordings, const TCalendarDate& day)
+TDateView BuildDateView(const TPlik& plik, const TDatedWordings& wordings, const TCalendarDate& day, bool showReplaced)
 {
     TDateView view;
     view.Day = day;
@@ -792,7 +792,10 @@ TDateView BuildDateView(const TPlik& plik, const TDatedWordings& wordings, const
             const TWordingPiece& piece = pieces[p];
             const TWordingChange& change = changes[piece.Change];
             if (!change.Dated()) continue;
-            const bool drop = piece.Role == WordingRole::Bracket || change.StateOf(piece.Role, day) != WordingState::InForce;
+            const bool replacedShown = showReplaced && piece.Of == WordingRole::Old &&
+                                       change.StateOf(WordingRole::Old, day) == WordingState::Replaced;
+            const bool drop = !replacedShown &&
+                              (piece.Role == WordingRole::Bracket || change.StateOf(piece.Role, day) != WordingState::InForce);
             if (!drop) continue;
             if (piece.Role == WordingRole::Old && change.HasOld && !change.HasNew) repealed = true;
             if (!dropped.empty() && dropped.back().second >= piece.Start)

@@ -66,6 +66,7 @@ struct TWordingPiece {
     std::uint32_t Line = 0, Start = 0, Length = 0;
     std::uint32_t Change = 0; // index into Changes()
     WordingRole Role = WordingRole::Old;
+    WordingRole Of = WordingRole::Old; // a bracket's: the wording it brackets; else Role
 };
 
 // What one line is on a day, for the lines a change touches.
@@ -128,6 +129,9 @@ struct TDateView {
 // the top ("Stan na 2 stycznia 2027 r.", Windows-1250).
 TPlik WithHeadLine(const TPlik& plik, std::string_view cp1250Line);
 
-TDateView BuildDateView(const TPlik& plik, const TDatedWordings& wordings, const TCalendarDate& day);
+// showReplaced: the wording a change replaced by that day is kept, in its brackets as printed,
+// beside the one in force ("pokaż brzmienie poprzednie").
+TDateView BuildDateView(const TPlik& plik, const TDatedWordings& wordings, const TCalendarDate& day,
+                        bool showReplaced = false);
 
 } // namespace lexoria

@@ -9,6 +9,10 @@
 #include "GoToBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
@@ -435,6 +439,84 @@ TEST_F(ImportWindow, AReimportKeepsTheTabAndTheProvision)
 }
 
 } // namespace
+
+
+namespace {
+
+// Where a user clicks a check box: its box, not its text.
+QPoint BoxOf(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    return box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+}
+
+bool AnyLine(const std::vector<std::string>& lines, const char* prefix, const char* holds)
+{
+    const std::string p = Cp1250::FromUtf8(prefix), h = Cp1250::FromUtf8(holds);
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.starts_with(p) && l.find(h) != std::string::npos; });
+}
+
+} // namespace
+
+// "Stan na dzień" in the tab of the Chancellery's text of Kodeks cywilny, as a user sets it: the
+// box ticked, a day typed. Before 4 December 2025 art. 647^1 § 1 reads in its old wording and
+// § 1^1 is not there; from that day the new wording is the text, the old one shown again on
+// request ("pokaż brzmienie poprzednie"); unticked, the stored text with both wordings.
+TEST_F(ImportWindow, ADayPickedInTheTabShowsTheWordingInForceThen)
+{
+    const fs::path pdf = fs::path(LEXORIA_SOURCE_DIR) / ".." / "shared" / "isap" / "kodeks-cywilny-2025.pdf";
+    if (!fs::exists(pdf)) GTEST_SKIP() << "no official text at " << pdf;
+    ASSERT_TRUE(Drop({pdf}));
+    WaitForImport();
+    TDocumentTab* tab = Window->ActiveTab();
+    ASSERT_NE(tab, nullptr);
+    const std::vector<std::string> stored = TabLines(tab->Plik());
+    ASSERT_TRUE(AnyLine(stored, "§ 1. <Inwestor", "chyba że inwestor złożył"));
+    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle"));
+
+    QTest::mouseClick(tab->DayBox(), Qt::LeftButton, {}, BoxOf(tab->DayBox()));
+    ASSERT_TRUE(tab->DayBox()->isChecked());
+    // A day set as by the keyboard: each part of the date (its year, month and day, reached with
+    // Home and the arrow keys) stepped up or down to the day wanted.
+    const auto typeDay = [&](QDate day) {
+        QDateEdit* edit = tab->DayEdit();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(6, edit->height() / 2));
+        const auto step = [&](int rights, int by) {
+            QTest::keyClick(edit, Qt::Key_Home);
+            for (int i = 0; i < rights; ++i) QTest::keyClick(edit, Qt::Key_Right);
+            for (int i = 0; i < std::abs(by); ++i) QTest::keyClick(edit, by > 0 ? Qt::Key_Up : Qt::Key_Down);
+        };
+        step(6, day.year() - edit->date().year());
+        step(3, day.month() - edit->date().month());
+        step(0, day.day() - edit->date().day());
+    };
+    typeDay(QDate(2025, 12, 3));
+    EXPECT_EQ(tab->DayEdit()->date(), QDate(2025, 12, 3));
+    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("stan na 3 grudnia 2025 r."));
+    std::vector<std::string> shown = TabLines(tab->Plik());
+    EXPECT_EQ(shown.at(0), "Stan na 3 grudnia 2025 r.");
+    EXPECT_TRUE(AnyLine(shown, "Art. 647^1. § 1. Inwestor", "chyba że w ciągu trzydziestu dni"));
+    EXPECT_FALSE(AnyLine(shown, "§ 1^1. ", "Sprzeciw, o którym mowa w § 1"));
+    EXPECT_FALSE(AnyLine(shown, "", "<Inwestor"));
+
+    typeDay(QDate(2025, 12, 4));
+    EXPECT_EQ(tab->DayEdit()->date(), QDate(2025, 12, 4));
+    shown = TabLines(tab->Plik());
+    EXPECT_TRUE(AnyLine(shown, "§ 1. Inwestor", "chyba że inwestor złożył"));
+    EXPECT_TRUE(AnyLine(shown, "§ 1^1. Sprzeciw", "krótszy termin"));
+    EXPECT_FALSE(AnyLine(shown, "", "chyba że w ciągu trzydziestu dni"));
+
+    QTest::mouseClick(tab->ReplacedBox(), Qt::LeftButton, {}, BoxOf(tab->ReplacedBox()));
+    shown = TabLines(tab->Plik());
+    EXPECT_TRUE(AnyLine(shown, "Art. 647^1. [§ 1. Inwestor", "chyba że w ciągu trzydziestu dni"));
+    EXPECT_TRUE(AnyLine(shown, "§ 1. Inwestor", "chyba że inwestor złożył"));
+
+    QTest::mouseClick(tab->DayBox(), Qt::LeftButton, {}, BoxOf(tab->DayBox()));
+    EXPECT_EQ(TabLines(tab->Plik()), stored);
+    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle"));
+}
 
 int main(int argc, char** argv)
 {

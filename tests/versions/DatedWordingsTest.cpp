@@ -143,6 +143,12 @@ TEST(DatedWordings, TheDayDecidesWhichWordingIsTheText)
               (std::vector<std::string>{"Art. 5.", "§ 1. Nowe brzmienie:", "1) punkt;", "§ 2. Kara od 20 zł.", "Art. 6. Dalej."}));
 
     const TDatedWordings wordings(f.Plik, f.Notes);
+    // On request the replaced wording stays beside the new one, in its brackets as printed.
+    std::vector<std::string> withReplaced;
+    for (const TWiersz line : BuildDateView(f.Plik, wordings, Day("2025-12-04"), true).Plik)
+        withReplaced.push_back(Cp1250ToUtf8(LineText(line)));
+    EXPECT_EQ(withReplaced, (std::vector<std::string>{"Art. 5. [§ 1. Stare brzmienie.]", "§ 1. Nowe brzmienie:", "1) punkt;",
+                                                      "§ 2. Kara [od 10 zł] od 20 zł.", "Art. 6. Dalej."}));
     ASSERT_EQ(wordings.Changes().size(), 2u);
     EXPECT_EQ(wordings.Changes()[0].Unit, "art. 5 § 1");
     EXPECT_EQ(wordings.Changes()[1].Unit, "art. 5 § 2"); // dated by the note on its neighbour
