@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -81,6 +82,7 @@ TDocumentTab::TDocumentTab(int number, const TDocumentId& id, std::string title,
     bar->addWidget(FDay);
     bar->addWidget(FShowReplaced);
     bar->addWidget(FDayLabel, 1);
+    FDayBar->hide();
     layout->addWidget(FDayBar);
     connect(FOnDay, &QCheckBox::toggled, this, [this](bool on) {
         FDay->setEnabled(on);
@@ -188,8 +190,18 @@ void TDocumentTab::Render(const TOpenedDocument& document, const std::function<v
 {
     CloseComparison();
     FStored = document;
-    FWordings.reset();
     FDayView.reset();
+    // The day matters only to a text that prints changes: only there does the tab offer it
+    // (read once, it costs a tenth of opening the text).
+    FWordings = std::make_unique<TDatedWordings>(FStored.Plik, FStored.FootnoteLines);
+    FDayBar->setVisible(!FWordings->Empty());
+    if (FWordings->Empty() && FOnDay->isChecked()) {
+        const QSignalBlocker quiet(FOnDay);
+        FOnDay->setChecked(false);
+        FDay->setEnabled(false);
+        FShowReplaced->setEnabled(false);
+        FDayLabel->setText(QStringLiteral("tekst jak w \u017Ar\u00F3dle"));
+    }
     if (FId.IsJournal()) FActTitle = ActTitle(document.Plik, document.TitleLines);
     FFootnotes = BuildFootnoteRanges(document.FootnoteLines);
     if (FOnDay->isChecked()) {

@@ -94,7 +94,7 @@ public:
     // day ("Stan na dzień" ticked) the text shown is that day's (DatedWordings.h).
     void Render(const TOpenedDocument& document, const std::function<void(int)>& progress);
 
-    // "Stan na dzień": the text as it is on a day, the wording in force then, under a line that
+    // "Stan na dzień" (shown for a text that prints changes): the text as it is on a day, the wording in force then, under a line that
     // says which day ("Stan na 2 stycznia 2027 r."), so that a save, a print and a PDF of what
     // the tab shows say it too; unticked, the stored text as it is ("tekst jak w źródle").
     // "pokaż brzmienie poprzednie" keeps the wording replaced by then, in its brackets. Lines,
