@@ -179,6 +179,8 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     FToolbar->ShowProgress(QStringLiteral("Wczytywanie"), 100);
     ShowContents(nullptr);
     tab->Render(document, [this](int percent) { FToolbar->SetProgress(percent); });
+    for (const TVersionInfo& version : FLibrary->Versions(id))
+        if (version.Shown) tab->SetVersionCaption(QString::fromStdString(VersionCaption(version)));
     // Laid out, a journal entry names its act on its tab and in the caption.
     FTabs->setTabText(FTabs->indexOf(tab), tab->ShownName(false));
     FTabs->setTabToolTip(FTabs->indexOf(tab), tab->CitedName());

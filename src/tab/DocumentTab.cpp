@@ -200,7 +200,7 @@ void TDocumentTab::Render(const TOpenedDocument& document, const std::function<v
         FOnDay->setChecked(false);
         FDay->setEnabled(false);
         FShowReplaced->setEnabled(false);
-        FDayLabel->setText(QStringLiteral("tekst jak w \u017Ar\u00F3dle"));
+        ShowDayLabel();
     }
     if (FId.IsJournal()) FActTitle = ActTitle(document.Plik, document.TitleLines);
     FFootnotes = BuildFootnoteRanges(document.FootnoteLines);
@@ -254,7 +254,7 @@ void TDocumentTab::ShowDay()
     const std::optional<TCalendarDate> day = Day();
     if (!day) {
         FDayView.reset();
-        FDayLabel->setText(QStringLiteral("tekst jak w \u017Ar\u00F3dle"));
+        ShowDayLabel();
         Lay(FStored.Plik, {});
         emit TextRelaid();
         return;
@@ -262,9 +262,33 @@ void TDocumentTab::ShowDay()
     if (!FWordings) FWordings = std::make_unique<TDatedWordings>(FStored.Plik, FStored.FootnoteLines);
     FDayView = BuildDateView(FStored.Plik, *FWordings, *day, FShowReplaced->isChecked());
     const QString words = QString::fromStdString(day->InWords());
-    FDayLabel->setText(QStringLiteral("stan na ") + words);
+    ShowDayLabel();
     Lay(WithHeadLine(FDayView->Plik, Cp1250::FromQString(QStringLiteral("Stan na ") + words)), {});
     emit TextRelaid();
+}
+
+void TDocumentTab::SetVersionCaption(const QString& caption)
+{
+    FVersionCaption = caption;
+    ShowDayLabel();
+}
+
+// "stan na 2 stycznia 2027 r." or "tekst jak w źródle", and which text of the act it is; on a
+// day, what of it does not read as in force then: the units still to come, and the changes
+// the text does not date (shown as printed).
+void TDocumentTab::ShowDayLabel()
+{
+    const std::optional<TCalendarDate> day = Day();
+    QString text = day ? QStringLiteral("stan na ") + QString::fromStdString(day->InWords())
+                       : QStringLiteral("tekst jak w \u017Ar\u00F3dle");
+    if (!FVersionCaption.isEmpty()) text += QStringLiteral(", wersja: ") + FVersionCaption;
+    QStringList remarks;
+    if (day && FWordings)
+        for (const TWordingChange& c : FWordings->Changes())
+            if (const std::string remark = c.Remark(*day); !remark.empty() && (!c.Dated() || c.StateOf(WordingRole::New, *day) == WordingState::ToCome))
+                remarks << QString::fromStdString(c.Unit + ": " + remark);
+    FDayLabel->setText(text);
+    FDayLabel->setToolTip(remarks.join(QLatin1Char('\n')));
 }
 
 std::int32_t TDocumentTab::ShownLine(std::int32_t storedLine) const

@@ -103,6 +103,9 @@ public:
     QDateEdit* DayEdit() const { return FDay; }
     QCheckBox* ReplacedBox() const { return FShowReplaced; }
     QLabel* DayLabel() const { return FDayLabel; }
+    // Which text of the act the tab shows, as the tab says it ("tekst ujednolicony z 13 listopada
+    // 2025 r."; empty: the sample's text, no version).
+    void SetVersionCaption(const QString& caption);
     // The day shown, or none for the stored text.
     std::optional<TCalendarDate> Day() const;
     // The line of the text shown that shows a line of the stored text (search results, which
@@ -203,6 +206,8 @@ private:
     QDateEdit* FDay = nullptr;
     QCheckBox* FShowReplaced = nullptr;
     QLabel* FDayLabel = nullptr;
+    QString FVersionCaption;
+    void ShowDayLabel();
 };
 
 } // namespace lexoria

@@ -474,7 +474,7 @@ TEST_F(ImportWindow, ADayPickedInTheTabShowsTheWordingInForceThen)
     ASSERT_NE(tab, nullptr);
     const std::vector<std::string> stored = TabLines(tab->Plik());
     ASSERT_TRUE(AnyLine(stored, "§ 1. <Inwestor", "chyba że inwestor złożył"));
-    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle"));
+    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle, wersja: tekst ujednolicony z 13 listopada 2025 r."));
 
     QTest::mouseClick(tab->DayBox(), Qt::LeftButton, {}, BoxOf(tab->DayBox()));
     ASSERT_TRUE(tab->DayBox()->isChecked());
@@ -494,7 +494,11 @@ TEST_F(ImportWindow, ADayPickedInTheTabShowsTheWordingInForceThen)
     };
     typeDay(QDate(2025, 12, 3));
     EXPECT_EQ(tab->DayEdit()->date(), QDate(2025, 12, 3));
-    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("stan na 3 grudnia 2025 r."));
+    EXPECT_EQ(tab->DayLabel()->text(),
+              QString::fromUtf8("stan na 3 grudnia 2025 r., wersja: tekst ujednolicony z 13 listopada 2025 r."));
+    // What does not read as in force on the day is named where the day is.
+    EXPECT_TRUE(tab->DayLabel()->toolTip().contains(QString::fromUtf8("art. 647^1 § 1^1–1^2: wejdzie w życie z dniem 4 grudnia 2025 r.")))
+        << tab->DayLabel()->toolTip().toStdString();
     std::vector<std::string> shown = TabLines(tab->Plik());
     EXPECT_EQ(shown.at(0), "Stan na 3 grudnia 2025 r.");
     EXPECT_TRUE(AnyLine(shown, "Art. 647^1. § 1. Inwestor", "chyba że w ciągu trzydziestu dni"));
@@ -515,7 +519,7 @@ TEST_F(ImportWindow, ADayPickedInTheTabShowsTheWordingInForceThen)
 
     QTest::mouseClick(tab->DayBox(), Qt::LeftButton, {}, BoxOf(tab->DayBox()));
     EXPECT_EQ(TabLines(tab->Plik()), stored);
-    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle"));
+    EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle, wersja: tekst ujednolicony z 13 listopada 2025 r."));
 }
 
 int main(int argc, char** argv)
