@@ -3,6 +3,8 @@
 // own names too, the table moved aside), extra tables and indexes, planner statistics, an
 // entry of the schema rewritten, values of our tables set to what the input says, the file's
 // header numbers, SQL of the input's own, and last of all bytes flipped in the file.
+// The forms table (and the words' spellings without diacritics) is read for every query word,
+// its forms then searched as any word.
 // Reading it ends in an answer or an error of SQLite's, and searching the library with it in
 // an answer with its snippets: never a crash, a read out of bounds, an exception the search
 // lets out, or a statement that runs on (the fuzzer's time limit is what catches that;
@@ -105,13 +107,16 @@ struct TObject {
     const char* Columns;
     const char* Key;   // what picks one row; empty: not a table
 };
-constexpr std::array<TObject, 14> Objects = {{
+constexpr std::array<TObject, 17> Objects = {{
     {"meta", "key, value", "rowid"},
     {"files", "path, size, modified", "rowid"},
     {"documents", "id, name, title, code, year, number, position, source, first", "rowid"},
     {"provisions", "id, doc, kind, line, footnote, label", "rowid"},
     {"citations", "ref, provision", "rowid"},
     {"frequent", "term, rows", "term"},
+    {"forms", "word, stem", "(word, stem)"},
+    {"spellings", "word, stem", "(word, stem)"},
+    {"forms_stem", "", ""},
     {"fts", "body, label", "rowid"},
     {"fts_data", "id, block", "rowid"},
     {"fts_idx", "segid, term, pgno", "(segid, term)"},
@@ -363,11 +368,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::set<std::string> skip =
         how / 10 % 2 ? std::set<std::string>{f.Contents.Files.front().Path} : std::set<std::string>{};
     const std::size_t first = how / 20 % 2;
-    static constexpr const char* Queries[] = {"ustawa", "\"kodeks reguluje\"", "zasiedz*", "kodeks -zmiany", "Dz.U.2005.12.345"};
+    // Words with forms too (from the forms table: "zmiana" is the dictionary form of "zmiany",
+    // "nieruchomosci" the spelling of a word without its diacritics), in phrases and exclusions.
+    static constexpr const char* Queries[] = {"ustawa", "\"kodeks reguluje\"", "zasiedz*", "kodeks -zmiany", "Dz.U.2005.12.345",
+                                              "zmiana", "nieruchomosci", "\"wprowadzać zmiana\"", "ustawa -zmiana", "=ustawie"};
     // The reader alone: an answer or SQLite's error.
     try {
         TSearchIndex index(TSearchIndex::TImage{bytes});
-        for (const char* q : Queries) index.Search(ParseQuery(q), scope, document, 20, skip);
+        for (const char* q : Queries) {
+            TQuery query = ParseQuery(q);
+            index.AddForms(query);
+            index.Search(query, scope, document, 20, skip);
+        }
         index.ChangedBy({2005, 12, 345});
     } catch (const sql::Error&) {
     }

@@ -160,5 +160,10 @@ int main(int argc, char** argv)
     steps("header", "\x04\x07\x00\x00\x00\x00\x00\x07\x01\x00\x00\x00\x05"sv);
     steps("fts_row", "\x00\x08\x05\x03\x0Dustawa kodeks"sv);
     steps("sql", "\x0A\x09\x4BUPDATE meta SET value = x'0000' WHERE key = 'lengths'; DELETE FROM frequent"sv);
+    // The forms table: a word's form rewritten, a spelling taken away, an endless view in
+    // place of the forms.
+    steps("forms_value", "\x00\x05\x06\x01\x00\x03\x05zmian"sv);
+    steps("spelling_gone", "\x00\x06\x07\x01"sv);
+    steps("forms_view", "\x00\x01\x06\x01"sv);
     return 0;
 }
