@@ -18,6 +18,8 @@
 #include <unistd.h>
 #include <cstdio>
 #include <fstream>
+#include <system_error>
+#include <thread>
 
 namespace lexoria {
 
@@ -440,10 +442,32 @@ std::string ListTitleInFile(const std::filesystem::path& file)
 
 std::string OtherActTitle(const std::filesystem::path& file) { return ListTitleInFile(file); }
 
+std::vector<std::string> OtherActTitles(const std::vector<std::filesystem::path>& files)
+{
+    std::vector<std::string> titles(files.size());
+    const auto read = [&](std::size_t from, std::size_t step) {
+        for (std::size_t i = from; i < files.size(); i += step) titles[i] = ListTitleInFile(files[i]);
+    };
+    // Below a few hundred files a thread costs more than it saves.
+    const std::size_t threads = files.size() < 256 ? 1 : std::min<std::size_t>(4, std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(read, t, threads);
+    } catch (const std::system_error&) {
+        // No thread to be had: this one reads what the missing ones would have.
+        for (std::size_t t = helpers.size() + 1; t < threads; ++t) read(t, threads);
+    }
+    read(0, threads);
+    for (std::thread& h : helpers) h.join();
+    return titles;
+}
+
 const std::vector<TOtherAct>& TLibrary::OtherActs() const
 {
     if (FOtherActs) return *FOtherActs;
     FOtherActs.emplace();
+    std::vector<TDocumentId> ids;
+    std::vector<std::filesystem::path> files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(FDataFolder / "Dzienniki Ustaw", ec), end; !ec && it != end; it.increment(ec)) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".txt") continue;
@@ -458,9 +482,12 @@ const std::vector<TOtherAct>& TLibrary::OtherActs() const
         if (ref.Volume.empty() || ref.Volume.size() > 4) continue;
         const TDocumentId id = TDocumentId::ForJournal(std::stoi(ref.Volume), ref.Number, ref.Position);
         if (id.JournalName() != name) continue; // only the names the library writes
-        std::string title = OtherActTitle(it->path());
-        if (!title.empty()) FOtherActs->push_back({id, std::move(title)});
+        ids.push_back(id);
+        files.push_back(it->path());
     }
+    std::vector<std::string> titles = OtherActTitles(files);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (!titles[i].empty()) FOtherActs->push_back({ids[i], std::move(titles[i])});
     // Each title folded once, not at every comparison.
     std::vector<std::pair<std::string, std::size_t>> keys;
     keys.reserve(FOtherActs->size());

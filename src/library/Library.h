@@ -50,6 +50,11 @@ struct TOtherAct {
 // The title an other act's availability file lists it by (Windows-1250), or empty for the
 // file of an entry of the Journal.
 std::string OtherActTitle(const std::filesystem::path& availabilityFile);
+// The titles of many availability files, each as OtherActTitle gives it, in their order: a
+// few threads read them when there are many (each is a file of its own to open, and a
+// library of two thousand acts has as many of them to read at every search of the command
+// line and every start of the window).
+std::vector<std::string> OtherActTitles(const std::vector<std::filesystem::path>& availabilityFiles);
 
 // How a code title given as a name is compared with the catalogue's titles.
 enum class TitleMatch {

@@ -295,6 +295,7 @@ TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, cons
         if (!catalogue[i].empty()) lib.Documents.push_back({catalogue[i], Cp1250ToUtf8(catalogue[i]), int(i), 0, 0, 0, codes});
     const fs::path held = dataFolder / "Dzienniki Ustaw";
     std::vector<TLibraryDocument> journals;
+    std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(held, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string file = it->path().filename().string();
@@ -305,12 +306,14 @@ TLibraryContents DescribeLibrary(TPliki& pliki, const fs::path& dataFolder, cons
         d.Number = e->Number;
         d.Position = e->Position;
         d.Name = file.substr(0, file.size() - 4);
-        // An other act is named by its title, an entry of the Journal by its reference.
-        const std::string listed = OtherActTitle(it->path());
-        d.Title = listed.empty() ? d.Name : Cp1250ToUtf8(listed);
         d.Source = (dataFolder / (e->YearDigits + ".rdu")).string();
         journals.push_back(std::move(d));
+        files.push_back(it->path());
     }
+    // An other act is named by its title, an entry of the Journal by its reference.
+    const std::vector<std::string> titles = OtherActTitles(files);
+    for (std::size_t i = 0; i < journals.size(); ++i)
+        journals[i].Title = titles[i].empty() ? journals[i].Name : Cp1250ToUtf8(titles[i]);
     std::sort(journals.begin(), journals.end(), [](const TLibraryDocument& a, const TLibraryDocument& b) {
         return std::tie(a.Year, a.Number, a.Position) < std::tie(b.Year, b.Number, b.Position);
     });
