@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace lexoria {
 
@@ -416,6 +417,9 @@ void TSearchPanel::Answer(int ticket, const TSearchAnswer& answer)
     } else if (answer.WithoutForms && !FSaidWithoutForms) {
         // Said once: every later search is as exact as this one.
         FSaidWithoutForms = true;
+        // The first search waits for the index's build, and its answer may come before the
+        // build's end does: the end's message would then hide this one at once.
+        FWithoutFormsDuringBuild = FProgress >= 0;
         emit StatusMessage(QStringLiteral("Wyszukiwanie bez odmiany: brak słownika języka polskiego"), 10000);
     }
     FResults->Show(summary, rows, FShown.More);
@@ -428,7 +432,8 @@ void TSearchPanel::IndexBuilt(bool ok, const QString& error)
         emit StatusMessage(QStringLiteral("Nie udało się zbudować indeksu: ") + error, 10000);
         return;
     }
-    emit StatusMessage(QStringLiteral("Indeks biblioteki jest gotowy."), 5000);
+    // The answer shown already says that the index answers.
+    if (!std::exchange(FWithoutFormsDuringBuild, false)) emit StatusMessage(QStringLiteral("Indeks biblioteki jest gotowy."), 5000);
     // Results shown without the changed volumes, or from memory, are made whole again.
     if (!FShown.Note.isEmpty() && !FShown.Ticket && FResults->isVisible()) Run();
 }

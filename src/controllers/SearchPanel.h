@@ -136,6 +136,7 @@ private:
     };
     TShown FShown;
     bool FSaidWithoutForms = false; // the status bar said the search has no dictionary of forms
+    bool FWithoutFormsDuringBuild = false; // and said it while the index was being built
     int FProgress = -1;
 };
 
