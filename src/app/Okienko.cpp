@@ -582,6 +582,11 @@ void TfLexoria::SetPrinterFactory(std::function<std::unique_ptr<QPrinter>()> fac
 
 void TfLexoria::WaitForIndex() { FSearch->WaitIdle(); }
 
+bool TfLexoria::RefreshPending() const
+{
+    return tOtwarcie.isActive() || tOdswiezTablica.isActive() || FToolbar->ProgressHiding();
+}
+
 void TfLexoria::ZnajdzClick()
 {
     if (FFindBar->isVisible() && !FFindBar->Query().isEmpty())

@@ -133,6 +133,9 @@ public:
     void SetPrinterFactory(std::function<std::unique_ptr<QPrinter>()> factory);
     // Until the library search has answered everything asked of it.
     void WaitForIndex();
+    // True while a refresh the window does a moment after opening or closing a document (the
+    // code list, the tabs, the progress display) is still to come.
+    bool RefreshPending() const;
     // Keeps the session in this file: restored when the window is first shown, saved when it
     // closes. Without it (tests, --no-restore) nothing is read or written.
     void EnableSession(std::filesystem::path file);

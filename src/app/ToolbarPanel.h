@@ -30,6 +30,7 @@ public:
     void HideProgress();
     // Hides the display 100 ms from now (tZegar), when the current work has ended.
     void HideProgressSoon() { FHide.start(); }
+    bool ProgressHiding() const { return FHide.isActive(); }
 
 private:
     QToolBar* FToolbar;

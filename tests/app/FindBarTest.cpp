@@ -505,7 +505,9 @@ TEST_F(FindAndGoTo, ANewLayoutKeepsTheReadingPlace)
     };
     for (const auto& c : cases) {
         c.act();
-        QTest::qWait(100); // the background measuring of the rest of the text
+        // The new layout, then the background measuring of the rest of the text to its end.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ActiveViewer()->FullyMeasured(); }, 30000)) << c.what;
         EXPECT_EQ(Window->ActiveTab()->TopLine(), std::int32_t(place)) << c.what;
     }
 }

@@ -27,6 +27,15 @@ protected:
         Window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
     }
+    // Until the refreshes the window does a moment after an open or a close have run. They
+    // run on timers, and on a busy machine no fixed wait is sure to see them.
+    void WaitForRefresh()
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Window->RefreshPending(); }, 10000)) << "the window's refresh never came";
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed tabs' pages
+    }
     // What a test sets on the window before it is shown.
     virtual void Prepare(TfLexoria&) {}
 

@@ -81,7 +81,7 @@ protected:
     }
 
     void Click(int row) { CodeList()->setCurrentRow(row); }
-    void Settle() { QTest::qWait(150); }
+    void Settle() { WaitForRefresh(); }
     QString Title(int row) const { return CodeList()->item(row)->text(); }
     bool Checked(int row) const { return CodeList()->item(row)->checkState() == Qt::Checked; }
     int ActiveTab() const { return Tabs()->currentIndex(); }
@@ -182,7 +182,8 @@ TEST_F(MainWindow, TheTableOfContentsNamesTheUnitsAndFollowsTheReading)
     Click(0);
     TRichView* viewer = ActiveViewer();
     ASSERT_NE(viewer, nullptr);
-    Settle(); // the text measured, as it is a moment after opening
+    Settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer->FullyMeasured(); }, 30000)) << "the text measured in the background";
     const QStringList rows = ContentsTexts();
     const int book = int(rows.indexOf("KSIĘGA PIERWSZA. CZĘŚĆ OGÓLNA"));
     ASSERT_GE(book, 0) << rows.join('|').toStdString();
@@ -1188,7 +1189,9 @@ TEST(MainWindowSession, SixteenTabsComeBackEachCodeMarked)
     window.EnableSession(file);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(50); // the refreshes that follow a restore
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.RefreshPending(); }, 10000)) << "the refreshes that follow a restore";
+    QCoreApplication::processEvents();
     ASSERT_EQ(window.DocumentTabs().size(), 16u);
     auto* codes = window.findChild<TUserListBox*>("clbSpisKodeksow");
     for (int row = 0; row < codes->count(); ++row)

@@ -121,14 +121,14 @@ TEST_F(Reading, ALinkIntoAnotherCodeOpensItAndTheTrailCrossesCodes)
     EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks cywilny");
     EXPECT_EQ(CodeList()->item(Row("Kodeks cywilny"))->checkState(), Qt::Checked);
     EXPECT_EQ(Window->ActiveTab()->TopLine(), 170);
-    QTest::qWait(50); // the lists are refreshed a moment after a code opens
+    WaitForRefresh(); // the lists are refreshed a moment after a code opens
     EXPECT_EQ(ContentsList()->currentRow(), Window->ActiveTab()->ContentsRowOf(170));
     QTest::keyClick(ActiveViewer(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), "Kodeks pracy");
     EXPECT_EQ(Window->ActiveTab()->TopLine(), pracy);
     Tabs()->setCurrentIndex(1);
     Window->CloseActiveDocument();
-    QTest::qWait(50);
+    WaitForRefresh();
     ASSERT_EQ(Tabs()->count(), 1);
     QTest::mouseClick(ActiveViewer()->viewport(), Qt::BackButton); // the mouse's forward is its back's twin
     QTest::keyClick(ActiveViewer(), Qt::Key_Right, Qt::AltModifier);
@@ -144,8 +144,7 @@ TEST_F(Reading, APreviewShowsWhereALinkLeads)
     ASSERT_GE(link, 0);
     QTest::mouseMove(ActiveViewer()->viewport(), Middle(link));
     EXPECT_FALSE(Preview()->isVisible()) << "not at once";
-    QTest::qWait(TNavigator::PreviewDelay + 150);
-    ASSERT_TRUE(Preview()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Preview()->isVisible(); }, 10000)) << "after a moment";
     EXPECT_EQ(Preview()->Label(), "Kodeks cywilny, art. 415");
     EXPECT_TRUE(Preview()->Text().startsWith("Art. 415. Kto z winy swej")) << Preview()->Text().toStdString();
     QTest::mouseMove(ActiveViewer()->viewport(), QPoint(2, 2));
