@@ -628,6 +628,7 @@ QString TfLexoria::GoToAddress(const QString& text)
     target.Document = tab->Id();
     target.Line = std::int32_t(*line);
     target.Length = std::uint32_t(LineText(tab->Plik()[*line]).size());
+    target.Version = tab->Version();
     Navigate(target);
     tab->Viewer()->setFocus();
     return {};
@@ -644,7 +645,7 @@ void TfLexoria::OnSearchResult(const TSearchHit& hit, const TQuery& query, const
     // The index gives the stored text's lines; a tab that shows a day's text has its own.
     std::int32_t line = hit.Line;
     for (const TDocumentTab* open : DocumentTabs())
-        if (open->Id() == *id) line = open->ShownLine(hit.Line);
+        if (open->Id() == *id && open->Version().empty()) line = open->ShownLine(hit.Line);
     TNavigationTarget target;
     target.Document = *id;
     target.Line = line;
@@ -657,8 +658,14 @@ void TfLexoria::OnSearchResult(const TSearchHit& hit, const TQuery& query, const
         return;
     }
     if (query.Reference || line < 0) return;
+    // The index holds the act's default version: in another the provision is found by its
+    // label, and the words marked in its text there.
+    line = LineInTab(*tab, target.Version, line);
+    target.Line = line;
+    target.Version = tab->Version();
     // Every matched word of the provision, marked; the find bar steps through them.
     const TPlik& plik = tab->Plik();
+    if (std::size_t(line) >= plik.size()) return;
     std::size_t last = std::size_t(line);
     while (last + 1 < plik.size() && !StartsProvision(plik[last + 1])) ++last;
     TStringList lines;
@@ -866,6 +873,10 @@ void TfLexoria::RestoreSession()
         }
         TNavigationTarget target{*id, open.Line};
         target.Exact = true;
+        // A version that is still held is shown again; the line counts in its text.
+        target.Version = VersionKey(*id, open.Version);
+        if (!target.Version.empty())
+            if (TDocumentTab* tab = Bring(*id)) ShowVersion(*tab, target.Version);
         Show(target);
         opened.push_back(int(i));
     }
@@ -883,7 +894,8 @@ void TfLexoria::SaveCurrentSession()
 {
     if (FSessionFile.empty()) return;
     TSession session;
-    for (const TDocumentTab* tab : DocumentTabs()) session.Documents.push_back({Cp1250ToUtf8(tab->Title()), tab->TopLine()});
+    for (const TDocumentTab* tab : DocumentTabs())
+        session.Documents.push_back({Cp1250ToUtf8(tab->Title()), tab->TopLine(), tab->Version()});
     session.Active = FTabs ? FTabs->currentIndex() : -1;
     session.Styles = FStyles->Style;
     session.Zoom = FStyles->Zoom();
@@ -961,21 +973,16 @@ void TfLexoria::dropEvent(QDropEvent* event)
     FImport->Start(files);
 }
 
-namespace {
-
-// Where a document read anew shows its reader's place: the provision by its label, which
-// finds it again in a text whose lines moved, else the line it was at.
-TNavigationTarget PlaceInNewText(const TDocumentTab& tab, std::int32_t line, const std::string& label)
+TNavigationTarget TfLexoria::PlaceInNewText(const TDocumentTab& tab, std::int32_t line, const std::string& label)
 {
     TNavigationTarget target{tab.Id(), std::clamp(line, 0, std::int32_t(std::max<std::size_t>(tab.Plik().size(), 1) - 1))};
     target.Exact = true;
+    target.Version = tab.Version();
     if (!label.empty())
         if (const TAddressResult address = ParseAddress(label); address.Address)
             if (const auto found = FindArticle(tab.Plik(), *address.Address)) target.Line = std::int32_t(*found);
     return target;
 }
-
-} // namespace
 
 void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
 {
@@ -992,6 +999,7 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
         TDocumentId Id;
         std::int32_t Line;
         std::string Label;
+        std::string Version;
     };
     std::vector<TReplacedTab> reopen;
     const TDocumentTab* front = ActiveTab();
@@ -1001,7 +1009,8 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
     for (std::size_t i = tabs.size(); i-- > 0;) {
         if (std::find(replaced.begin(), replaced.end(), tabs[i]->Id()) == replaced.end()) continue;
         const std::int32_t line = std::max(tabs[i]->TopLine(), 0);
-        reopen.insert(reopen.begin(), {int(i), tabs[i]->Id(), line, ProvisionLabel(tabs[i]->Plik(), std::size_t(line))});
+        reopen.insert(reopen.begin(),
+                      {int(i), tabs[i]->Id(), line, ProvisionLabel(tabs[i]->Plik(), std::size_t(line)), tabs[i]->Version()});
         if (tabs[i] == front) frontId = tabs[i]->Id();
         FTabs->ShowPage(int(i));
         CloseDocument(int(i), false);
@@ -1017,6 +1026,8 @@ void TfLexoria::LibraryImported(const std::vector<TImportedAct>& acts)
         TDocumentTab* tab = Bring(old.Id);
         if (!tab) continue;
         FTabs->MovePage(FTabs->indexOf(tab), std::min(old.Index, FTabs->count() - 1));
+        // An older version the reader chose stays chosen while the library holds it.
+        if (!old.Version.empty()) ShowVersion(*tab, old.Version);
         if (tab->Plik().size() > 0) Show(PlaceInNewText(*tab, old.Line, old.Label));
     }
     // What was imported comes forward: the document that was read, else the first one read
@@ -1048,12 +1059,13 @@ void TfLexoria::ReopenLibrary()
         std::string Document; // UTF-8
         std::int32_t Line;
         std::string Label;
+        std::string Version;
     };
     std::vector<TOpen> open;
     const std::vector<TDocumentTab*> tabs = DocumentTabs();
     for (const TDocumentTab* tab : tabs)
         open.push_back({Cp1250ToUtf8(FLibrary->Title(tab->Id())), tab->TopLine(),
-                        ProvisionLabel(tab->Plik(), std::size_t(std::max(tab->TopLine(), 0)))});
+                        ProvisionLabel(tab->Plik(), std::size_t(std::max(tab->TopLine(), 0))), tab->Version()});
     const int active = FTabs ? FTabs->currentIndex() : -1;
     for (std::size_t i = tabs.size(); i-- > 0;) {
         FTabs->ShowPage(int(i));
@@ -1072,6 +1084,7 @@ void TfLexoria::ReopenLibrary()
             gone << QString::fromStdString(open[i].Document);
             continue;
         }
+        if (!open[i].Version.empty()) ShowVersion(*tab, open[i].Version);
         Show(PlaceInNewText(*tab, open[i].Line, open[i].Label));
         reopened.push_back(int(i));
     }

@@ -62,7 +62,10 @@ public:
     void LoadCatalogue();
     // Opens a document in a new tab, or brings its tab forward; the tab, or null when the
     // library could not read it at all.
-    TDocumentTab* OpenDocument(const TDocumentId& id, bool fromCodeList);
+    // version: which of the act's versions ("": the one the library shows by default).
+    TDocumentTab* OpenDocument(const TDocumentId& id, bool fromCodeList, const std::string& version = {});
+    // The tab shows another version of its act ("": the default one), at the same provision.
+    void ShowVersion(TDocumentTab& tab, const std::string& version);
     bool ActivateIfOpen(const TDocumentId& id);
     void UpdateCaption();
     void SyncActiveDocument();
@@ -204,12 +207,27 @@ private:
     // The document of a title or journal reference (UTF-8) the library holds.
     std::optional<TDocumentId> DocumentNamed(const std::string& utf8) const;
     void GoToBookmark(const TBookmark& bookmark);
+    // Lays a document read for a tab out in it: its messages, its text, its links and contents.
+    void RenderTab(TDocumentTab& tab, const TOpenedDocument& document);
+    // The versions of the tab's act in its bar, the one it shows marked.
+    void FillVersionBar(TDocumentTab& tab);
+    // A version's id as a tab keeps it: empty for the act's default version.
+    std::string VersionKey(const TDocumentId& id, const std::string& version) const;
+    // A line of one of a document's versions as the line of the same provision (by its label)
+    // in the text the tab of that document shows.
+    std::int32_t LineInTab(const TDocumentTab& tab, const std::string& version, std::int32_t line);
+    // "Usuń wersję…": the version the tab shows out of the library, once the user confirms it.
+    void RemoveShownVersion(TDocumentTab& tab);
+
     // The library found again (after an import): its code list, its search, and the documents
     // whose text changed closed, the first imported one opened.
     void LibraryImported(const std::vector<TImportedAct>& acts);
     // Another program wrote the library: read anew, whole, the open documents again at their
     // places.
     void ReopenLibrary();
+    // Where a document read anew shows its reader's place: the provision by its label, which
+    // finds it again in a text whose lines moved, else the line it was at.
+    static TNavigationTarget PlaceInNewText(const TDocumentTab& tab, std::int32_t line, const std::string& label);
     void ConnectSearch();
     void RestoreSession();
     void SaveCurrentSession();

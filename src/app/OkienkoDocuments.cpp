@@ -17,6 +17,7 @@
 #include "SearchPanel.h"
 #include "StartPanel.h"
 #include "ToolbarPanel.h"
+#include "VersionBar.h"
 #include "TRichView.h"
 #include "WebLinks.h"
 
@@ -125,12 +126,12 @@ void TfLexoria::CreateTabs()
     FTabs->show();
 }
 
-TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
+TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList, const std::string& version)
 {
     if (!FTabs) CreateTabs();
     if (!ActivateIfOpen(id)) return ActiveTab();
     // Read first: a document the library cannot read at all gets no tab.
-    const TOpenedDocument document = FLibrary->Open(id);
+    const TOpenedDocument document = FLibrary->Open(id, version);
     ++FDocumentCounter;
     // A journal is opened under its entry's file and shows its reference on its tab.
     const std::string openedAs =
@@ -139,7 +140,11 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
     // footnote windows are never taken for another document's.
     const std::int32_t codeIndex = fromCodeList && id.IsCode() ? FCodeList->currentRow() : FDocumentCounter + 11;
     auto* tab = new TDocumentTab(FDocumentCounter, id, document.Title, openedAs, codeIndex, FStyles);
+    tab->SetVersion(version);
     tab->Viewer()->installEventFilter(this);
+    connect(tab->VersionBar(), &TVersionBar::VersionPicked, this,
+            Guard([this, tab](const QString& picked) { ShowVersion(*tab, picked.toStdString()); }));
+    connect(tab->VersionBar(), &TVersionBar::RemoveRequested, this, Guard([this, tab] { RemoveShownVersion(*tab); }));
     connect(tab, &TDocumentTab::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
     connect(tab, &TDocumentTab::LinkActivated, this,
             Guard([this, tab](const TLink& link, int jump) { OnLink(tab, link, jump); }));
@@ -156,7 +161,8 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
                 // that shows a day's text, the line that shows it.
                 if (target.Document != tab->Id())
                     for (const TDocumentTab* open : DocumentTabs())
-                        if (open->Id() == target.Document) target.Line = open->ShownLine(target.Line);
+                        if (open->Id() == target.Document && open->Version() == target.Version)
+                            target.Line = open->ShownLine(target.Line);
                 Navigate(target);
             }));
     // Laid out on another day, the tab's links are found again and its contents shown anew.
@@ -175,27 +181,35 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList)
         FTabs->ShowPage(FTabs->AddPage(tab, tab->Caption()));
     }
     UpdateCaption();
-    for (const std::string& message : document.Messages) FDialogs->Message(this, Cp1250::ToQString(message));
-    FToolbar->ShowProgress(QStringLiteral("Wczytywanie"), 100);
-    ShowContents(nullptr);
-    tab->Render(document, [this](int percent) { FToolbar->SetProgress(percent); });
-    for (const TVersionInfo& version : FLibrary->Versions(id))
-        if (version.Shown) tab->SetVersionCaption(QString::fromStdString(VersionCaption(version)));
-    // Laid out, a journal entry names its act on its tab and in the caption.
-    FTabs->setTabText(FTabs->indexOf(tab), tab->ShownName(false));
-    FTabs->setTabToolTip(FTabs->indexOf(tab), tab->CitedName());
-    UpdateCaption();
-    // The links of the text are drawn over it a moment after its first screen, which does not
-    // wait for them (the largest code's take a third of its opening).
-    QTimer::singleShot(0, tab, [this, tab] { FNavigator->FindLinksOf(*tab); });
-    ShowContents(&tab->Contents());
-    FToolbar->HideProgressSoon();
+    RenderTab(*tab, document);
     if (id.IsJournal()) {
         ShowChangesOf(*tab, {}); // what it says it changes; the search adds what cites it first
         if (FSearch->Worker()) FSearch->Worker()->AskChanges({id.Year, id.Number, id.Position});
     }
     ActiveDocumentChanged();
     return tab;
+}
+
+void TfLexoria::RenderTab(TDocumentTab& tab, const TOpenedDocument& document)
+{
+    for (const std::string& message : document.Messages) FDialogs->Message(this, Cp1250::ToQString(message));
+    FToolbar->ShowProgress(QStringLiteral("Wczytywanie"), 100);
+    const bool front = &tab == ActiveTab();
+    if (front) ShowContents(nullptr);
+    tab.Render(document, [this](int percent) { FToolbar->SetProgress(percent); });
+    FillVersionBar(tab);
+    // The day's line says which version its text is of too.
+    const TVersionInfo* shown = tab.VersionBar()->ShownVersion();
+    tab.SetVersionCaption(shown ? QString::fromStdString(VersionCaption(*shown)) : QString());
+    // Laid out, a journal entry names its act on its tab and in the caption.
+    FTabs->setTabText(FTabs->indexOf(&tab), tab.ShownName(false));
+    FTabs->setTabToolTip(FTabs->indexOf(&tab), tab.CitedName());
+    UpdateCaption();
+    // The links of the text are drawn over it a moment after its first screen, which does not
+    // wait for them (the largest code's take a third of its opening).
+    QTimer::singleShot(0, &tab, [this, tab = &tab] { FNavigator->FindLinksOf(*tab); });
+    if (front) ShowContents(&tab.Contents());
+    FToolbar->HideProgressSoon();
 }
 
 // A journal entry's strip: the provisions whose footnotes cite it, then those its own
@@ -423,6 +437,7 @@ void TfLexoria::OnContentsSelection(int row)
     if (TDocumentTab* tab = ActiveTab(); tab && row >= 0 && std::size_t(row) < tab->Outline().size()) {
         TNavigationTarget target;
         target.Document = tab->Id();
+        target.Version = tab->Version();
         target.Checkpoint = tab->ContentsCheckpoint(row);
         // A heading without a checkpoint of its own is shown by its line.
         if (target.Checkpoint < 0) {
@@ -473,7 +488,7 @@ std::optional<TPlace> TfLexoria::Here() const
 {
     const TDocumentTab* tab = ActiveTab();
     if (!tab) return std::nullopt;
-    return TPlace{tab->Id(), tab->TopLine()};
+    return TPlace{tab->Id(), tab->TopLine(), tab->Version()};
 }
 
 // The target's document in front and the place shown, nothing recorded.
@@ -482,6 +497,16 @@ void TfLexoria::Show(const TNavigationTarget& target)
     FNavigator->HidePreview();
     TDocumentTab* tab = Bring(target.Document);
     if (!tab) return;
+    if (target.Line >= 0 && target.Checkpoint < 0 && target.Version != tab->Version()) {
+        // A place in another version of the act than the tab shows: the same provision in its.
+        TNavigationTarget here = target;
+        here.Line = LineInTab(*tab, target.Version, target.Line);
+        here.Version = tab->Version();
+        here.Start = 0;
+        tab->GoTo(here);
+        if (tab == ActiveTab()) FContentsList->Update([&] { FContentsList->setCurrentRow(tab->ContentsRowOf(here.Line)); });
+        return;
+    }
     tab->GoTo(target);
     // The table of contents marks the heading that holds the place gone to, whichever way it
     // was reached (an entry of its own is already marked).
@@ -521,6 +546,11 @@ void TfLexoria::DodajZakladkeClick()
     b.Line = tab->TopLine();
     b.Label = ProvisionLabel(tab->Plik(), std::size_t(b.Line));
     b.Name = SuperscriptDigits(QString::fromStdString(b.Label.empty() ? b.Document : b.Document + ", " + b.Label)).toStdString();
+    // Made in an older version of the act, it says which: it opens the newest at the label.
+    if (const TVersionInfo* shown = tab->VersionBar()->ShownVersion(); shown && !tab->Version().empty()) {
+        b.Version = tab->Version();
+        b.Name += " (wersja: " + VersionCaption(*shown) + ")";
+    }
     FBookmarks->Add(b);
 }
 
@@ -534,9 +564,14 @@ void TfLexoria::GoToBookmark(const TBookmark& bookmark)
     // Where the reader was, before the bookmark's document comes forward.
     const std::optional<TPlace> from = Here();
     TDocumentTab* tab = Bring(*id);
-    if (!tab || tab->Plik().size() == 0) return;
+    if (!tab) return;
+    // A bookmark leads to the act as it stands: its newest version, whichever the tab showed
+    // and whichever it was made in.
+    if (!tab->Version().empty()) ShowVersion(*tab, {});
+    if (tab->Plik().size() == 0) return;
     TNavigationTarget target{*id, std::clamp(bookmark.Line, 0, std::int32_t(tab->Plik().size() - 1))};
     target.Exact = true;
+    target.Version = tab->Version();
     if (!bookmark.Label.empty())
         if (const TAddressResult address = ParseAddress(bookmark.Label); address.Address)
             if (const auto line = FindArticle(tab->Plik(), *address.Address)) target.Line = std::int32_t(*line);
@@ -556,6 +591,7 @@ void TfLexoria::WalkTrail(bool forward)
     if (const std::optional<TPlace> place = forward ? FNavigator->Forward(*here) : FNavigator->Back(*here)) {
         TNavigationTarget target{place->Document, place->Line};
         target.Exact = true;
+        target.Version = place->Version;
         Show(target);
     }
 }

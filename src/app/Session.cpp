@@ -109,6 +109,9 @@ TSessionRead LoadSession(const fs::path& file)
         int line = 0;
         ReadInt(s, QStringLiteral("line"), 0, 10'000'000, line, notes);
         open.Line = line;
+        // Written only for a version other than the act's default one.
+        if (const QString version = s.value(QStringLiteral("version")).toString(); version.size() <= 100)
+            open.Version = version.toStdString();
         if (open.Document.empty() || open.Document.size() > 200)
             notes << QStringLiteral("pominięto dokument nr %1").arg(i + 1);
         else
@@ -171,6 +174,8 @@ bool SaveSession(const fs::path& file, const TSession& session, QString* reason)
             s.setArrayIndex(int(i));
             s.setValue(QStringLiteral("document"), QString::fromStdString(session.Documents[i].Document));
             s.setValue(QStringLiteral("line"), session.Documents[i].Line);
+            if (!session.Documents[i].Version.empty())
+                s.setValue(QStringLiteral("version"), QString::fromStdString(session.Documents[i].Version));
         }
         s.endArray();
         s.setValue(QStringLiteral("active"), session.Active);

@@ -22,6 +22,7 @@ struct TSession {
     struct TOpen {
         std::string Document; // UTF-8: a code's title or a journal's reference
         std::int32_t Line = 0;
+        std::string Version; // UTF-8: the act's version shown, when not its default one
     };
     std::vector<TOpen> Documents;
     int Active = -1;

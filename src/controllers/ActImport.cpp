@@ -1,8 +1,10 @@
 #include "ActImport.h"
 
 #include "DataFolder.h"
+#include "Importer.h"
 #include "WordList.h"
 
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QProgressDialog>
 
@@ -115,6 +117,23 @@ void TActImport::Finished(const std::vector<TImportedAct>& acts, const QString& 
         return;
     }
     if (!acts.empty()) emit Imported(acts);
+}
+
+TRemovedVersions TActImport::RemoveVersion(const std::string& document, const std::string& version)
+{
+    if (FRunning) throw ImportError("Nie można usunąć wersji: trwa importowanie.");
+    const std::filesystem::path library = FLibrary.empty() ? UserLibraryFolder() : FLibrary;
+    if (library.empty()) throw ImportError("Nie można usunąć wersji: nie wiadomo, gdzie jest folder użytkownika (brak HOME).");
+    // One act repacked: short enough to wait for with the window, as a save is.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    try {
+        return RemoveVersions(library, document, version, LocateSampleSources(FProgramFolder));
+    } catch (const std::exception& e) {
+        throw ImportError(std::string("Nie można usunąć wersji: ") + e.what());
+    }
 }
 
 } // namespace lexoria

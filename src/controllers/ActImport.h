@@ -38,6 +38,10 @@ public:
     void Start(const QStringList& files, bool replace = false,
                std::function<std::string(const TImportedAct&)> refuse = {});
     bool Running() const { return FRunning; }
+    // Removes one version of an act (its title or reference, UTF-8) from the user's library,
+    // now, under the import's lock; throws with the reason (in Polish) when it cannot, the
+    // library then as it was. Refused while an import runs.
+    TRemovedVersions RemoveVersion(const std::string& document, const std::string& version);
     QProgressDialog* Progress() const { return FProgress; }
 
 signals:

@@ -189,7 +189,8 @@ void TBookmarksMenu::Rebuild()
         // The name as it is: an ampersand in it is no mnemonic.
         QAction* a = FMenu->addAction(Q(b.Name).replace(QLatin1Char('&'), QStringLiteral("&&")));
         if (FHeld(b.Document)) {
-            a->setStatusTip(Q(b.Document) + (b.Label.empty() ? QString() : QStringLiteral(", ") + Q(b.Label)));
+            a->setStatusTip(Q(b.Document) + (b.Label.empty() ? QString() : QStringLiteral(", ") + Q(b.Label)) +
+                            (b.Version.empty() ? QString() : QStringLiteral(" — zakładka z wcześniejszej wersji; otwiera najnowszą")));
             connect(a, &QAction::triggered, this, [this, b] { emit Go(b); });
         } else {
             a->setEnabled(false);

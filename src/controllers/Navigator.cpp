@@ -87,6 +87,20 @@ void TNavigator::SetLibrary(TLibrary* library)
     FLibrary = library;
     FCodes.clear();
     FDocuments.clear();
+    FVersions.clear();
+}
+
+const TPlik* TNavigator::Text(const TDocumentId& id, const std::string& version)
+{
+    if (version.empty()) {
+        const TCode* text = DocumentText(id);
+        return text ? &text->Plik : nullptr;
+    }
+    const auto key = std::make_pair(id, version);
+    const auto known = FVersions.find(key);
+    if (known != FVersions.end()) return known->second.Index ? &known->second.Plik : nullptr;
+    const TCode* text = Load(FVersions[key], id, version);
+    return text ? &text->Plik : nullptr;
 }
 
 const TNavigator::TCode* TNavigator::DocumentText(const TDocumentId& id)
@@ -104,11 +118,11 @@ const TNavigator::TCode* TNavigator::CodeText(int code)
     return Load(FCodes[code], TDocumentId::ForCode(code));
 }
 
-const TNavigator::TCode* TNavigator::Load(TCode& entry, const TDocumentId& id)
+const TNavigator::TCode* TNavigator::Load(TCode& entry, const TDocumentId& id, const std::string& version)
 {
     if (!FLibrary || !FLibrary->Holds(id)) return nullptr;
     try {
-        entry.Plik = FLibrary->Open(id).Plik;
+        entry.Plik = FLibrary->Open(id, version).Plik;
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -123,8 +137,10 @@ void TNavigator::FindLinksOf(TDocumentTab& tab)
     // documents, so that the code is not read and indexed a second time for them.
     std::unique_ptr<TArticleIndex> local;
     const TArticleIndex* own = nullptr;
-    // A day's text (DocumentTab.h) has lines of its own: its index is its own too.
-    if (ownCode >= 0 && !tab.Day()) {
+    // A day's text (DocumentTab.h) has lines of its own: its index is its own too; so has a
+    // tab that shows another version than the default: the codes' cache holds the default
+    // one, which the links into the code from elsewhere count in.
+    if (ownCode >= 0 && !tab.Day() && tab.Version().empty()) {
         TCode& entry = FCodes[ownCode];
         if (!entry.Index) {
             entry.Plik = tab.Plik();
@@ -199,6 +215,9 @@ TNavigationTarget TNavigator::TargetOf(const TDocumentTab& tab, int index) const
         return target;
     }
     target.Document = link.Code == JournalLink ? link.Document : link.Code < 0 ? tab.Id() : TDocumentId::ForCode(link.Code);
+    // A link within the text leads within the version shown; one into another document counts
+    // in that document's default text, as its index was made from it.
+    if (link.Code != JournalLink && link.Code < 0) target.Version = tab.Version();
     target.Line = std::int32_t(link.Target);
     target.Length = UINT32_MAX; // the whole line is flashed: a length past its end ends with it
     return target;

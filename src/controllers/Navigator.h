@@ -66,6 +66,9 @@ public:
     TNavigationTarget TargetOf(const TDocumentTab& tab, int index) const;
     // The line of a code's article (its label folded: "10a", "22^1"), when the library holds both.
     std::optional<std::uint32_t> ArticleLine(int code, const std::string& foldedLabel);
+    // A document's text in one of its versions ("": the one shown by default), read once;
+    // none when the library cannot read it.
+    const TPlik* Text(const TDocumentId& id, const std::string& version);
 
 private:
     void UpdateActions();
@@ -79,12 +82,14 @@ private:
     const TCode* DocumentText(const TDocumentId& id);
     // Reads a document into its entry of either cache; one that cannot be read leads no link
     // into it, and its empty entry says so the next time.
-    const TCode* Load(TCode& entry, const TDocumentId& id);
+    const TCode* Load(TCode& entry, const TDocumentId& id, const std::string& version = {});
 
     QWidget* FWindow;
     TLibrary* FLibrary = nullptr;
     std::map<int, TCode> FCodes;
     std::map<TDocumentId, TCode> FDocuments;
+    // The versions other than the default of documents that tabs show or targets count in.
+    std::map<std::pair<TDocumentId, std::string>, TCode> FVersions;
     THistory FHistory;
     QAction* FBack;
     QAction* FForward;

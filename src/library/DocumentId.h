@@ -39,6 +39,9 @@ struct TNavigationTarget {
     std::uint32_t Length = 0;     // 0: nothing flashed
     std::int32_t Checkpoint = -1; // a table-of-contents entry's checkpoint, in place of a line
     bool Exact = false;           // the line itself at the top (a place of reading returned to)
+    // The version of the act whose text Line counts in ("U-2025-11-13"); empty: the one the
+    // library shows by default. A tab that shows another finds the same provision in its own.
+    std::string Version;
 };
 
 } // namespace lexoria

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace lexoria {
@@ -15,6 +16,7 @@ namespace lexoria {
 struct TPlace {
     TDocumentId Document;
     std::int32_t Line = 0;
+    std::string Version; // the act's version the line counts in; empty: its default one
     bool operator==(const TPlace&) const = default;
 };
 

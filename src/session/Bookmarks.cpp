@@ -146,6 +146,11 @@ std::string EntryProblem(const Json& entry, TBookmark& bookmark)
     const std::optional<std::int32_t> number = Int32(*line);
     if (!number) return "pole „line” nie jest numerem wiersza";
     bookmark.Line = *number;
+    // Written only for a bookmark made in an older version of its act.
+    if (const Json* version = Member(entry, "act_version")) {
+        if (!version->is_string()) return "pole „act_version” nie jest tekstem";
+        bookmark.Version = version->get<std::string>();
+    }
     return BookmarkProblem(bookmark);
 }
 
@@ -231,7 +236,8 @@ std::string Reason(std::error_code ec)
 
 std::string BookmarkProblem(const TBookmark& bookmark)
 {
-    if (!IsValidUtf8(bookmark.Name) || !IsValidUtf8(bookmark.Document) || !IsValidUtf8(bookmark.Label))
+    if (!IsValidUtf8(bookmark.Name) || !IsValidUtf8(bookmark.Document) || !IsValidUtf8(bookmark.Label) ||
+        !IsValidUtf8(bookmark.Version))
         return "tekst, który nie jest w UTF-8";
     if (bookmark.Name.empty()) return "pusta nazwa";
     if (CharCount(bookmark.Name) > MaxBookmarkNameChars)
@@ -242,6 +248,8 @@ std::string BookmarkProblem(const TBookmark& bookmark)
     if (CharCount(bookmark.Label) > MaxBookmarkLabelChars)
         return "oznaczenie przepisu dłuższe niż " + std::to_string(MaxBookmarkLabelChars) + " znaków";
     if (bookmark.Line < -1) return "ujemny numer wiersza";
+    if (CharCount(bookmark.Version) > MaxBookmarkVersionChars)
+        return "oznaczenie wersji dłuższe niż " + std::to_string(MaxBookmarkVersionChars) + " znaków";
     return {};
 }
 
@@ -271,7 +279,12 @@ std::string BookmarksJson(const std::vector<TBookmark>& bookmarks)
         json::AppendString(out, b.Document);
         out += ", \"label\": ";
         json::AppendString(out, b.Label);
-        out += ", \"line\": " + std::to_string(b.Line) + "}";
+        out += ", \"line\": " + std::to_string(b.Line);
+        if (!b.Version.empty()) {
+            out += ", \"act_version\": ";
+            json::AppendString(out, b.Version);
+        }
+        out += "}";
     }
     out += bookmarks.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;

@@ -5,14 +5,18 @@
 //     "version": 1,
 //     "bookmarks": [
 //       {"name": "Kodeks cywilny, art. 415", "document": "Kodeks cywilny", "label": "art. 415", "line": 923},
-//       {"name": "Początek", "document": "Dz.U.2005.12.345", "label": "", "line": 0}
+//       {"name": "Początek", "document": "Dz.U.2005.12.345", "label": "", "line": 0},
+//       {"name": "Kodeks cywilny, art. 415 (wersja: …)", "document": "Kodeks cywilny", "label": "art. 415",
+//        "line": 901, "act_version": "U-2025-11-13"}
 //     ]
 //   }
 //
 // One bookmark a line, so that the file reads and diffs well. A bookmark names its provision
 // by the document's title or journal reference and the provision's label, the line being only
 // a fallback: a code imported again, whose lines moved, keeps its bookmarks on the same
-// articles.
+// articles. A bookmark made in an older version of an act than its newest names that version
+// ("act_version", only then written: a reader that does not know it reads the rest as before);
+// it still opens the act's newest version at its label.
 //
 // The file is the user's, and may come back edited by hand, cut short by a crash or replaced
 // with something else entirely. Reading it never throws and never loses it: an entry of the
@@ -35,6 +39,7 @@ struct TBookmark {
     std::string Document;   // a code's title or a journal reference; UTF-8, not empty
     std::string Label;      // the provision's label ("art. 415"); empty for the document's start
     std::int32_t Line = -1; // the line it was made at, for when the label is gone; -1: none
+    std::string Version;    // the act's version it was made in when not the newest ("U-2025-11-13"); UTF-8
     bool operator==(const TBookmark&) const = default;
 };
 
@@ -50,6 +55,7 @@ inline constexpr std::size_t MaxBookmarksFileBytes = 4 * 1024 * 1024;
 inline constexpr std::size_t MaxBookmarkNameChars = 500;
 inline constexpr std::size_t MaxBookmarkDocumentChars = 200;
 inline constexpr std::size_t MaxBookmarkLabelChars = 200;
+inline constexpr std::size_t MaxBookmarkVersionChars = 100;
 // Skipped entries beyond this many are summed up in one note.
 inline constexpr std::size_t MaxBookmarkNotes = 10;
 

@@ -8,6 +8,7 @@
 #include "FindRanges.h"
 #include "Readability.h"
 #include "TRichView.h"
+#include "VersionBar.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -37,6 +38,8 @@ TDocumentTab::TDocumentTab(int number, const TDocumentId& id, std::string title,
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    FVersionBar = new TVersionBar(this);
+    layout->addWidget(FVersionBar);
     if (id.IsJournal()) {
         // A journal entry: the provisions it changed, above the document and not part of it.
         // Opaque, so that nothing behind the tab shows through a strip that wraps.
@@ -213,12 +216,20 @@ void TDocumentTab::Render(const TOpenedDocument& document, const std::function<v
 
 void TDocumentTab::Lay(const TPlik& plik, const std::function<void(int)>& progress)
 {
+    // What was found in an earlier text of the tab (another version, another day) belongs to
+    // that text; the renderer appends to the map, the contents and the markers it is given.
     FPlik = plik;
     FFolded.reset();
     FMatches.clear();
     FCurrent = -1;
     FFindQuery.clear();
+    FMarked = false;
     FTextLinks.clear();
+    FViewer->ClearHighlights();
+    FViewer->SetTextLinks({});
+    FMap = TRenderMap{};
+    FContents.clear();
+    FMarkers.clear();
     FViewer->ClearDocument();
     FViewer->Document().FirstJumpNo = FirstMarkerJump;
     RenderLines(FPlik, FViewer->Document(), FContents, FMarkers, progress, &FMap);

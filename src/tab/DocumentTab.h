@@ -32,6 +32,7 @@ namespace lexoria {
 
 class TComparisonView;
 class TRichView;
+class TVersionBar;
 class TRVStyleTable;
 
 // What a link of the document leads to. Its number in the viewer is FirstJumpNo + its index.
@@ -89,9 +90,19 @@ public:
     void CloseComparison();
     bool Comparing() const;
     TComparisonView* Comparison() const { return FComparison; }
+    // The row above the text naming the version shown and offering the others; hidden for a
+    // document without imported versions.
+    TVersionBar* VersionBar() const { return FVersionBar; }
+    // Which version of the act the text is ("U-2025-11-13"): empty for the one the library
+    // shows by default (its newest), which is also what a document without versions has.
+    // Set before Render.
+    const std::string& Version() const { return FVersion; }
+    void SetVersion(std::string version) { FVersion = std::move(version); }
 
     // Lays the document out in the viewer; progress gets whole percentages of its lines. On a
     // day ("Stan na dzień" ticked) the text shown is that day's (DatedWordings.h).
+    // Laid out again (another version of it), the tab forgets what it found in the text
+    // before: its matches, its links and its folded text.
     void Render(const TOpenedDocument& document, const std::function<void(int)>& progress);
 
     // "Stan na dzień" (shown for a text that prints changes): the text as it is on a day, the wording in force then, under a line that
@@ -180,6 +191,8 @@ private:
     TRichView* FViewer = nullptr;
     QLabel* FStrip = nullptr;
     TComparisonView* FComparison = nullptr;
+    TVersionBar* FVersionBar = nullptr;
+    std::string FVersion;
     TPlik FPlik;
     TRenderMap FMap;
     TStringList FContents;

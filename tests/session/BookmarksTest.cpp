@@ -298,6 +298,31 @@ TEST(Bookmarks, WritesOneBookmarkALine)
     EXPECT_EQ(BookmarksJson({}), "{\n  \"version\": 1,\n  \"bookmarks\": []\n}\n");
 }
 
+// A bookmark made in an older version of an act names it in one more member, written only
+// then: the others are written byte for byte as before, and a reader that knows no versions
+// passes over the member. One whose version is no text is skipped like any other bad field.
+TEST(Bookmarks, AVersionIsWrittenOnlyForABookmarkThatHasOne)
+{
+    const std::vector<TBookmark> bookmarks = {{"Kodeks cywilny, art. 415", "Kodeks cywilny", "art. 415", 923},
+                                              {"Kodeks cywilny, art. 416 (wersja: tekst ujednolicony z 13 listopada 2025 r.)",
+                                               "Kodeks cywilny", "art. 416", 40, "U-2025-11-13"}};
+    const std::string text = BookmarksJson(bookmarks);
+    EXPECT_NE(text.find("    {\"name\": \"Kodeks cywilny, art. 415\", \"document\": \"Kodeks cywilny\", \"label\": \"art. 415\", "
+                        "\"line\": 923},\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"label\": \"art. 416\", \"line\": 40, \"act_version\": \"U-2025-11-13\"}\n"), std::string::npos) << text;
+    const TBookmarksRead read = ParseBookmarks(text);
+    EXPECT_EQ(read.Bookmarks, bookmarks);
+    EXPECT_TRUE(read.Notes.empty());
+
+    const TBookmarksRead wrong = ParseBookmarks(
+        R"({"version": 1, "bookmarks": [{"name": "a", "document": "Kodeks cywilny", "label": "", "line": 0, "act_version": 5}]})");
+    EXPECT_TRUE(wrong.Bookmarks.empty());
+    ASSERT_EQ(wrong.Notes.size(), 1u);
+    EXPECT_EQ(wrong.Notes.front(), "Pominięto zakładkę nr 1 „a”: pole „act_version” nie jest tekstem.");
+}
+
 TEST(Bookmarks, SavesIntoAMissingFolderAndLoadsTheSame)
 {
     test::TempDir dir;
