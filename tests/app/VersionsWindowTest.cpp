@@ -89,7 +89,11 @@ protected:
         qputenv("XDG_DATA_HOME", FOldData);
         qputenv("XDG_CACHE_HOME", FOldCache);
     }
-    void Prepare(TfLexoria& window) override { window.EnableBookmarks(Bookmarks()); }
+    void Prepare(TfLexoria& window) override
+    {
+        window.EnableBookmarks(Bookmarks());
+        window.EnableSession(Session());
+    }
     // The window in front, as a user has it when using its keys: the offscreen platform
     // activates no window by itself, nor gives the activation back when a menu closes.
     void InFront()
@@ -100,6 +104,7 @@ protected:
     }
     fs::path Library() const { return Data / "lexoria"; }
     fs::path Bookmarks() const { return Data / "bookmarks.json"; }
+    fs::path Session() const { return Data / "lexoria.conf"; }
 
     void OpenCode(const char* title)
     {
@@ -306,6 +311,27 @@ TEST_F(VersionsWindow, ABookmarkFromTheOlderVersionSaysSoAndOpensTheNewestAtItsL
     EXPECT_EQ(Window->ActiveTab()->Version(), "");
     EXPECT_EQ(Caption(), NewerCaption);
     EXPECT_EQ(TopText(), "Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia w całości.");
+}
+
+// The session keeps the version a tab showed: the next run opens it again at the same article.
+TEST_F(VersionsWindow, TheSessionKeepsTheVersionShown)
+{
+    OpenCode("Kodeks cywilny");
+    Pick(OlderCaption);
+    GoTo("415");
+    Window->close();
+    TfLexoria again(std::filesystem::path(LEXORIA_PROGRAM_DIR), Dlg);
+    again.EnableSession(Session());
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    ASSERT_NE(again.ActiveTab(), nullptr);
+    EXPECT_EQ(again.ActiveTab()->Version(), Older);
+    EXPECT_EQ(again.ActiveTab()->VersionBar()->CaptionLabel()->text(), OlderCaption + " (wersja wcześniejsza)");
+    const std::size_t top = std::size_t(again.ActiveTab()->TopLine());
+    ASSERT_LT(top, again.ActiveTab()->Plik().size());
+    EXPECT_EQ(Cp1250ToUtf8(LineText(again.ActiveTab()->Plik()[top])),
+              "Art. 415. Kto z winy swej wyrządził drugiemu szkodę, obowiązany jest do jej naprawienia.");
+    again.close();
 }
 
 // "Usuń wersję…" asks first, naming the version; "Anuluj" keeps it. Confirmed, the version is
