@@ -44,6 +44,12 @@ std::vector<TUnitChange> Compare(const std::vector<TUnit>& from, const std::vect
             changes.push_back({u.Label(), UnitChangeKind::Same, {}, u.Line, -1, u.Text});
     };
     std::size_t nextFrom = 0; // the units of the first version before it are placed
+    // A removed unit comes right after the unit before it in the first version, ahead of what
+    // the second adds there, as removed words come before added ones.
+    const auto removedAfter = [&] {
+        for (; nextFrom < from.size() && !matched[nextFrom]; ++nextFrom) removed(from[nextFrom]);
+    };
+    removedAfter();
     for (std::size_t j = 0; j < to.size(); ++j) {
         const TUnit& t = to[j];
         const std::size_t i = partner[j];
@@ -66,6 +72,7 @@ std::vector<TUnitChange> Compare(const std::vector<TUnit>& from, const std::vect
             changes.push_back({t.Label(), UnitChangeKind::Changed, DiffWords(f.Text, t.Text), f.Line, t.Line, t.Text});
         else if (same)
             changes.push_back({t.Label(), UnitChangeKind::Same, {}, f.Line, t.Line, t.Text});
+        removedAfter();
     }
     for (; nextFrom < from.size(); ++nextFrom)
         if (!matched[nextFrom]) removed(from[nextFrom]);

@@ -29,8 +29,8 @@ struct TUnitChange {
 std::string_view ChangeName(UnitChangeKind change);
 
 // The units of both versions compared; each list in its document's order. A unit one version
-// lacks stands where it stood in the version that has it: a removed unit after what came
-// before it there.
+// lacks stands where it stood in the version that has it: a removed unit right after what came
+// before it there, ahead of the units the other version adds in that place.
 std::vector<TUnitChange> DiffUnits(const std::vector<TUnit>& from, const std::vector<TUnit>& to);
 
 std::vector<TUnitChange> DiffVersions(const TPlik& from, const TPlik& to);
