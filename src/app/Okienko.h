@@ -218,6 +218,10 @@ private:
     std::int32_t LineInTab(const TDocumentTab& tab, const std::string& version, std::int32_t line);
     // "Usuń wersję…": the version the tab shows out of the library, once the user confirms it.
     void RemoveShownVersion(TDocumentTab& tab);
+    // "Porównaj z wersją…" in a tab's version bar: a menu of the act's other versions, each
+    // compared with the one shown in the place of the tab's text, and the end of a comparison.
+    void AddComparison(TDocumentTab& tab);
+    void CompareWith(TDocumentTab& tab, const std::string& version);
 
     // The library found again (after an import): its code list, its search, and the documents
     // whose text changed closed, the first imported one opened.

@@ -145,6 +145,7 @@ TDocumentTab* TfLexoria::OpenDocument(const TDocumentId& id, bool fromCodeList, 
     connect(tab->VersionBar(), &TVersionBar::VersionPicked, this,
             Guard([this, tab](const QString& picked) { ShowVersion(*tab, picked.toStdString()); }));
     connect(tab->VersionBar(), &TVersionBar::RemoveRequested, this, Guard([this, tab] { RemoveShownVersion(*tab); }));
+    AddComparison(*tab);
     connect(tab, &TDocumentTab::PopupRequested, this, [this](const QPoint& at) { FViewerMenu->popup(at); });
     connect(tab, &TDocumentTab::LinkActivated, this,
             Guard([this, tab](const TLink& link, int jump) { OnLink(tab, link, jump); }));

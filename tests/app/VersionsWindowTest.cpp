@@ -13,10 +13,16 @@
 #include "GoToBox.h"
 #include "Importer.h"
 #include "SearchPanel.h"
+#include "ComparisonView.h"
 #include "VersionBar.h"
 #include "WordList.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QStyleOptionButton>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -360,6 +366,78 @@ TEST_F(VersionsWindow, RemovingAVersionAsksAndTheTabShowsTheNext)
     const int opened = DocumentCounter();
     QTest::qWait(600);
     EXPECT_EQ(DocumentCounter(), opened) << "no document opened again";
+}
+
+// "Porównaj z wersją…": the other version picked from its menu, the tab shows what changed in
+// the place of its text (art. 15^1 new, art. 415 worded anew, art. 416 gone, art. 417^1 new), each a jump by
+// click or key, the words marked; "Tylko zmienione" leaves those alone, and "Zakończ
+// porównanie" brings the text back.
+TEST_F(VersionsWindow, ComparingWithAnotherVersionShowsWhatChanged)
+{
+    OpenCode("Kodeks cywilny");
+    auto* compare = Window->ActiveTab()->findChild<QToolButton*>("sbPorownaj");
+    ASSERT_TRUE(compare && compare->isVisible());
+    EXPECT_EQ(compare->text(), "Porównaj z wersją…");
+    const auto withMenu = [&](const std::function<void(QMenu*)>& act) {
+        QMenu* menu = compare->menu();
+        auto* poll = new QTimer;
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [poll, menu, act] {
+            if (!menu->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            act(menu);
+            if (menu->isVisible()) menu->close();
+        });
+        poll->start();
+        QTest::mouseClick(compare, Qt::LeftButton, {}, compare->rect().center());
+        QTest::qWait(20);
+        InFront();
+    };
+    withMenu([&](QMenu* menu) {
+        QStringList items;
+        for (QAction* a : menu->actions()) items << a->text();
+        EXPECT_EQ(items, QStringList{OlderCaption}) << "the other versions, not the one shown";
+        ClickItem(menu, OlderCaption);
+    });
+    TDocumentTab* tab = Window->ActiveTab();
+    ASSERT_TRUE(tab->Comparing());
+    EXPECT_FALSE(tab->Viewer()->isVisible());
+    TComparisonView* view = tab->Comparison();
+    ASSERT_TRUE(view->isVisible());
+    QListWidget* list = view->ChangesList();
+    QStringList rows;
+    for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+    EXPECT_EQ(rows, (QStringList{"art. 15¹ — dodany", "art. 415 — zmieniony", "art. 416 — usunięty", "art. 417¹ — dodany"}));
+    const auto top = [&] { return view->UnitAtTop() < 0 ? std::string() : view->Units()[std::size_t(view->UnitAtTop())].Label; };
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(top(), "art. 416");
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(top(), "art. 415");
+    // The words of art. 415: the older ending struck out, the newer one underlined.
+    QTextCharFormat removed, added;
+    for (QTextBlock b = view->Text()->document()->begin(); b.isValid(); b = b.next())
+        for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().text() == "naprawienia.") removed = it.fragment().charFormat();
+            if (it.fragment().text() == "naprawienia w całości.") added = it.fragment().charFormat();
+        }
+    EXPECT_TRUE(removed.fontStrikeOut());
+    EXPECT_TRUE(added.fontUnderline());
+
+    QCheckBox* only = view->OnlyChanged();
+    QStyleOptionButton option;
+    option.initFrom(only);
+    QTest::mouseClick(only, Qt::LeftButton, {}, only->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, only).center());
+    EXPECT_TRUE(only->isChecked());
+    EXPECT_FALSE(view->Text()->toPlainText().contains("Przepis ogólny numer 3."));
+    EXPECT_TRUE(view->Text()->toPlainText().contains("Szkodę wyrządzoną przez władzę publiczną"));
+
+    withMenu([&](QMenu* menu) { ClickItem(menu, "Zakończ porównanie"); });
+    EXPECT_FALSE(tab->Comparing());
+    EXPECT_TRUE(tab->Viewer()->isVisible());
+    EXPECT_EQ(Window->ActiveTab()->Version(), "") << "the tab shows what it showed";
 }
 
 } // namespace
