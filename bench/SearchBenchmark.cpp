@@ -18,7 +18,8 @@
 //             ripgrep is installed; several rounds
 //             (LEXORIA_BENCH_ROUNDS, 5 unless told), the median round reported.
 // `bench_search --keep DIR` builds the library and its index in DIR (the index as
-// DIR/cache/lexoria/index.sqlite) and keeps them, for bench_search_window.
+// DIR/cache/lexoria/index.sqlite) and keeps them, for bench_search_window, with the
+// provisions' folded words and the queries for bench/xapian_compare.py.
 // Nothing generated is kept otherwise.
 #include "CorpusGenerator.h"
 #include "Fixtures.h"
@@ -222,6 +223,29 @@ int main(int argc, char** argv)
         if (a == b || !std::isalpha(std::uint8_t(a[0])) || !std::isalpha(std::uint8_t(b[0]))) continue;
         queries.push_back({a + " " + b, {a, b}, false, false, 4});
         ++i;
+    }
+
+    // What a peer engine needs to index the same provisions and ask the same questions
+    // (bench/xapian_compare.py): each provision's folded words, one provision a line, and the
+    // queries with their kind and words, all in UTF-8.
+    if (!keep.empty() && !fs::exists(dir / "queries.tsv")) {
+        std::ofstream words(dir / "provisions.txt", std::ios::binary);
+        for (std::size_t p = 0; p < scan.Start.size(); ++p) {
+            const std::size_t end = p + 1 < scan.Start.size() ? scan.Start[p + 1] : scan.Text.size();
+            const std::string_view text = std::string_view(scan.Text).substr(scan.Start[p], end - scan.Start[p]);
+            std::string line;
+            for (const TToken& t : Tokenize(text))
+                line += (line.empty() ? "" : " ") + Cp1250ToUtf8(text.substr(t.Start, t.Length));
+            words << line << '\n';
+        }
+        std::ofstream out(dir / "queries.tsv.part", std::ios::binary);
+        for (const Q& q : queries) {
+            std::string list;
+            for (const std::string& w : q.Words) list += (list.empty() ? "" : " ") + Cp1250ToUtf8(w);
+            out << Kinds[q.Kind] << '\t' << Cp1250ToUtf8(q.Text) << '\t' << list << '\n';
+        }
+        out.close();
+        fs::rename(dir / "queries.tsv.part", dir / "queries.tsv");
     }
 
     TSearchIndex index(indexPath);
