@@ -130,21 +130,28 @@ def main():
     print("Lexoria: %s" % lexoria.forms_indexed)
     rounds = []
     counts = {}
-    for _ in range(args.rounds):
-        times = {side: {k: [] for k in KINDS} for side in ("exact", "xapian", "forms")}
-        for kind, text, words in queries:
-            exact_total, exact_ms = lexoria.ask("exact", text)
-            t0 = time.perf_counter()
-            enquire.set_query(xapian_query(kind, words))
-            mset = enquire.get_mset(0, 20, documents)
-            xapian_total = mset.get_matches_estimated()
-            xapian_ms = (time.perf_counter() - t0) * 1000
-            assert mset.get_matches_lower_bound() == mset.get_matches_upper_bound() == xapian_total
-            forms_total, forms_ms = lexoria.ask("forms", text)
-            times["exact"][kind].append(exact_ms)
-            times["xapian"][kind].append(xapian_ms)
-            times["forms"][kind].append(forms_ms)
-            counts[text] = (kind, exact_total, xapian_total, forms_total)
+    def ask_xapian(kind, text, words):
+        t0 = time.perf_counter()
+        enquire.set_query(xapian_query(kind, words))
+        mset = enquire.get_mset(0, 20, documents)
+        total = mset.get_matches_estimated()
+        ms = (time.perf_counter() - t0) * 1000
+        assert mset.get_matches_lower_bound() == mset.get_matches_upper_bound() == total
+        return total, ms
+
+    sides = {"exact": lambda kind, text, words: lexoria.ask("exact", text), "xapian": ask_xapian,
+             "forms": lambda kind, text, words: lexoria.ask("forms", text)}
+    order = list(sides)
+    for round in range(args.rounds):
+        times = {side: {k: [] for k in KINDS} for side in sides}
+        for i, (kind, text, words) in enumerate(queries):
+            # The side asked first meets the caches coldest: it changes from query to query.
+            total = {}
+            for k in range(3):
+                side = order[(round + i + k) % 3]
+                total[side], ms = sides[side](kind, text, words)
+                times[side][kind].append(ms)
+            counts[text] = (kind, total["exact"], total["xapian"], total["forms"])
         rounds.append(times)
     lexoria.close()
 
