@@ -63,6 +63,9 @@ TDocumentTab::TDocumentTab(int number, const TDocumentId& id, std::string title,
     // "Stan na dzień": a day (today at first) and whether the text shown is that day's.
     FDayBar = new QWidget(this);
     FDayBar->setObjectName(QStringLiteral("pStanNaDzien"));
+    // Opaque, as the strip above: the start panel behind the tab would show through its gaps.
+    FDayBar->setAutoFillBackground(true);
+    FDayBar->setBackgroundRole(QPalette::Window);
     auto* bar = new QHBoxLayout(FDayBar);
     bar->setContentsMargins(6, 2, 6, 2);
     FOnDay = new QCheckBox(QStringLiteral("Stan na dzień"), FDayBar);

@@ -475,6 +475,16 @@ TEST_F(ImportWindow, ADayPickedInTheTabShowsTheWordingInForceThen)
     const std::vector<std::string> stored = TabLines(tab->Plik());
     ASSERT_TRUE(AnyLine(stored, "§ 1. <Inwestor", "chyba że inwestor złożył"));
     EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle, wersja: tekst ujednolicony z 13 listopada 2025 r."));
+    // The day's row is opaque: the start panel's picture behind the tab never shows through it.
+    {
+        QWidget* row = tab->DayBox()->parentWidget();
+        const QRect band(row->mapTo(Window.get(), QPoint(0, 0)), QSize(row->width(), 2));
+        const QImage shot = Window->grab(band).toImage();
+        const QRgb ground = row->palette().color(QPalette::Window).rgb();
+        int other = 0;
+        for (int x = 0; x < shot.width(); ++x) other += shot.pixel(x, 0) != ground || shot.pixel(x, 1) != ground;
+        EXPECT_EQ(other, 0) << "pixels of what lies behind the row";
+    }
 
     QTest::mouseClick(tab->DayBox(), Qt::LeftButton, {}, BoxOf(tab->DayBox()));
     ASSERT_TRUE(tab->DayBox()->isChecked());
