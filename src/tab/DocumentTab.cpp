@@ -265,20 +265,36 @@ void TDocumentTab::ShowDay()
 {
     if (FStored.Plik.empty() && FStored.Title.empty()) return; // nothing opened yet
     CloseComparison();
+    // The provision read stays where it is: the stored line at the top of the view now is at
+    // the top of the day's text (or of the stored one) too.
+    const std::int32_t top = StoredLineOf(std::max(TopLine(), 0));
     const std::optional<TCalendarDate> day = Day();
     if (!day) {
         FDayView.reset();
         ShowDayLabel();
         Lay(FStored.Plik, {});
-        emit TextRelaid();
-        return;
+    } else {
+        if (!FWordings) FWordings = std::make_unique<TDatedWordings>(FStored.Plik, FStored.FootnoteLines);
+        FDayView = BuildDateView(FStored.Plik, *FWordings, *day, FShowReplaced->isChecked());
+        const QString words = QString::fromStdString(day->InWords());
+        ShowDayLabel();
+        Lay(WithHeadLine(FDayView->Plik, Cp1250::FromQString(QStringLiteral("Stan na ") + words)), {});
     }
-    if (!FWordings) FWordings = std::make_unique<TDatedWordings>(FStored.Plik, FStored.FootnoteLines);
-    FDayView = BuildDateView(FStored.Plik, *FWordings, *day, FShowReplaced->isChecked());
-    const QString words = QString::fromStdString(day->InWords());
-    ShowDayLabel();
-    Lay(WithHeadLine(FDayView->Plik, Cp1250::FromQString(QStringLiteral("Stan na ") + words)), {});
+    if (top > 0 && FPlik.size() > 0) {
+        TNavigationTarget place;
+        place.Document = FId;
+        place.Line = std::min<std::int32_t>(ShownLine(top), std::int32_t(FPlik.size()) - 1);
+        place.Version = FVersion;
+        place.Exact = true;
+        GoTo(place);
+    }
     emit TextRelaid();
+}
+
+std::int32_t TDocumentTab::StoredLineOf(std::int32_t shownLine) const
+{
+    if (!FDayView || shownLine <= 0 || FDayView->StoredLine.empty()) return shownLine;
+    return std::int32_t(FDayView->StoredLine[std::min<std::size_t>(std::size_t(shownLine) - 1, FDayView->StoredLine.size() - 1)]);
 }
 
 void TDocumentTab::SetVersionCaption(const QString& caption)

@@ -122,6 +122,8 @@ public:
     // The line of the text shown that shows a line of the stored text (search results, which
     // the index gives in the stored text's lines).
     std::int32_t ShownLine(std::int32_t storedLine) const;
+    // The line of the stored text that a line shown stands for (the day's line: the first).
+    std::int32_t StoredLineOf(std::int32_t shownLine) const;
     const TPlik& Plik() const { return FPlik; }
     const TRenderMap& Map() const { return FMap; }
     // The table of contents as the list shows it (Outline.h), one entry a row.

@@ -486,8 +486,27 @@ TEST_F(ImportWindow, ADayPickedInTheTabShowsTheWordingInForceThen)
         EXPECT_EQ(other, 0) << "pixels of what lies behind the row";
     }
 
+    // The reader is at art. 647^1 when the box is ticked: the day's text opens there, not at
+    // its start, and so does the stored text when the box is unticked.
+    const auto topText = [&] {
+        const std::vector<std::string> lines = TabLines(tab->Plik());
+        const std::int32_t top = tab->TopLine();
+        return top >= 0 && std::size_t(top) < lines.size() ? lines[std::size_t(top)] : std::string();
+    };
+    {
+        TNavigationTarget at647;
+        at647.Document = tab->Id();
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (stored[i].rfind("Art. 647^1.", 0) == 0) at647.Line = std::int32_t(i);
+        ASSERT_GE(at647.Line, 0);
+        at647.Exact = true;
+        tab->GoTo(at647);
+        ASSERT_EQ(topText().rfind("Art. 647^1.", 0), 0u) << topText();
+    }
+
     QTest::mouseClick(tab->DayBox(), Qt::LeftButton, {}, BoxOf(tab->DayBox()));
     ASSERT_TRUE(tab->DayBox()->isChecked());
+    EXPECT_EQ(topText().rfind("Art. 647^1.", 0), 0u) << topText();
     // A day set as by the keyboard: each part of the date (its year, month and day, reached with
     // Home and the arrow keys) stepped up or down to the day wanted.
     const auto typeDay = [&](QDate day) {
@@ -529,6 +548,7 @@ TEST_F(ImportWindow, ADayPickedInTheTabShowsTheWordingInForceThen)
 
     QTest::mouseClick(tab->DayBox(), Qt::LeftButton, {}, BoxOf(tab->DayBox()));
     EXPECT_EQ(TabLines(tab->Plik()), stored);
+    EXPECT_EQ(topText().rfind("Art. 647^1.", 0), 0u) << topText();
     EXPECT_EQ(tab->DayLabel()->text(), QString::fromUtf8("tekst jak w źródle, wersja: tekst ujednolicony z 13 listopada 2025 r."));
 }
 
