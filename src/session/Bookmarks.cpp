@@ -176,6 +176,12 @@ std::string ReadBookmarks(std::string_view json, TBookmarksRead& read)
         return JsonProblem(json, error);
     } catch (const TTooDeep&) {
         return "to nie jest poprawny JSON: zbyt głęboko zagnieżdżone listy lub obiekty";
+    } catch (const Json::out_of_range&) {
+        // A number past what a double holds ("1e999"): the reader refuses it as no other fault,
+        // and without a place in the text.
+        return "to nie jest poprawny JSON: liczba poza zakresem";
+    } catch (const Json::exception&) {
+        return "to nie jest poprawny JSON";
     }
     if (!root.is_object()) return "to nie jest plik zakładek";
     const Json* version = Member(root, "version");

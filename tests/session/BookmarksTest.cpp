@@ -92,6 +92,9 @@ TEST(Bookmarks, RefusesWhatIsNotStrictJsonAndSaysWhy)
         {"{'version': 1, 'bookmarks': []}", "nieoczekiwany znak"},
         {"{\"version\": 1., \"bookmarks\": []}", "niepoprawna liczba"},
         {"{\"version\": -x, \"bookmarks\": []}", "niepoprawna liczba"},
+        // Past what a double holds, in a member no version reads: refused, never a crash.
+        {"{\"version\": 2, \"x\": 111111111e1111111111111000061711787379, \"bookmarks\": []}", "liczba poza zakresem"},
+        {"{\"version\": 1, \"bookmarks\": [{\"line\": -1e400}]}", "liczba poza zakresem"},
         {in("a\tb"), "znak sterujący wewnątrz tekstu (wiersz 2"},
         {in("\\x41"), "niepoprawny znak po „\\”"},
         {in("\\u12G4"), "niepoprawny znak po „\\”"},
