@@ -28,10 +28,12 @@ TEliSettings Local(const TEliServer& server)
 TEST(EliClient, StartsNoMoreRequestsInASecondThanTheRateAllows)
 {
     TEliServer server;
+    const int asked = 12;
+    // Answers of its own, so that the test needs none of the recorded files.
+    server.Script("/acts/search", std::vector<TCanned>(asked, TCanned{200, "{}", "application/json", {}, 0}));
     TEliClient client(Local(server));
     int done = 0, ok = 0;
     QEventLoop loop;
-    const int asked = 12;
     for (int i = 0; i < asked; ++i)
         client.Get(QStringLiteral("/acts/search"), {}, [&](const TEliReply& r) {
             ok += r.Ok();
