@@ -152,9 +152,14 @@ std::string Repeated(const TObject& o, std::string_view what)
 // The builder's own statements must end quickly and stay small: only the reader is tested.
 int StopBuilding(void* steps) { return ++*static_cast<long*>(steps) > 2000; }
 
-int NoOtherFiles(void*, int action, const char*, const char*, const char*, const char*)
+// The builder damages the file for the reader, and never writes through the full-text table
+// itself: its own writing over shadow tables the builder has damaged is SQLite's to guard, and
+// no step of ours (the program only reads an index, and builds a new one whole beside it).
+int NoOtherFiles(void*, int action, const char* table, const char*, const char*, const char*)
 {
-    return action == SQLITE_ATTACH || action == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
+    if (action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
+    const bool write = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
+    return write && table && sqlite3_stricmp(table, "fts") == 0 ? SQLITE_DENY : SQLITE_OK;
 }
 
 class TBuilder {
