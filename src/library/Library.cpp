@@ -578,16 +578,22 @@ std::string SourceNameOf(const TLibrary& library, const TDocumentId& id)
 
 } // namespace
 
-std::vector<TVersionInfo> TLibrary::Versions(const TDocumentId& id) const
+const TActVersions& TLibrary::VersionsOf(const TDocumentId& id) const
 {
-    if (!Holds(id)) return {};
-    return ActVersions(LibraryFolder(), SourceNameOf(*this, id)).Versions;
+    static const TActVersions none;
+    if (!Holds(id)) return none;
+    const std::string name = SourceNameOf(*this, id);
+    auto found = FVersions.find(name);
+    if (found == FVersions.end()) found = FVersions.emplace(name, ActVersions(LibraryFolder(), name)).first;
+    return found->second;
 }
+
+std::vector<TVersionInfo> TLibrary::Versions(const TDocumentId& id) const { return VersionsOf(id).Versions; }
 
 std::filesystem::path TLibrary::VersionFile(const TDocumentId& id, const std::string& version) const
 {
     if (version.empty()) return {};
-    const TActVersions act = Holds(id) ? ActVersions(LibraryFolder(), SourceNameOf(*this, id)) : TActVersions{};
+    const TActVersions& act = VersionsOf(id);
     for (std::size_t i = 0; i < act.Versions.size(); ++i)
         if (act.Versions[i].Id == version) return act.Versions[i].Shown ? std::filesystem::path() : act.Files[i];
     throw NoVersionError(version);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -172,6 +173,10 @@ private:
     mutable std::shared_ptr<const TOpenings> FOpenings;
     const TOpenings& Openings() const;
     mutable std::optional<std::vector<TOtherAct>> FOtherActs;
+    // Each act's versions, read from its sources the first time they are asked for: a
+    // library's generation never changes, and the window asks at every tab it opens.
+    mutable std::map<std::string, TActVersions> FVersions;
+    const TActVersions& VersionsOf(const TDocumentId& id) const;
 };
 
 } // namespace lexoria
